@@ -3,7 +3,7 @@
 // Plain functions of their arguments: any thread.
 
 // Sample counts the effect accepts: 1..maxSampleCount. Below 1 a picture never completes,
-// and larger counts are not offered anywhere.
+// and counts past the largest entry of the sample count table are refused.
 const int maxSampleCount = 32768;
 bool acceptSampleCount(int n);
 
