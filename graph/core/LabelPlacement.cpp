@@ -5,9 +5,13 @@
 
 namespace {
 
+// A label value is rounded to float before it is mapped, which leaves an anchor on an axis through
+// the centre up to a few 1e-5 px off it; within this much it still counts as on the axis.
+constexpr float onAxisTolerance = 0.01f;
+
 int sideAlignment(float anchor, float centre) {
-    if (anchor > centre) return AlignNear;
-    if (anchor < centre) return AlignFar;
+    if (anchor > centre + onAxisTolerance) return AlignNear;
+    if (anchor < centre - onAxisTolerance) return AlignFar;
     return AlignCenter; // on the axis (or not a number)
 }
 

@@ -22,5 +22,6 @@ float customLabelAnchorX(const IRect& plotRect, double v, double xMin, double xM
 FPoint polarLabelAnchor(const PolarGeometry& g, const IRect& plotRect, double v, int gap);
 
 // Alignment that makes a polar label point away from the centre: Near right of (below) the centre,
-// Far left of (above) it, Center on the axis through it; compared in single precision.
+// Far left of (above) it, Center on the axis through it (to within 0.01 px, which absorbs the float
+// rounding of the label value); compared in single precision.
 void polarLabelAlignment(FPoint anchor, int cx, int cy, int& align, int& lineAlign);
