@@ -1,0 +1,315 @@
+#include "tests/native/SignalPathTestSupport.h"
+
+#include "effect/dsp/DenormalGuard.h"
+#include "effect/dsp/VectorOps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+void fillPicture(SignalPath& s, double left, double right) {
+    fill(left, s.leftBuffer, s.bufferLength);
+    fill(right, s.rightBuffer, s.bufferLength);
+}
+
+// One channel carries the peak at one index; everything else stays well below it.
+struct SilenceCase {
+    const char* name;
+    double peak;
+    int channel;
+    int index;
+    double smoothing;
+    bool silent;
+};
+
+const SilenceCase silenceCases[] = {
+    {"0.5e-6 is silence", 0.5e-6, 0, 0, 0.0, true},
+    {"just below 1e-6 is silence", 0.999999e-6, 1, 4, 0.0, true},
+    {"all zeros is silence", 0.0, 0, 0, 0.0, true},
+    {"exactly 1e-6 is not", 1e-6, 1, 8, 0.0, false},
+    {"a negative peak counts by magnitude", -1e-6, 0, 8, 0.0, false},
+    {"the threshold applies after smoothing", 1.25e-6, 0, 3, 0.6, true},
+};
+
+TEST(SignalPathPicture, SilenceBelowOneMillionth) {
+    constexpr int n = 9; // odd, so that the last index is the vector operations' tail
+    for (const SilenceCase& c : silenceCases) {
+        SCOPED_TRACE(c.name);
+        AllocatedPath path(n);
+        SignalPath& s = path.s;
+        s.smoothing = c.smoothing;
+        s.normalize = 0;
+        fillPicture(s, 0.1 * c.peak, -0.1 * c.peak);
+        (c.channel == 0 ? s.leftBuffer : s.rightBuffer)[c.index] = c.peak;
+        processBlock(s);
+        if (c.silent) {
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(s.leftBuffer[i], 0.0);
+                ASSERT_EQ(s.rightBuffer[i], 0.0);
+                ASSERT_EQ(s.sideBuffer[i], 0.0);
+                ASSERT_EQ(s.midBuffer[i], 0.0);
+                ASSERT_EQ(s.radiusBuffer[i], 0.0);
+                ASSERT_EQ(s.angleBuffer[i], pi / 2);
+            }
+            if (c.smoothing > 0) { // the history keeps the smoothed picture, silent or not
+                EXPECT_DOUBLE_EQ(s.prevLeft[c.index], c.peak * (1 - c.smoothing));
+            }
+        } else {
+            EXPECT_EQ((c.channel == 0 ? s.leftBuffer : s.rightBuffer)[c.index], c.peak);
+            EXPECT_GT(s.radiusBuffer[c.index], 0.0);
+            EXPECT_NE(s.angleBuffer[c.index], pi / 2);
+        }
+    }
+}
+
+struct NormalizeCase {
+    const char* name;
+    int normalize;
+    double left, right;
+    double expectLeft, expectRight;
+};
+
+const NormalizeCase normalizeCases[] = {
+    {"on: the larger magnitude becomes 1", 1, 0.25, -0.5, 0.5, -1.0},
+    {"on: the left may carry the peak", 1, -0.75, 0.25, -0.75 * (1 / 0.75), 0.25 * (1 / 0.75)},
+    {"2 is not on", 2, 0.25, -0.5, 0.25, -0.5},
+    {"0 is off", 0, 0.25, -0.5, 0.25, -0.5},
+    {"-1 is not on", -1, 0.25, -0.5, 0.25, -0.5},
+};
+
+TEST(SignalPathPicture, NormalizesOnlyWhenNormalizeIsExactlyOne) {
+    for (const NormalizeCase& c : normalizeCases) {
+        SCOPED_TRACE(c.name);
+        AllocatedPath path(5);
+        SignalPath& s = path.s;
+        s.smoothing = 0;
+        s.normalize = c.normalize;
+        fillPicture(s, c.left, c.right);
+        processBlock(s);
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_EQ(s.leftBuffer[i], c.expectLeft);
+            ASSERT_EQ(s.rightBuffer[i], c.expectRight);
+            ASSERT_EQ(s.prevLeft[i], 0.0); // smoothing off: the history is not touched
+        }
+    }
+}
+
+TEST(SignalPathPicture, HistoryKeepsTheValuesBeforeNormalization) {
+    AllocatedPath path(4);
+    SignalPath& s = path.s;
+    s.smoothing = 0.5;
+    s.normalize = 1;
+    fillPicture(s, 0.2, -0.1);
+    processBlock(s);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s.prevLeft[i], 0.2 * 0.5);
+        EXPECT_EQ(s.prevRight[i], -0.1 * 0.5);
+        EXPECT_EQ(s.leftBuffer[i], 1.0);
+        EXPECT_EQ(s.rightBuffer[i], -0.5);
+    }
+}
+
+TEST(SignalPathPicture, SmoothingApproachesAConstantInput) {
+    constexpr int n = 128;
+    AllocatedPath path(n);
+    SignalPath& s = path.s;
+    s.normalize = 0;
+    s.smoothing = 0.6;
+    HostChannels in(n, 32768.0), out(n);
+    const double expected[] = {0.4, 0.64, 0.784, 0.8704, 0.92224};
+    double history = 0;
+    for (double e : expected) {
+        processHostBlock(s, in.pins(), out.pins(), n);
+        history = 1.0 * (1 - 0.6) + history * 0.6; // the order the picture uses
+        for (int i = 0; i < n; ++i) {
+            ASSERT_NEAR(s.leftBuffer[i], e, 1e-15);
+            ASSERT_EQ(s.leftBuffer[i], history);
+            ASSERT_EQ(s.rightBuffer[i], history);
+            ASSERT_EQ(s.prevLeft[i], history);
+        }
+    }
+}
+
+struct PolarCase {
+    const char* name;
+    double left, right;
+    double angle;
+};
+
+const PolarCase polarCases[] = {
+    {"both channels equal and positive", 0.5, 0.5, 0.0},
+    {"left alone", 1.0, 0.0, -pi / 4},
+    {"right alone", 0.0, 1.0, pi / 4},
+    {"opposite, left positive", 0.5, -0.5, -pi / 2},
+    {"opposite, left negative", -0.5, 0.5, pi / 2},
+    {"both equal and negative", -0.5, -0.5, pi},
+    {"negative left alone", -1.0, 0.0, 3 * pi / 4},
+    {"both negative, right larger", -0.2, -1.0, -2.5535900500422257},
+    {"left negative, right positive and smaller", -1.0, 0.2, 2.1587989303424644},
+};
+
+TEST(SignalPathPicture, PolarGeometry) {
+    for (const PolarCase& c : polarCases) {
+        SCOPED_TRACE(c.name);
+        AllocatedPath path(3);
+        SignalPath& s = path.s;
+        s.smoothing = 0;
+        s.normalize = 0;
+        fillPicture(s, c.left, c.right);
+        processBlock(s);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(s.angleBuffer[i], c.angle, 1e-15);
+            EXPECT_NEAR(s.radiusBuffer[i], std::sqrt((c.left * c.left + c.right * c.right) / 2), 1e-15);
+            EXPECT_EQ(s.sideBuffer[i], (c.right - c.left) / 2);
+            EXPECT_EQ(s.midBuffer[i], (c.left + c.right) / 2);
+        }
+    }
+}
+
+// The angle is that of (mid, side) measured from the mid axis towards the side axis.
+TEST(SignalPathPicture, AngleAndRadiusOverRandomPairs) {
+    constexpr int n = 1001;
+    AllocatedPath path(n);
+    SignalPath& s = path.s;
+    s.smoothing = 0;
+    s.normalize = 0;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> sample(-1.0, 1.0);
+    for (int i = 0; i < n; ++i) {
+        s.leftBuffer[i] = sample(random);
+        s.rightBuffer[i] = sample(random);
+    }
+    const std::vector<double> left(s.leftBuffer, s.leftBuffer + n), right(s.rightBuffer, s.rightBuffer + n);
+    processBlock(s);
+    for (int i = 0; i < n; ++i) {
+        const double expected = std::atan2(right[i] - left[i], right[i] + left[i]);
+        if (std::fabs(expected) > pi - 1e-9) continue; // either side of the cut is right
+        ASSERT_NEAR(s.angleBuffer[i], expected, 1e-12) << "index " << i;
+        ASSERT_NEAR(s.radiusBuffer[i], std::sqrt((left[i] * left[i] + right[i] * right[i]) / 2), 1e-15);
+        ASSERT_GE(s.angleBuffer[i], -pi);
+        ASSERT_LE(s.angleBuffer[i], pi);
+    }
+}
+
+// The described arithmetic, one plain loop per step, for comparing bit by bit.
+struct ReferencePicture {
+    explicit ReferencePicture(int n)
+        : left(n), right(n), side(n), mid(n), angle(n), radius(n), prevL(n), prevR(n) {}
+
+    void process(double smoothing, int normalize) {
+        const int n = static_cast<int>(left.size());
+        if (smoothing > 0) {
+            for (int i = 0; i < n; ++i) {
+                left[i] = left[i] * (1 - smoothing);
+                prevL[i] = prevL[i] * smoothing;
+                left[i] = prevL[i] + left[i];
+                prevL[i] = left[i];
+                right[i] = right[i] * (1 - smoothing);
+                prevR[i] = prevR[i] * smoothing;
+                right[i] = prevR[i] + right[i];
+                prevR[i] = right[i];
+            }
+        }
+        double peak = 0;
+        for (int i = 0; i < n; ++i)
+            peak = std::fmax(peak, std::fmax(std::fabs(left[i]), std::fabs(right[i])));
+        if (peak < 1e-6) {
+            for (int i = 0; i < n; ++i) {
+                left[i] = right[i] = side[i] = mid[i] = radius[i] = 0;
+                angle[i] = pi / 2;
+            }
+            return;
+        }
+        if (normalize == 1 && peak > 0) {
+            const double k = 1 / peak;
+            for (int i = 0; i < n; ++i) {
+                left[i] = left[i] * k;
+                right[i] = right[i] * k;
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            side[i] = (right[i] - left[i]) * 0.5;
+            mid[i] = (right[i] + left[i]) * 0.5;
+            radius[i] = std::sqrt(mid[i] * mid[i] + side[i] * side[i]);
+            double a = -std::atan2(mid[i], side[i]);
+            if (a > pi / 2) a -= 2 * pi;
+            angle[i] = a + pi / 2;
+        }
+    }
+
+    std::vector<double> left, right, side, mid, angle, radius, prevL, prevR;
+};
+
+void expectSameBits(const double* actual, const std::vector<double>& expected, const char* name) {
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(bitsOf(actual[i]), bitsOf(expected[i])) << name << " index " << i;
+}
+
+struct ArithmeticCase {
+    const char* name;
+    double smoothing;
+    int normalize;
+    double amplitude; // host scale
+};
+
+const ArithmeticCase arithmeticCases[] = {
+    {"smoothed and normalized", 0.6, 1, 30000.0},
+    {"plain", 0.0, 0, 30000.0},
+    {"smoothed, quiet enough to fall silent", 0.3, 1, 0.02},
+};
+
+TEST(SignalPathPicture, ResultsMatchTheDescribedArithmeticBitForBit) {
+    constexpr int n = 1000, block = 512, calls = 10; // pictures complete across block edges
+    for (const ArithmeticCase& c : arithmeticCases) {
+        SCOPED_TRACE(c.name);
+        AllocatedPath path(n);
+        SignalPath& s = path.s;
+        s.smoothing = c.smoothing;
+        s.normalize = c.normalize;
+        ReferencePicture reference(n);
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> sample(-c.amplitude, c.amplitude);
+        HostChannels in(block), out(block);
+        int filled = 0, pictures = 0;
+        for (int call = 0; call < calls; ++call) {
+            for (int i = 0; i < block; ++i) {
+                in.samples[0][i] = sample(random);
+                in.samples[1][i] = 0.5 * in.samples[0][i] + sample(random) * 0.5;
+            }
+            processHostBlock(s, in.pins(), out.pins(), block);
+            DenormalGuard sameFloatingPointMode;
+            for (int i = 0; i < block; ++i) {
+                reference.left[filled] = in.samples[0][i] * (1.0 / 32768.0);
+                reference.right[filled] = in.samples[1][i] * (1.0 / 32768.0);
+                if (++filled == n) {
+                    reference.process(c.smoothing, c.normalize);
+                    filled = 0;
+                    ++pictures;
+                }
+            }
+        }
+        ASSERT_EQ(pictures, calls * block / n);
+        expectSameBits(s.sideBuffer, reference.side, "side");
+        expectSameBits(s.midBuffer, reference.mid, "mid");
+        expectSameBits(s.angleBuffer, reference.angle, "angle");
+        expectSameBits(s.radiusBuffer, reference.radius, "radius");
+        expectSameBits(s.prevLeft, reference.prevL, "prevLeft");
+        expectSameBits(s.prevRight, reference.prevR, "prevRight");
+        expectSameBits(s.leftBuffer, reference.left, "left"); // holds the next picture's first part
+        expectSameBits(s.rightBuffer, reference.right, "right");
+    }
+}
+
+TEST(SignalPathPicture, DoesNothingWithoutBuffers) {
+    SignalPath s;
+    processBlock(s); // must not touch the null buffers
+    EXPECT_EQ(s.leftBuffer, nullptr);
+}
+
+} // namespace
