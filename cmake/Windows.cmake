@@ -1,7 +1,7 @@
 # Windows build (mingw-w64 i686): the module, the host library and application, and the Wine tests.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)  # tests find the DLL beside them
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+add_compile_definitions(NOMINMAX _WIN32_WINNT=0x0601)
 
 # GdipAddPathArc is imported by ordinal 1.
 set(GDIPLUS_ORD ${CMAKE_BINARY_DIR}/libgdiplus_ord.a)

@@ -7,7 +7,21 @@
 #include <gdiplus.h>
 
 using namespace Gdiplus::DllExports;
+using Gdiplus::GpBitmap;
+using Gdiplus::GpBrush;
+using Gdiplus::GpFont;
+using Gdiplus::GpFontFamily;
+using Gdiplus::GpGraphics;
+using Gdiplus::GpImage;
+using Gdiplus::GpMatrix;
+using Gdiplus::GpPath;
+using Gdiplus::GpPen;
+using Gdiplus::GpPointF;
+using Gdiplus::GpRectF;
+using Gdiplus::GpRegion;
+using Gdiplus::GpSolidFill;
 using Gdiplus::GpStatus;
+using Gdiplus::GpStringFormat;
 
 // A graphics object on a device context, with the last failing status of the pass.
 struct DrawingSurface {
