@@ -104,7 +104,7 @@ public:
     int resizedDuringSizeMove = 0;
     int inSizeMove = 0;
     int liveUpdate = 0;
-    GraphRegion regions[LayoutRegionCount]; // indexed by LayoutRegion: PlotRegion, TopAxisRegion, ...
+    GraphRegion regions[LayoutRegionCount]; // indexed by LayoutRegion: TopMarginRegion, ..., PlotRegion
     BandSizes bands;                         // topMargin .. rightAxisBand
     int polarRadiusMin = 10;
     int polarRadiusMax = 80;
@@ -145,7 +145,8 @@ public:
 
 private:
     void rebuildDrawOrder();
-    void replaceSurfaceBitmaps(int width, int height);
+    void replaceSurfaceBitmaps(int width, int height); // an empty size leaves both surfaces bitmap-less
+    void releaseSurfaces();
 };
 
 // The effect's graph: a ZRGraph2D that knows its owner; overrides nothing.

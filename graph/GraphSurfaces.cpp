@@ -1,0 +1,65 @@
+// The graph's two off-screen surfaces: memory DCs holding client-sized 32-bpp top-down DIB sections.
+// A DIB section rather than a compatible bitmap: identical on Windows, and under Wine the only kind on
+// which GdipFillRegion covers a region's last column and row (no seams between abutting bands).
+#include "graph/ZRGraph2D.h"
+
+namespace {
+
+HBITMAP createSurfaceBitmap(HDC dc, int width, int height) {
+    if (!dc || width <= 0 || height <= 0) return nullptr;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+// Selects fresh into dc (or gives the dc back its own bitmap when fresh is null) and frees the
+// bitmap it held before.
+void selectSurfaceBitmap(HDC dc, HBITMAP fresh, HBITMAP& held, HBITMAP& original) {
+    if (!dc) {
+        if (fresh) DeleteObject(fresh);
+        return;
+    }
+    if (fresh) {
+        HGDIOBJ previous = SelectObject(dc, fresh);
+        if (!previous) { // not selected: keep what the dc has
+            DeleteObject(fresh);
+            return;
+        }
+        if (!held) original = static_cast<HBITMAP>(previous);
+    } else if (held) {
+        SelectObject(dc, original);
+    }
+    if (held) DeleteObject(held);
+    held = fresh;
+}
+
+void releaseSurface(HDC& dc, HBITMAP& held, HBITMAP& original) {
+    if (dc) {
+        if (held) SelectObject(dc, original);
+        DeleteDC(dc);
+    }
+    if (held) DeleteObject(held);
+    dc = nullptr;
+    held = nullptr;
+    original = nullptr;
+}
+
+} // namespace
+
+void ZRGraph2D::replaceSurfaceBitmaps(int width, int height) {
+    selectSurfaceBitmap(backBufferDC, createSurfaceBitmap(backBufferDC, width, height), backBufferBitmap,
+                        backBufferOldBitmap);
+    selectSurfaceBitmap(gridCacheDC, createSurfaceBitmap(gridCacheDC, width, height), gridCacheBitmap,
+                        gridCacheOldBitmap);
+}
+
+void ZRGraph2D::releaseSurfaces() {
+    releaseSurface(backBufferDC, backBufferBitmap, backBufferOldBitmap);
+    releaseSurface(gridCacheDC, gridCacheBitmap, gridCacheOldBitmap);
+}
