@@ -1,0 +1,316 @@
+// The plot area: background (or the cached grid), grid, series, tick marks and frame.
+// Window thread only.
+#include "graph/ZRGraph2D.h"
+
+#include "graph/core/CartesianMap.h"
+#include "graph/core/PolarMap.h"
+
+namespace {
+
+constexpr int majorTickLength = 5;
+constexpr int minorTickLength = 4;
+
+Gdiplus::GpPointF* asGdiPoints(FPoint* points) {
+    return reinterpret_cast<Gdiplus::GpPointF*>(points);
+}
+
+// Entries of a tick list that have both a value and two point slots.
+int usableCount(const std::vector<double>& values, const std::vector<FPoint>& nearPoints,
+                const std::vector<FPoint>& farPoints, int count) {
+    int n = count;
+    if (n > static_cast<int>(values.size())) n = static_cast<int>(values.size());
+    if (n > static_cast<int>(nearPoints.size())) n = static_cast<int>(nearPoints.size());
+    if (n > static_cast<int>(farPoints.size())) n = static_cast<int>(farPoints.size());
+    return n < 0 ? 0 : n;
+}
+
+// One tick array as the renderers see it: values and the two end points of each.
+struct TickArray {
+    const std::vector<double>& values;
+    std::vector<FPoint>& nearPoints;
+    std::vector<FPoint>& farPoints;
+    int count;
+};
+
+TickArray majorTicks(TickList& list) {
+    return {list.ticks, list.tickPoints, list.tickFarPoints,
+            usableCount(list.ticks, list.tickPoints, list.tickFarPoints, list.tickCount)};
+}
+
+TickArray minorTicks(TickList& list) {
+    return {list.minorTicks, list.minorTickPoints, list.minorTickFarPoints,
+            usableCount(list.minorTicks, list.minorTickPoints, list.minorTickFarPoints, list.minorTickCount)};
+}
+
+// Near end (t, nearValue) and far end (t, farValue) of every x tick, or (nearValue, t) and
+// (farValue, t) of every y tick, in data units, then both mapped to pixels.
+void placeTickEnds(DrawingSurface& surface, GpMatrix* dataToPixel, TickArray ticks, bool xAxis,
+                   double nearValue, double farValue) {
+    const float nearF = static_cast<float>(nearValue);
+    const float farF = static_cast<float>(farValue);
+    for (int i = 0; i < ticks.count; ++i) {
+        const float t = static_cast<float>(ticks.values[i]);
+        ticks.nearPoints[i] = xAxis ? FPoint{t, nearF} : FPoint{nearF, t};
+        ticks.farPoints[i] = xAxis ? FPoint{t, farF} : FPoint{farF, t};
+    }
+    if (ticks.count <= 0) return;
+    surface.note(GdipTransformMatrixPoints(dataToPixel, asGdiPoints(ticks.nearPoints.data()), ticks.count));
+    surface.note(GdipTransformMatrixPoints(dataToPixel, asGdiPoints(ticks.farPoints.data()), ticks.count));
+}
+
+// Lines from near to far points whose near point lies within lo..hi along the axis (ends included).
+void drawTickLines(DrawingSurface& surface, GpPen* pen, const TickArray& ticks, bool xAxis, int lo, int hi) {
+    for (int i = 0; i < ticks.count; ++i) {
+        const FPoint& a = ticks.nearPoints[i];
+        const FPoint& b = ticks.farPoints[i];
+        const float along = xAxis ? a.X : a.Y;
+        if (along >= lo && along <= hi) surface.note(GdipDrawLine(surface.graphics, pen, a.X, a.Y, b.X, b.Y));
+    }
+}
+
+// Tick marks: the far end moves length pixels into the plot from the near end on the edge.
+void drawTickMarks(DrawingSurface& surface, GpPen* pen, const TickArray& ticks, bool xAxis, int length) {
+    for (int i = 0; i < ticks.count; ++i) {
+        const FPoint& base = ticks.nearPoints[i];
+        FPoint& tip = ticks.farPoints[i];
+        if (xAxis)
+            tip.Y = base.Y - length;
+        else
+            tip.X = base.X + length;
+        surface.note(GdipDrawLine(surface.graphics, pen, base.X, base.Y, tip.X, tip.Y));
+    }
+}
+
+void setGridDash(PenHolder& pen, const GraphStyle& style) {
+    pen.note(GdipSetPenDashStyle(pen.pen, static_cast<Gdiplus::DashStyle>(style.gridDashStyle)));
+}
+
+// GDI+ may still hold drawing for the device context; GDI copies must see all of it.
+void flush(DrawingSurface& surface) {
+    surface.note(GdipFlush(surface.graphics, Gdiplus::FlushIntentionSync));
+}
+
+// The sector between the two rings over the angle range: fill area, clip and frame.
+void buildPolarOutline(PathHolder& outline, const PolarGeometry& g, double startDeg, double endDeg) {
+    const float outer = static_cast<float>(g.polarRadiusMax);
+    const float inner = static_cast<float>(g.polarRadiusMin);
+    const float cx = static_cast<float>(g.cx), cy = static_cast<float>(g.cy);
+    double x1, y1, x2, y2;
+    // GDI+ path angles run clockwise on the screen, ours counter-clockwise: hence the negations.
+    outline.note(GdipAddPathArc(outline.path, cx - outer, cy - outer, 2 * outer, 2 * outer,
+                                static_cast<float>(-startDeg), static_cast<float>(startDeg - endDeg)));
+    mapPolarPoint(g, g.xMin, g.yMax, x1, y1);
+    mapPolarPoint(g, g.xMin, g.yMin, x2, y2);
+    outline.note(GdipAddPathLine(outline.path, static_cast<float>(x1), static_cast<float>(y1),
+                                 static_cast<float>(x2), static_cast<float>(y2)));
+    outline.note(GdipAddPathArc(outline.path, cx - inner, cy - inner, 2 * inner, 2 * inner,
+                                static_cast<float>(-endDeg), static_cast<float>(endDeg - startDeg)));
+    mapPolarPoint(g, g.xMax, g.yMin, x1, y1);
+    mapPolarPoint(g, g.xMax, g.yMax, x2, y2);
+    outline.note(GdipAddPathLine(outline.path, static_cast<float>(x1), static_cast<float>(y1),
+                                 static_cast<float>(x2), static_cast<float>(y2)));
+}
+
+// dataToPixel and pixelToData for the current plotRect and ranges; both stay null when the ranges
+// or the plot give no invertible matrix (an empty range, a plot without width or height).
+void buildCartesianMatrices(const CartesianSteps& s, MatrixHolder& dataToPixel, MatrixHolder& pixelToData) {
+    if (!cartesianStepsUsable(s)) return;
+    MatrixHolder base;
+    base.note(GdipCreateMatrix(&base.matrix));
+    if (!base.matrix) return;
+    base.note(GdipTranslateMatrix(base.matrix, s.translateX, s.translateY, Gdiplus::MatrixOrderPrepend));
+    base.note(GdipScaleMatrix(base.matrix, s.scaleX, s.scaleY, Gdiplus::MatrixOrderPrepend));
+    base.note(GdipTranslateMatrix(base.matrix, s.offsetX, s.offsetY, Gdiplus::MatrixOrderPrepend));
+    dataToPixel.note(GdipCloneMatrix(base.matrix, &dataToPixel.matrix));
+    if (GdipInvertMatrix(base.matrix) != Gdiplus::Ok) {
+        pixelToData.note(Gdiplus::InvalidParameter);
+        return;
+    }
+    pixelToData.matrix = base.matrix;
+    base.matrix = nullptr;
+}
+
+} // namespace
+
+void ZRGraph2D::renderPlot(bool present) {
+    if (!style) return;
+    // 1. The outline path and the drawing context for this one render.
+    PathHolder polarOutline(Gdiplus::FillModeAlternate);
+    DrawingSurface surface(backBufferDC);
+    GpGraphics* graphics = surface.graphics;
+
+    // 2. plotRect from the plot region as GDI sees it.
+    GraphRegion& plot = regions[PlotRegion];
+    HRGN plotHrgn = nullptr;
+    if (plot.region) plot.note(GdipGetRegionHRgn(plot.region, graphics, &plotHrgn));
+    RECT box = {0, 0, 0, 0};
+    if (plotHrgn) GetRgnBox(plotHrgn, &box);
+    plotRect = IRect{box.left, box.top, box.right, box.bottom};
+    const int w = plotRect.right - plotRect.left;
+    const int h = plotRect.bottom - plotRect.top;
+
+    // 3. Polar: ring radii for this plot, then the sector outline.
+    PolarGeometry geometry;
+    if (polar) {
+        geometry = polarGeometry();
+        polarRadiusMin = geometry.polarRadiusMin;
+        polarRadiusMax = geometry.polarRadiusMax;
+        buildPolarOutline(polarOutline, geometry, polarStartDeg, polarEndDeg);
+    }
+
+    // 4. Background: the cached picture while streaming over a clean cache, else drawn afresh.
+    const bool fromCache = liveUpdate && !gridDirty;
+    if (fromCache) {
+        flush(surface);
+        BitBlt(backBufferDC, plotRect.left, plotRect.top, w, h, gridCacheDC, plotRect.left, plotRect.top,
+               SRCCOPY);
+    } else if (!polar) {
+        BrushHolder back(style->plotBackColor);
+        if (plot.region) surface.note(GdipFillRegion(graphics, back.brush, plot.region));
+    } else {
+        BrushHolder margin(style->marginBackColor);
+        if (plot.region) surface.note(GdipFillRegion(graphics, margin.brush, plot.region));
+        GpRegion* sector = nullptr;
+        polarOutline.note(GdipCreateRegionPath(polarOutline.path, &sector));
+        if (sector) {
+            BrushHolder back(style->plotBackColor);
+            surface.note(GdipFillRegion(graphics, back.brush, sector));
+            GdipDeleteRegion(sector);
+        }
+    }
+
+    // 5. Everything up to the frame happens inside a container clipped to the plot.
+    Gdiplus::GraphicsContainer container = 0;
+    surface.note(GdipBeginContainer2(graphics, &container));
+    if (!fastDrawing) surface.note(GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeAntiAlias));
+    surface.note(GdipSetClipRectI(graphics, plotRect.left, plotRect.top, w, h, Gdiplus::CombineModeReplace));
+
+    // 6. The mapping: matrices for a cartesian plot, the sector as clip for a polar one.
+    MatrixHolder dataToPixel, pixelToData;
+    if (!polar)
+        buildCartesianMatrices(cartesianSteps(plotRect, xMin, xMax, yMin, yMax), dataToPixel, pixelToData);
+    else
+        surface.note(GdipSetClipPath(graphics, polarOutline.path, Gdiplus::CombineModeReplace));
+
+    // 7. Grid and hook drawing, cached without series, tick marks or frame.
+    if (!fromCache) {
+        if (showGrid) {
+            if (polar)
+                drawPolarGrid(surface);
+            else
+                drawGrid(surface, dataToPixel.matrix);
+        }
+        if (callPlotHook) drawPlotHook(surface, pixelToData.matrix, dataToPixel.matrix);
+        flush(surface);
+        BitBlt(gridCacheDC, plotRect.left, plotRect.top, w, h, backBufferDC, plotRect.left, plotRect.top,
+               SRCCOPY);
+    }
+
+    // 8. The cache is current now.
+    gridDirty = 0;
+
+    // 9. Series and tick marks, left out while the user drags the window's frame.
+    if (!resizedDuringSizeMove) {
+        if (polar) {
+            if (plotStyle == pointPlotStyle) drawPolarSeriesPoints(surface);
+        } else if (dataToPixel.matrix && pixelToData.matrix) {
+            if (plotStyle == pointPlotStyle) drawSeriesPoints(surface, dataToPixel.matrix);
+            if (showAxes) drawAxisTicks(surface, dataToPixel.matrix);
+        }
+    }
+
+    // 10. Back to the unclipped, default-smoothing context.
+    surface.note(GdipEndContainer(graphics, container));
+
+    // 11. The frame on the outermost pixels of the plot (or along the sector).
+    {
+        PenHolder frame(style->frameColor, style->frameWidth);
+        if (polar)
+            surface.note(GdipDrawPath(graphics, frame.pen, polarOutline.path));
+        else
+            surface.note(GdipDrawRectangleI(graphics, frame.pen, plotRect.left, plotRect.top, w - 1, h - 1));
+    }
+
+    // 12. Show it; without a window there is nothing to invalidate (a null window would mean all of them).
+    flush(surface);
+    if (present && hwnd) {
+        InvalidateRgn(hwnd, plotHrgn, FALSE);
+        UpdateWindow(hwnd);
+    }
+
+    // 13. The handle here; surface and path go with their holders.
+    if (plotHrgn) DeleteObject(plotHrgn);
+}
+
+void ZRGraph2D::drawGrid(DrawingSurface& surface, GpMatrix* dataToPixel) {
+    if (!dataToPixel || !style) return;
+    PenHolder pen(style->gridColor, style->gridWidth);
+    setGridDash(pen, *style);
+
+    const TickArray xMinor = minorTicks(xTickList), xMajor = majorTicks(xTickList);
+    placeTickEnds(surface, dataToPixel, xMinor, true, yMin, yMax);
+    placeTickEnds(surface, dataToPixel, xMajor, true, yMin, yMax);
+    drawTickLines(surface, pen.pen, xMinor, true, plotRect.left, plotRect.right);
+    drawTickLines(surface, pen.pen, xMajor, true, plotRect.left, plotRect.right);
+
+    const TickArray yMinor = minorTicks(yTickList), yMajor = majorTicks(yTickList);
+    placeTickEnds(surface, dataToPixel, yMinor, false, xMin, xMax);
+    placeTickEnds(surface, dataToPixel, yMajor, false, xMin, xMax);
+    drawTickLines(surface, pen.pen, yMinor, false, plotRect.top, plotRect.bottom);
+    drawTickLines(surface, pen.pen, yMajor, false, plotRect.top, plotRect.bottom);
+}
+
+void ZRGraph2D::drawPolarGrid(DrawingSurface& surface) {
+    if (!style) return;
+    PenHolder pen(style->gridColor, style->gridWidth);
+    setGridDash(pen, *style);
+    const PolarGeometry g = polarGeometry();
+
+    // Spokes strictly inside the angle range: the outline already has the two range ends.
+    const TickArray spokes[2] = {minorTicks(xTickList), majorTicks(xTickList)};
+    for (const TickArray& ticks : spokes) {
+        for (int i = 0; i < ticks.count; ++i) {
+            const double t = ticks.values[i];
+            if (!(t > xMin && t < xMax)) continue;
+            double x1, y1, x2, y2;
+            ::mapPolarPoint(g, t, yMin, x1, y1);
+            ::mapPolarPoint(g, t, yMax, x2, y2);
+            surface.note(GdipDrawLine(surface.graphics, pen.pen, static_cast<float>(x1),
+                                      static_cast<float>(y1), static_cast<float>(x2),
+                                      static_cast<float>(y2)));
+        }
+    }
+
+    // Rings over the angle range only, the two range ends included.
+    const float start = static_cast<float>(-polarStartDeg);
+    const float sweep = static_cast<float>(polarStartDeg - polarEndDeg);
+    const TickArray rings[2] = {minorTicks(yTickList), majorTicks(yTickList)};
+    for (const TickArray& ticks : rings) {
+        for (int i = 0; i < ticks.count; ++i) {
+            const double t = ticks.values[i];
+            if (!(t >= yMin && t <= yMax)) continue;
+            const float r = static_cast<float>(polarRadius(g, t));
+            surface.note(
+                GdipDrawArc(surface.graphics, pen.pen, g.cx - r, g.cy - r, 2 * r, 2 * r, start, sweep));
+        }
+    }
+}
+
+void ZRGraph2D::drawAxisTicks(DrawingSurface& surface, GpMatrix* dataToPixel) {
+    if (!dataToPixel || !style) return;
+    PenHolder pen(style->frameColor, style->frameWidth);
+
+    // x marks stand on the bottom edge and point up.
+    const TickArray xMinor = minorTicks(xTickList), xMajor = majorTicks(xTickList);
+    placeTickEnds(surface, dataToPixel, xMinor, true, yMin, yMin);
+    placeTickEnds(surface, dataToPixel, xMajor, true, yMin, yMin);
+    drawTickMarks(surface, pen.pen, xMajor, true, majorTickLength);
+    drawTickMarks(surface, pen.pen, xMinor, true, minorTickLength);
+
+    // y marks stand on the left edge and point right.
+    const TickArray yMinor = minorTicks(yTickList), yMajor = majorTicks(yTickList);
+    placeTickEnds(surface, dataToPixel, yMinor, false, xMin, xMin);
+    placeTickEnds(surface, dataToPixel, yMajor, false, xMin, xMin);
+    drawTickMarks(surface, pen.pen, yMajor, false, majorTickLength);
+    drawTickMarks(surface, pen.pen, yMinor, false, minorTickLength);
+}

@@ -1,0 +1,113 @@
+// Series as markers: cartesian series sorted, cut to the x range, mapped in one call and thinned;
+// polar series mapped point by point. Window thread only, inside renderPlot's clip.
+#include "graph/ZRGraph2D.h"
+
+#include "graph/core/PointSort.h"
+#include "graph/core/PolarMap.h"
+#include "graph/core/SeriesThinning.h"
+
+namespace {
+
+constexpr float dotDiameter = 6.0f;
+
+// One pen and one brush per call, recoloured for each series.
+struct MarkerTools {
+    PenHolder pen{0xFF000000, 1.0f};
+    BrushHolder brush{0xFF000000};
+
+    void takeLookOf(const Series& s, bool fastDrawing) {
+        const Gdiplus::ARGB color = fastDrawing ? (s.color | 0xFF000000u) : s.color;
+        pen.note(GdipSetPenColor(pen.pen, color));
+        pen.note(GdipSetPenWidth(pen.pen, s.lineWidth));
+        pen.note(GdipSetPenDashStyle(pen.pen, static_cast<Gdiplus::DashStyle>(s.dashStyle)));
+        brush.note(GdipSetSolidFillColor(brush.brush, color));
+    }
+};
+
+// A Dot centred on p, or a Stem from p to stemEnd; other shapes draw nothing.
+void drawMarker(DrawingSurface& surface, MarkerTools& tools, int shape, FPoint p, FPoint stemEnd) {
+    if (shape == Dot)
+        surface.note(GdipFillEllipse(surface.graphics, tools.brush.brush, p.X - dotDiameter / 2,
+                                     p.Y - dotDiameter / 2, dotDiameter, dotDiameter));
+    else if (shape == Stem)
+        surface.note(GdipDrawLine(surface.graphics, tools.pen.pen, p.X, p.Y, stemEnd.X, stemEnd.Y));
+}
+
+// Copies the series' points into the scratch buffer, growing it when needed; returns their count.
+int loadPoints(const Series& s, std::vector<FPoint>& buffer, int& capacity) {
+    int n = s.pointCount;
+    // The drawing copies bound what can be read, whatever pointCount says.
+    if (n > static_cast<int>(s.xs.size())) n = static_cast<int>(s.xs.size());
+    if (n > static_cast<int>(s.ys.size())) n = static_cast<int>(s.ys.size());
+    if (n <= 0) return 0;
+    if (n > capacity || static_cast<int>(buffer.size()) < n) { // grows only
+        buffer.assign(static_cast<size_t>(n), FPoint{0.0f, 0.0f});
+        capacity = n;
+    }
+    for (int i = 0; i < n; ++i)
+        buffer[i] = FPoint{s.xs[i], s.ys[i]};
+    return n;
+}
+
+const Series* seriesInOrder(const std::vector<Series*>& all, int index) {
+    if (index < 0 || index >= static_cast<int>(all.size())) return nullptr;
+    return all[index];
+}
+
+} // namespace
+
+void ZRGraph2D::drawSeriesPoints(DrawingSurface& surface, GpMatrix* dataToPixel) {
+    if (series.empty() || !dataToPixel) return;
+    MarkerTools tools;
+    const FPoint topLeft{static_cast<float>(plotRect.left), static_cast<float>(plotRect.top)};
+    const float bottom = static_cast<float>(plotRect.bottom);
+
+    for (int index : drawOrder) {
+        const Series* s = seriesInOrder(series, index);
+        if (!s) continue;
+        const int n = loadPoints(*s, pointBuffer, pointBufferCapacity);
+        if (n <= 0) continue;
+        tools.takeLookOf(*s, fastDrawing != 0);
+
+        FPoint* points = pointBuffer.data();
+        sortPointsByX(points, n);
+        const int m = cutToXRange(points, n, xMin, xMax);
+        if (m <= 0) continue;
+        surface.note(GdipTransformMatrixPoints(dataToPixel, reinterpret_cast<GpPointF*>(points), m));
+
+        // Points closer than sqrt(2) px to the last marker would land on it.
+        const int kept = thinMarkers(points, m, topLeft);
+        for (int i = 0; i < kept; ++i)
+            drawMarker(surface, tools, s->markerShape, points[i], FPoint{points[i].X, bottom});
+    }
+}
+
+void ZRGraph2D::drawPolarSeriesPoints(DrawingSurface& surface) {
+    if (series.empty()) return;
+    MarkerTools tools;
+    const PolarGeometry g = polarGeometry();
+
+    for (int index : drawOrder) {
+        const Series* s = seriesInOrder(series, index);
+        if (!s) continue;
+        const int n = loadPoints(*s, pointBuffer, pointBufferCapacity);
+        if (n <= 0) continue;
+        tools.takeLookOf(*s, fastDrawing != 0);
+
+        for (int i = 0; i < n; ++i) {
+            FPoint& p = pointBuffer[i];
+            // Written this way round so that a coordinate that is not a number is skipped too.
+            if (!(p.X >= xMin && p.X <= xMax && p.Y >= yMin && p.Y <= yMax)) continue;
+            const double angle = p.X;
+            ::mapPolarPoints(g, &p, 1, &p);
+            FPoint stemEnd = p;
+            if (s->markerShape == Stem) {
+                // Out to radius value 0 at the same angle.
+                double ex, ey;
+                ::mapPolarPoint(g, angle, 0.0, ex, ey);
+                stemEnd = FPoint{static_cast<float>(ex), static_cast<float>(ey)};
+            }
+            drawMarker(surface, tools, s->markerShape, p, stemEnd);
+        }
+    }
+}
