@@ -53,7 +53,8 @@ namespace {
 
 TEST(SignalPathAllocation, TheCounterSeesAllocations) {
     const long before = allocationsOnThisThread;
-    delete new int(3);
+    void* p = ::operator new(16); // a call, which unlike a new-expression cannot be optimized away
+    ::operator delete(p);
     EXPECT_EQ(allocationsOnThisThread - before, 1);
 }
 

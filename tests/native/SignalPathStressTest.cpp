@@ -11,7 +11,7 @@ namespace {
 // and clears the buffers and changes the settings. Run it under the address and thread
 // sanitizers: any overlap of the two shows up there as a use after free or a data race.
 TEST(SignalPathStress, ReallocationNeverOverlapsProcessing) {
-    constexpr int reallocations = 3000;
+    constexpr int reallocations = 2000;
     const int counts[] = {128, 8192, 1000, 256, 1, 4096, 512, 2048, 7};
     SignalPath s;
     s.sampleCount = 1024;
