@@ -1,17 +1,152 @@
+// Construction, destruction and the small host operations of the effect.
 #include "effect/PlugIn.h"
 
+#include <cstring>
 #include <new>
 
-PlugIn::PlugIn(HostCallback callback, int32_t cookie, HWND parent) : ZREffect(callback, cookie, parent) {}
+#include "graph/ZRGraph2D.h"
+#include "host/DefaultProps.h"
+#include "host/ModuleInstance.h"
+#include "resource.h"
 
-PlugIn::~PlugIn() {}
+namespace {
+constexpr double quarterPi = 0.7853981633974483;
+constexpr double threeEighthsPi = 1.1780972450961724;
+constexpr int panelWidth = 500;
+constexpr int panelHeight = 490;
+} // namespace
+
+PlugIn::PlugIn(HostCallback callback, int32_t cookie, HWND parent)
+    : ZREffect(callback, cookie, parent), blockLength(0), blockLength1(0),
+      sampleCountTable{128, 256, 512, 1024, 2048, 4096, 8192, 16384, 32768}, chartTypeTable{0, 1, 2, 3} {
+    blockLength.store(callHost(queryBlockLength, 0, 1));
+    blockLength1 = callHost(queryBlockLength, 1, 1);
+
+    fullScale = callHost(querySampleFormat, 1, 0) == sampleFormatInt32 ? 2147483392.0 : 32768.0;
+    signal.inverseFullScale = 1.0 / fullScale;
+    signal.sampleCount = 1024;
+    signal.normalize = 1;
+    signal.smoothing = 0.6;
+    active = 1;
+    chartType = LissajousLR;
+    panelInSizeMove = 0;
+
+    dialogThread = GetCurrentThreadId();
+    // WM_INITDIALOG stores the effect and sets `dialog` before this returns.
+    HWND created = CreateDialogParamA(moduleInstance, MAKEINTRESOURCEA(IDD_SETTINGS_PANEL), parentWindow,
+                                      &PlugIn::panelProc, reinterpret_cast<LPARAM>(this));
+    if (!dialog) dialog = created;
+    RECT client = {0, 0, 0, 0};
+    if (dialog) GetClientRect(dialog, &client);
+
+    axisRanges[LissajousLR] = {-1.0, 1.0, -1.0, 1.0};
+    axisRanges[LissajousMS] = {-1.0, 1.0, -1.0, 1.0};
+    axisRanges[PolarLinear] = {-quarterPi, quarterPi, 0.0, 1.0};
+    axisRanges[PolarCircular] = {-threeEighthsPi, threeEighthsPi, 0.0, 1.0};
+
+    createGraphs(client.right, client.bottom);
+    currentGraph = graphLR;
+    if (currentGraph && currentGraph->hwnd) ShowWindow(currentGraph->hwnd, SW_SHOW);
+
+    createControls();
+    if (dialog) SetWindowPos(dialog, nullptr, 0, 0, panelWidth, panelHeight, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+PlugIn::~PlugIn() {
+    releaseDisplay();
+    currentGraph = nullptr;
+    LumivectorGraph** graphs[4] = {&graphLR, &graphMS, &graphLinear, &graphCircular};
+    for (LumivectorGraph** g : graphs) {
+        delete *g;
+        *g = nullptr;
+    }
+    HWND* plain[4] = {&normalizeButton, &samplesCombo, &chartTypeCombo, &smoothingLabel};
+    for (HWND* w : plain) {
+        if (*w) DestroyWindow(*w);
+        *w = nullptr;
+    }
+    if (smoothingEdit) {
+        LONG_PTR previous = reinterpret_cast<LONG_PTR>(GetPropA(smoothingEdit, "AN_WP"));
+        if (previous) SetWindowLongPtrA(smoothingEdit, GWLP_WNDPROC, previous);
+        RemovePropA(smoothingEdit, "AN_WP");
+        DestroyWindow(smoothingEdit);
+        smoothingEdit = nullptr;
+    }
+    if (controlFont) DeleteObject(controlFont);
+    controlFont = nullptr;
+    if (dialog) {
+        SetWindowLongPtrA(dialog, GWLP_USERDATA, 0); // no message may reach a half-destroyed effect
+        DestroyWindow(dialog);
+    }
+    dialog = nullptr;
+}
 
 void* PlugIn::deletingDestructor(unsigned flags) {
+    // Windows can only be destroyed by their own thread.
+    if (!onDialogThread()) {
+        sendToDialog(panelRunDestroy, flags, 0);
+        return this;
+    }
     this->~PlugIn();
     if (flags & 1) ::operator delete(this);
     return this;
 }
 
+void PlugIn::getName(char* text) {
+    if (text) copyEffectName(text);
+}
+
+bool PlugIn::getPinName(int32_t index, int32_t, char* text) {
+    if (!text) return true;
+    if (index == 0) std::strcpy(text, "Left Ch");
+    else if (index == 1) std::strcpy(text, "Right Ch");
+    return true;
+}
+
 // The host's codes 2 and 3 reach it as 129 and 130, through our own table.
 int32_t PlugIn::forward2(int32_t, int32_t) { return forward129(); }
 int32_t PlugIn::forward3(int32_t, int32_t) { return forward130(); }
+
+int32_t PlugIn::getStreamFormat(int32_t, int32_t kind, void* record) {
+    if ((kind != 0 && kind != 1) || !record) return -1;
+    unsigned char* r = static_cast<unsigned char*>(record);
+    const int32_t two = 2, length = blockLength.load();
+    std::memcpy(r + 4, &two, 4);
+    r[8] = 0;
+    std::memcpy(r + 12, &length, 4);
+    std::memcpy(r + 16, &length, 4);
+    return 1;
+}
+
+HWND PlugIn::getWindow() { return dialog; }
+
+void PlugIn::setBlockLength(int32_t value, int32_t kind) {
+    if (kind == 1 && value != blockLength.load()) blockLength.store(value); // applies from the next process
+}
+
+void PlugIn::setBlockLength1(int32_t value, int32_t kind) {
+    if (kind == 1 && value != blockLength1) blockLength1 = value;
+}
+
+// Host processing thread: no allocation, no waiting, no window calls.
+int32_t PlugIn::process(double*** inputs, double*** outputs, int32_t) {
+    return processHostBlock(signal, inputs, outputs, blockLength.load(std::memory_order_relaxed));
+}
+
+bool PlugIn::onDialogThread() const { return !dialog || GetCurrentThreadId() == dialogThread; }
+
+void PlugIn::sendToDialog(UINT message, WPARAM wParam, LPARAM lParam) {
+    SendMessageA(dialog, message, wParam, lParam);
+}
+
+void PlugIn::notifyHost(int32_t setting) { callHost(settingChanged, setting, 0); }
+
+LumivectorGraph* PlugIn::graphOf(int type) const {
+    switch (type) {
+    case LissajousLR: return graphLR;
+    case LissajousMS: return graphMS;
+    case PolarLinear: return graphLinear;
+    case PolarCircular: return graphCircular;
+    default: return nullptr;
+    }
+}

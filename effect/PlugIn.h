@@ -1,16 +1,107 @@
-// The phase-scope effect: the one ZREffect the module creates.
+// The phase-scope effect: the one ZREffect the module creates. It owns the settings, the
+// signal path's display buffers, the settings dialog with its controls and the four graphs.
 #pragma once
 
+#include <atomic>
+
+#include "effect/core/ChartType.h"
+#include "effect/dsp/SignalPath.h"
 #include "host/ZREffect.h"
+
+class LumivectorGraph;
+
+// Axis ranges given to the graphs at construction, by ChartType.
+struct AxisRange {
+    double xMin, xMax, yMin, yMax;
+};
 
 class PlugIn : public ZREffect {
 public:
     PlugIn(HostCallback callback, int32_t cookie, HWND parent);
 
-    void* deletingDestructor(unsigned flags) override;
-    int32_t forward2(int32_t a, int32_t b) override;
-    int32_t forward3(int32_t a, int32_t b) override;
+    // Host-facing operations (slot numbers as the host knows them).
+    void* deletingDestructor(unsigned flags) override;                               // 0
+    void getName(char* text) override;                                               // 1
+    void start() override;                                                           // 2
+    int32_t process(double*** inputs, double*** outputs, int32_t reserved) override; // 3, audio thread
+    void stop() override;                                                            // 4
+    bool getPinName(int32_t index, int32_t word, char* text) override;               // 5
+    int32_t forward2(int32_t a, int32_t b) override;                                 // 8
+    int32_t forward3(int32_t a, int32_t b) override;                                 // 9
+    void setParameter(int32_t index, void* value, int32_t word) override;            // 10
+    int32_t getParameter(int32_t index, void* value) override;                       // 11
+    int32_t getStreamFormat(int32_t word, int32_t kind, void* record) override;      // 12
+    HWND getWindow() override;                                                       // 13
+    void setBlockLength1(int32_t value, int32_t kind) override;                      // 19
+    void setBlockLength(int32_t value, int32_t kind) override;                       // 20
+    int32_t stepParameter(int32_t index, int32_t p, int32_t q, double* value) override; // 24
+    void registerProperties() override;                                              // 25
+
+    // Display: buffers, series, timer and the visible chart (dialog thread).
+    void allocateDisplay();
+    void releaseDisplay();
+    void refreshDisplay();
+    void onDisplayTimer(UINT_PTR timerId);
+    void applyChartType(int32_t type);
+    // Settings shared by the panel and the host properties.
+    void applySampleCount(int32_t n);
+    void applySmoothing(double v);
+    void applyNormalize(int32_t value);
+
+    // Settings panel (dialog thread).
+    static INT_PTR CALLBACK panelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK smoothingEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+    void layoutPanel();
+    void limitPanelSize(int edge, RECT* dragRect);
+    void onPanelCommand(HWND control, WPARAM wParam);
+    void onPanelWheel(WPARAM wParam);
+
+    std::atomic<int32_t> blockLength;
+    int32_t blockLength1;
+    int32_t active = 1;
+    SignalPath signal; // sampleCount, normalize, smoothing, the eight buffers, blockPos, fillCount
+    double fullScale = 32768.0;
+    ChartType chartType = LissajousLR;
+    HFONT controlFont = nullptr;
+    HWND normalizeButton = nullptr;
+    HWND chartTypeCombo = nullptr;
+    HWND samplesCombo = nullptr;
+    HWND smoothingEdit = nullptr;
+    HWND smoothingLabel = nullptr;
+    HWND dialog = nullptr;
+    int32_t panelInSizeMove = 0;
+    LumivectorGraph* graphLR = nullptr;
+    LumivectorGraph* graphMS = nullptr;
+    LumivectorGraph* graphLinear = nullptr;
+    LumivectorGraph* graphCircular = nullptr;
+    LumivectorGraph* currentGraph = nullptr;
+    int32_t sampleCountTable[9];
+    int32_t chartTypeTable[4];
+    AxisRange axisRanges[4];
+    DWORD dialogThread = 0; // the thread that owns the dialog, graphs and timer
 
 protected:
     ~PlugIn();
+
+private:
+    void createGraphs(int width, int height);
+    void createControls();
+    LumivectorGraph* graphOf(int type) const;
+    // Runs window work on the dialog's thread when a host calls from another one.
+    bool onDialogThread() const;
+    void sendToDialog(UINT message, WPARAM wParam, LPARAM lParam);
+    void notifyHost(int32_t setting);
 };
+
+// Private messages through which host threads hand window work to the dialog's thread.
+enum PanelMessage : UINT {
+    panelRunStart = WM_APP + 1,
+    panelRunStop,
+    panelRunSetParameter,
+    panelRunDestroy,
+};
+
+constexpr UINT_PTR displayTimerId = 1;
+constexpr UINT displayPeriodMs = 190;
+constexpr WORD editKeyNotification = 0x8064;
+constexpr WORD editLeaveNotification = 0x8065;

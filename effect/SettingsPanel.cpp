@@ -1,0 +1,175 @@
+// The settings dialog: its five controls, their layout, the minimum size and the user's changes.
+#include "effect/PlugIn.h"
+#include "effect/core/PanelGeometry.h"
+#include "effect/core/SettingsRules.h"
+#include "graph/ZRGraph2D.h"
+#include "host/ModuleInstance.h"
+#include "resource.h"
+
+namespace {
+
+constexpr DWORD controlStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+const char editProcProperty[] = "AN_WP";
+
+const char* const chartTypeItems[4] = {"Lissajous Left/Right", "Lissajous Mid/Side", "Polar Linear",
+                                       "Polar Circular"};
+const char* const sampleItems[7] = {"128", "256", "512", "1024", "2048", "4096", "8192"};
+const int sampleValues[7] = {128, 256, 512, 1024, 2048, 4096, 8192};
+
+HWND createControl(PlugIn* self, PanelControl which, const char* cls, const char* text, DWORD style,
+                   int clientWidth, int clientHeight) {
+    ControlPlacement p = panelControlPlacement(which, clientWidth, clientHeight);
+    HWND w = CreateWindowExA(0, cls, text, controlStyle | style, p.x, p.y, p.width, p.height, self->dialog,
+                             nullptr, moduleInstance, self);
+    if (w) SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(self->controlFont), TRUE);
+    return w;
+}
+
+void addComboItem(HWND combo, const char* text, int data) {
+    LRESULT i = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    if (i >= 0) SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(i), data);
+}
+
+double editValue(HWND edit) {
+    char text[smoothingTextLimit + 1] = {0};
+    if (edit) GetWindowTextA(edit, text, sizeof(text));
+    return parseSmoothingText(text);
+}
+
+} // namespace
+
+void PlugIn::createControls() {
+    if (!dialog) return;
+    controlFont = CreateFontA(14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Palatino");
+    RECT c;
+    GetClientRect(dialog, &c);
+    const int w = c.right, h = c.bottom;
+
+    normalizeButton = createControl(this, NormalizeButton, "BUTTON", "Normalize", BS_AUTOCHECKBOX, w, h);
+    if (normalizeButton) SendMessageA(normalizeButton, BM_SETCHECK, static_cast<WPARAM>(signal.normalize), 0);
+
+    chartTypeCombo = createControl(this, ChartTypeCombo, "COMBOBOX", "Chart Type", CBS_DROPDOWNLIST, w, h);
+    if (chartTypeCombo) {
+        for (int i = 0; i < 4; ++i) addComboItem(chartTypeCombo, chartTypeItems[i], i);
+        SendMessageA(chartTypeCombo, CB_SETCURSEL, 0, 0);
+    }
+
+    samplesCombo = createControl(this, SamplesCombo, "COMBOBOX", "Samples", CBS_DROPDOWNLIST, w, h);
+    if (samplesCombo) {
+        for (int i = 0; i < 7; ++i) addComboItem(samplesCombo, sampleItems[i], sampleValues[i]);
+        SendMessageA(samplesCombo, CB_SETCURSEL, 3, 0);
+    }
+
+    char text[32];
+    formatSmoothing(text, sizeof(text), signal.smoothing);
+    smoothingEdit = createControl(this, SmoothingEdit, "EDIT", text, WS_BORDER, w, h);
+    if (smoothingEdit) {
+        // The property first, so the replacement procedure always finds its predecessor.
+        LONG_PTR previous = GetWindowLongPtrA(smoothingEdit, GWLP_WNDPROC);
+        SetPropA(smoothingEdit, editProcProperty, reinterpret_cast<HANDLE>(previous));
+        SetWindowLongPtrA(smoothingEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PlugIn::smoothingEditProc));
+    }
+
+    smoothingLabel = createControl(this, SmoothingLabel, "STATIC", "Smoothing:", SS_RIGHT, w, h);
+}
+
+INT_PTR CALLBACK PlugIn::panelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrA(dialog, GWLP_USERDATA, lParam);
+        PlugIn* self = reinterpret_cast<PlugIn*>(lParam);
+        HICON icon = LoadIconA(moduleInstance, MAKEINTRESOURCEA(IDI_PANEL_ICON));
+        SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        if (self) self->dialog = dialog;
+        return TRUE;
+    }
+    PlugIn* self = reinterpret_cast<PlugIn*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
+    if (!self) return FALSE;
+    switch (message) {
+    case WM_SIZE: self->layoutPanel(); return TRUE;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(dialog, &ps);
+        EndPaint(dialog, &ps);
+        return TRUE;
+    }
+    case WM_COMMAND: self->onPanelCommand(reinterpret_cast<HWND>(lParam), wParam); return TRUE;
+    case WM_TIMER: self->onDisplayTimer(wParam); return TRUE;
+    case WM_MOUSEWHEEL: self->onPanelWheel(wParam); return TRUE;
+    case WM_SIZING: self->limitPanelSize(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam)); return TRUE;
+    case WM_ENTERSIZEMOVE:
+        if (self->currentGraph && self->panelInSizeMove == 0) self->currentGraph->onExitSizeMove();
+        self->panelInSizeMove = 1;
+        return TRUE;
+    case WM_EXITSIZEMOVE:
+        if (self->currentGraph && self->panelInSizeMove == 0) self->currentGraph->onExitSizeMove();
+        self->panelInSizeMove = 0;
+        return TRUE;
+    case panelRunStart: self->start(); return TRUE;
+    case panelRunStop: self->stop(); return TRUE;
+    case panelRunSetParameter:
+        self->setParameter(static_cast<int32_t>(wParam), reinterpret_cast<void*>(lParam), 0);
+        return TRUE;
+    case panelRunDestroy: self->deletingDestructor(static_cast<unsigned>(wParam)); return TRUE;
+    default: return FALSE;
+    }
+}
+
+LRESULT CALLBACK PlugIn::smoothingEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KILLFOCUS)
+        SendMessageA(GetParent(edit), WM_COMMAND, MAKEWPARAM(LOWORD(wParam), editLeaveNotification), lParam);
+    else if (message == WM_KEYDOWN)
+        SendMessageA(GetParent(edit), WM_COMMAND, MAKEWPARAM(LOWORD(wParam), editKeyNotification), lParam);
+    WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(edit, editProcProperty));
+    if (previous) return CallWindowProcA(previous, edit, message, wParam, lParam);
+    return DefWindowProcA(edit, message, wParam, lParam);
+}
+
+void PlugIn::layoutPanel() {
+    RECT c;
+    GetClientRect(dialog, &c);
+    const int w = c.right, h = c.bottom;
+    // The graph goes to the bottom of the z-order so the controls stay above it.
+    if (currentGraph && currentGraph->hwnd)
+        SetWindowPos(currentGraph->hwnd, HWND_BOTTOM, 0, 0, w, graphHeightFor(h), SWP_NOMOVE);
+    HWND controls[PanelControlCount] = {normalizeButton, chartTypeCombo, samplesCombo, smoothingEdit, smoothingLabel};
+    for (int i = 0; i < PanelControlCount; ++i) {
+        if (!controls[i]) continue;
+        ControlPlacement p = panelControlPlacement(static_cast<PanelControl>(i), w, h);
+        SetWindowPos(controls[i], nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+}
+
+void PlugIn::limitPanelSize(int edge, RECT* dragRect) {
+    if (!dragRect) return;
+    PanelRect r = {dragRect->left, dragRect->top, dragRect->right, dragRect->bottom};
+    ::limitPanelSize(edge, r);
+    *dragRect = {r.left, r.top, r.right, r.bottom};
+}
+
+void PlugIn::onPanelCommand(HWND control, WPARAM wParam) {
+    switch (HIWORD(wParam)) {
+    case BN_CLICKED:
+        if (control && control == normalizeButton)
+            applyNormalize(static_cast<int32_t>(SendMessageA(normalizeButton, BM_GETCHECK, 0, 0)));
+        break;
+    case CBN_SELCHANGE:
+        if (control && (control == samplesCombo || control == chartTypeCombo)) {
+            LRESULT i = SendMessageA(control, CB_GETCURSEL, 0, 0);
+            if (i < 0) break;
+            int32_t data = static_cast<int32_t>(SendMessageA(control, CB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+            if (control == samplesCombo) applySampleCount(data);
+            else applyChartType(data);
+        }
+        break;
+    case editKeyNotification:
+        if (LOWORD(wParam) == VK_RETURN) SetFocus(dialog); // the edit box reports leaving, which applies
+        break;
+    case editLeaveNotification: applySmoothing(editValue(smoothingEdit)); break;
+    default: break;
+    }
+}
+
+void PlugIn::onPanelWheel(WPARAM wParam) {
+    applySmoothing(wheelSmoothing(editValue(smoothingEdit), static_cast<int>(static_cast<int32_t>(wParam))));
+}
