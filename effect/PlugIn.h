@@ -47,6 +47,7 @@ public:
     void applySampleCount(int32_t n);
     void applySmoothing(double v);
     void applyNormalize(int32_t value);
+    LumivectorGraph* graphOf(int type) const; // the graph of a ChartType, null outside 0..3
 
     // Settings panel (dialog thread).
     static INT_PTR CALLBACK panelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -86,7 +87,6 @@ protected:
 private:
     void createGraphs(int width, int height);
     void createControls();
-    LumivectorGraph* graphOf(int type) const;
     // Runs window work on the dialog's thread when a host calls from another one.
     bool onDialogThread() const;
     void sendToDialog(UINT message, WPARAM wParam, LPARAM lParam);
