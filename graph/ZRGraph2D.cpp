@@ -313,6 +313,7 @@ void ZRGraph2D::redraw(bool present) {
 
     // A null handle would invalidate the whole window (or, without a window, every window).
     if (present && hwnd) {
+        if (surface.graphics) surface.note(GdipFlush(surface.graphics, Gdiplus::FlushIntentionSync));
         if (!polar)
             for (HRGN h : innerHandles)
                 if (h) InvalidateRgn(hwnd, h, FALSE);
