@@ -76,6 +76,7 @@ TEST_F(GraphSeries, StoringCutsTheCountToTheCapacityAndKeepsLaterPoints) {
     }
 }
 
+// The conversions themselves are pinned natively; here, which axis gets which.
 TEST_F(GraphSeries, DrawingCopiesOfYSaturateAtTheFloatRangeWhileXIsCastPlainly) {
     struct Case {
         const char* name;
@@ -87,8 +88,6 @@ TEST_F(GraphSeries, DrawingCopiesOfYSaturateAtTheFloatRangeWhileXIsCastPlainly) 
         {"ordinary", 0.25, 0.25f, 0.25f},
         {"above the float range", 1e39, inf, FLT_MAX},
         {"below the float range", -1e39, -inf, -FLT_MAX},
-        {"near the double limit", 1e300, inf, FLT_MAX},
-        {"largest float", FLT_MAX, FLT_MAX, FLT_MAX},
     };
     auto graph = makeGraph();
     const int n = sizeof(cases) / sizeof(cases[0]);
