@@ -1,4 +1,5 @@
-// The scope host: loads an effect module the way an audio host does and drives it.
+// The scope host: loads an effect module the way an audio host does and drives it with real
+// audio, headless (pictures of the four charts) or live (the window on a display).
 #include <windows.h>
 
 #include <cstdio>
@@ -6,51 +7,38 @@
 #include <vector>
 
 #include "host/HostCallback.h"
+#include "tools/core/SampleSource.h"
+#include "tools/host/HostSession.h"
+#include "tools/host/LiveRun.h"
 #include "tools/host/Options.h"
 #include "tools/host/SlotTour.h"
+#include "tools/host/SnapshotRun.h"
+#include "tools/hostlib/AudioFeeder.h"
 #include "tools/hostlib/EffectModule.h"
 #include "tools/hostlib/HostCallbacks.h"
+#include "tools/hostlib/WavReader.h"
 
 namespace {
 
-const char* codeName(int32_t code) {
-    switch (code) {
-    case queryBlockLength: return "queryBlockLength";
-    case querySampleFormat: return "querySampleFormat";
-    case registerProperty: return "registerProperty";
-    case settingChanged: return "settingChanged";
-    case displayBegin: return "displayBegin";
-    case displayEnd: return "displayEnd";
-    default: return "code";
-    }
+const int exitFailed = 1;
+const int exitUsage = 2;
+
+int fail(const std::string& message, int code = exitFailed) {
+    std::fprintf(stderr, "lumivector-host: %s\n", message.c_str());
+    return code;
 }
 
 void printCallbacks(const hostlib::HostCallbacks& callbacks, std::FILE* out) {
     for (const auto& r : callbacks.records())
-        std::fprintf(out, "  callback %-18s code %3d  a %d  b %d  effect %p\n", codeName(r.code), r.code, r.a, r.b,
-                     r.effect);
+        std::fprintf(out, "  callback %-18s code %3d  a %d  b %d  effect %p\n", callbackName(r.code), r.code,
+                     r.a, r.b, r.effect);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    HostOptions options;
-    std::string error;
-    if (!parseHostOptions(args, options, error)) {
-        std::fprintf(stderr, "lumivector-host: %s\n", error.c_str());
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(hostUsage().c_str(), stdout);
-        return 0;
-    }
-
+// Every slot once, with the callbacks each part caused.
+int runTour(const HostOptions& options) {
     hostlib::EffectModule module;
-    if (!module.open(options.modulePath, error)) {
-        std::fprintf(stderr, "lumivector-host: %s\n", error.c_str());
-        return 1;
-    }
+    std::string error;
+    if (!module.open(options.modulePath, error)) return fail(error);
 
     char name[13] = {0};
     int32_t code = 0;
@@ -59,18 +47,15 @@ int main(int argc, char** argv) {
     module.defProps(name, &code, &props);
     std::printf("module   %s\n", options.modulePath.c_str());
     std::printf("effect   \"%s\", code %d\n", name, code);
-    std::printf("defaults %d %d (host word %d) %d %d\n", props.inputs, props.outputs, props.hostWord, props.word12,
-                props.word16);
+    std::printf("defaults %d %d (host word %d) %d %d\n", props.inputs, props.outputs, props.hostWord,
+                props.word12, props.word16);
 
     hostlib::HostCallbacks callbacks;
     callbacks.blockLength = options.blockLength;
     callbacks.blockLength1 = options.blockLength;
     callbacks.sampleFormat = options.sampleFormat;
     void* effect = hostlib::loadEffectWith(module, callbacks, 0x1234, nullptr);
-    if (!effect) {
-        std::fprintf(stderr, "lumivector-host: LoadEffect gave no effect\n");
-        return 1;
-    }
+    if (!effect) return fail(options.modulePath + ": LoadEffect gave no effect");
     std::printf("instance %p\n", effect);
     printCallbacks(callbacks, stdout);
     callbacks.clear();
@@ -82,4 +67,79 @@ int main(int argc, char** argv) {
     int32_t unloaded = hostlib::unloadEffectWith(module, effect);
     std::printf("UnLoadEffect -> %d\n", unloaded);
     return 0;
+}
+
+void printSummary(HostSession& s, const AudioFeeder& f, double rate) {
+    const double seconds = rate > 0 ? f.blocksFed.load() * static_cast<double>(f.blockLength) / rate : 0.0;
+    std::printf(
+        "fed %lld blocks of %d (%.1f s of audio), %lld display refreshes, longest wait for the display "
+        "lock %.1f ms",
+        static_cast<long long>(f.blocksFed.load()), f.blockLength, seconds,
+        static_cast<long long>(s.gate.displayCount()), f.longestGateWaitMicros.load() / 1000.0);
+    if (f.resyncs.load()) std::printf(", %lld schedule restarts", static_cast<long long>(f.resyncs.load()));
+    if (f.passThroughErrors.load())
+        std::printf(", %lld blocks NOT passed through", static_cast<long long>(f.passThroughErrors.load()));
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    HostOptions options;
+    std::string error;
+    if (!parseHostOptions(args, options, error)) return fail(error, exitUsage);
+    if (options.help) {
+        std::fputs(hostUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.mode == tourMode) return runTour(options);
+
+    // The source first: a bad file is reported before any module is loaded.
+    StereoClip clip;
+    AudioFeeder feeder;
+    if (options.mode != listPropertiesMode) {
+        if (!options.wavPath.empty()) {
+            WavFormat format;
+            if (!readWavFile(options.wavPath, clip, format, error)) return fail(error);
+            feeder.source = clipSource(clip);
+            std::printf("source   %s: %s, %.1f s, looped\n", options.wavPath.c_str(),
+                        describeWavFormat(format).c_str(),
+                        clip.frames() / static_cast<double>(clip.sampleRate));
+        } else {
+            feeder.source = signalSource(options.signal, options.signalRate);
+            std::printf("source   signal %s at %.0f Hz: %s\n", signalName(options.signal), options.signalRate,
+                        signalDescription(options.signal));
+        }
+    }
+
+    HostSession session;
+    if (!openSession(session, options, error)) {
+        closeSession(session);
+        return fail(error);
+    }
+    std::printf("effect   \"%s\" from %s, blocks of %d, %s samples\n", session.effectName,
+                options.modulePath.c_str(), options.blockLength,
+                options.sampleFormat == 2 ? "32-bit" : "16-bit");
+    if (!applySettings(session, options.settings, error)) {
+        closeSession(session);
+        return fail(error, exitUsage);
+    }
+    std::fflush(stdout);
+
+    int result = 0;
+    switch (options.mode) {
+    case listPropertiesMode:
+        printProperties(session, stdout);
+        break;
+    case liveMode:
+        result = runLive(session, feeder, options);
+        break;
+    default:
+        result = runHeadless(session, feeder, options);
+        break;
+    }
+    if (options.mode != listPropertiesMode) printSummary(session, feeder, sourceRate(feeder.source));
+    closeSession(session);
+    return result;
 }

@@ -4,16 +4,31 @@
 #include <string>
 #include <vector>
 
+#include "tools/core/TestSignals.h"
+
+enum HostMode {
+    headlessMode,       // feed, picture the four charts into snapshotDir, exit
+    liveMode,           // show the window and run until it is closed
+    tourMode,           // call every slot once and print what comes back
+    listPropertiesMode, // print the four properties and exit
+};
+
 struct HostOptions {
-    std::string modulePath;      // default: Lumivector.dll beside the host
-    bool tour = false;           // call every slot once and print what comes back
+    std::string modulePath; // default: Lumivector.dll beside the host
+    HostMode mode = headlessMode;
     bool verbose = false;
     bool help = false;
     int blockLength = 512;
-    int sampleFormat = 1;        // 2: 32-bit integer samples
+    int sampleFormat = 1; // 2: 32-bit integer samples
+    std::string wavPath;  // empty: the test signal below
+    SignalKind signal = demoSignal;
+    double signalRate = 44100.0;
+    std::vector<std::string> settings; // --set NAME=VALUE, in order
+    std::string snapshotDir = "snapshots";
+    double seconds = 0.0; // live mode: stop after this long; 0 runs until the window closes
 };
 
-// false with a one-line message for an unknown or malformed argument.
+// false with a one-line message for an unknown, malformed or contradictory argument.
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error);
 std::string hostUsage();
 std::string defaultModulePath();

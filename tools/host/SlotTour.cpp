@@ -33,10 +33,14 @@ void runSlotTour(void* effect, std::FILE* out) {
         uint8_t ok = callSlot<uint8_t>(effect, hostlib::slotGetPinName, pin, 0, pinName);
         std::fprintf(out, "  slot 5  getPinName(%d)     -> %s \"%s\"\n", pin, ok ? "true" : "false", pinName);
     }
-    std::fprintf(out, "  slot 6  forward129        -> %d\n", callSlot<int32_t>(effect, hostlib::slotForward129));
-    std::fprintf(out, "  slot 7  forward130        -> %d\n", callSlot<int32_t>(effect, hostlib::slotForward130));
-    std::fprintf(out, "  slot 8  forward2(5, 6)    -> %d\n", callSlot<int32_t>(effect, hostlib::slotForward2, 5, 6));
-    std::fprintf(out, "  slot 9  forward3(7, 8)    -> %d\n", callSlot<int32_t>(effect, hostlib::slotForward3, 7, 8));
+    std::fprintf(out, "  slot 6  forward129        -> %d\n",
+                 callSlot<int32_t>(effect, hostlib::slotForward129));
+    std::fprintf(out, "  slot 7  forward130        -> %d\n",
+                 callSlot<int32_t>(effect, hostlib::slotForward130));
+    std::fprintf(out, "  slot 8  forward2(5, 6)    -> %d\n",
+                 callSlot<int32_t>(effect, hostlib::slotForward2, 5, 6));
+    std::fprintf(out, "  slot 9  forward3(7, 8)    -> %d\n",
+                 callSlot<int32_t>(effect, hostlib::slotForward3, 7, 8));
     int32_t samples = 0;
     r = callSlot<int32_t>(effect, hostlib::slotGetParameter, 0, static_cast<void*>(&samples));
     std::fprintf(out, "  slot 11 getParameter(0)   -> %d, value %d\n", r, samples);
@@ -52,10 +56,12 @@ void runSlotTour(void* effect, std::FILE* out) {
                  r == 1 ? len12 : 0);
     HWND window = callSlot<HWND>(effect, hostlib::slotGetWindow);
     std::fprintf(out, "  slot 13 getWindow         -> %p\n", static_cast<void*>(window));
-    std::fprintf(out, "  slot 14 reserved14        -> %d\n", callSlot<int32_t>(effect, hostlib::slotReserved14, 0));
+    std::fprintf(out, "  slot 14 reserved14        -> %d\n",
+                 callSlot<int32_t>(effect, hostlib::slotReserved14, 0));
     std::fprintf(out, "  slot 15 reserved15        -> %d\n",
                  callSlot<int32_t>(effect, hostlib::slotReserved15, 0, 0, 0, 0, 0, 0, 0));
-    std::fprintf(out, "  slot 16 reserved16        -> %d\n", callSlot<int32_t>(effect, hostlib::slotReserved16, 0, 0));
+    std::fprintf(out, "  slot 16 reserved16        -> %d\n",
+                 callSlot<int32_t>(effect, hostlib::slotReserved16, 0, 0));
     callSlot<void>(effect, hostlib::slotReserved17);
     std::fprintf(out, "  slot 17 reserved17\n");
     callSlot<void>(effect, hostlib::slotReserved18);

@@ -16,7 +16,7 @@ typedef void* (*LoadEffectFn)(RawHostCallback callback, int32_t cookie, HWND par
 typedef int32_t (*UnLoadEffectFn)(void* effect);
 
 class EffectModule {
-public:
+  public:
     EffectModule() = default;
     ~EffectModule() { close(); }
     EffectModule(const EffectModule&) = delete;

@@ -46,7 +46,9 @@ std::vector<uint8_t> copyPropertyRecords(int32_t address) {
             for (int i = 0; i < count; ++i) {
                 uint32_t valueAddress;
                 std::memcpy(&valueAddress, e + 288 * i + 280, 4);
-                int32_t value = valueAddress ? *reinterpret_cast<const int32_t*>(static_cast<uintptr_t>(valueAddress)) : 0;
+                int32_t value = valueAddress
+                                    ? *reinterpret_cast<const int32_t*>(static_cast<uintptr_t>(valueAddress))
+                                    : 0;
                 const uint8_t* v = reinterpret_cast<const uint8_t*>(&value);
                 out.insert(out.end(), v, v + 4);
             }
@@ -61,7 +63,7 @@ int32_t HostCallbacks::handle(void* effect, int32_t code, int32_t a, int32_t b) 
     CallbackRecord record{effect, code, a, b, {}};
     if (code == registerProperty) record.payload = copyPropertyRecords(b);
     if (observe) observe(record);
-    {
+    if (keepLog) {
         std::lock_guard<std::mutex> guard(mutex);
         log.push_back(record);
     }
@@ -87,7 +89,8 @@ std::vector<CallbackRecord> HostCallbacks::recordsWithCode(int32_t code) const {
 size_t HostCallbacks::count(int32_t code) const {
     std::lock_guard<std::mutex> guard(mutex);
     size_t n = 0;
-    for (const auto& r : log) n += r.code == code;
+    for (const auto& r : log)
+        n += r.code == code;
     return n;
 }
 

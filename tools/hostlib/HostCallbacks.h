@@ -22,11 +22,12 @@ struct CallbackRecord {
 
 // One per effect instance. Any thread may call back; records are guarded.
 class HostCallbacks {
-public:
-    int32_t blockLength = 512;   // answer to code 11 with a = 0
-    int32_t blockLength1 = 512;  // answer to code 11 with a = 1
-    int32_t sampleFormat = 1;    // answer to code 17; 2 means 32-bit samples
-    int32_t defaultAnswer = 0;   // every other code
+  public:
+    int32_t blockLength = 512;  // answer to code 11 with a = 0
+    int32_t blockLength1 = 512; // answer to code 11 with a = 1
+    int32_t sampleFormat = 1;   // answer to code 17; 2 means 32-bit samples
+    int32_t defaultAnswer = 0;  // every other code
+    bool keepLog = true;        // false: records() stays empty, for runs of any length
     // Optional: decides the answer instead of the fields above (called without the lock held).
     std::function<int32_t(void* effect, int32_t code, int32_t a, int32_t b)> answer;
     // Optional: observes every call as it happens (for example to check the display bracket).
@@ -39,7 +40,7 @@ public:
 
     int32_t handle(void* effect, int32_t code, int32_t a, int32_t b);
 
-private:
+  private:
     mutable std::mutex mutex;
     std::vector<CallbackRecord> log;
 };

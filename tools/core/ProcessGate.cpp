@@ -1,0 +1,50 @@
+#include "tools/core/ProcessGate.h"
+
+void ProcessGate::beginDisplay() {
+    std::unique_lock<std::mutex> hold(mutex);
+    if (displayDepth > 0) {
+        ++displayDepth;
+        return;
+    }
+    changed.wait(hold, [this] { return !processing; }); // leaveProcess always follows
+    displayDepth = 1;
+}
+
+void ProcessGate::endDisplay() {
+    std::lock_guard<std::mutex> hold(mutex);
+    if (displayDepth == 0) return;
+    if (--displayDepth == 0) {
+        ++brackets;
+        changed.notify_all();
+    }
+}
+
+bool ProcessGate::enterProcess() {
+    std::unique_lock<std::mutex> hold(mutex);
+    changed.wait(hold, [this] { return (displayDepth == 0 && !processing) || closed; });
+    if (closed) return false;
+    processing = true;
+    return true;
+}
+
+void ProcessGate::leaveProcess() {
+    std::lock_guard<std::mutex> hold(mutex);
+    processing = false;
+    changed.notify_all();
+}
+
+void ProcessGate::close() {
+    std::lock_guard<std::mutex> hold(mutex);
+    closed = true;
+    changed.notify_all();
+}
+
+bool ProcessGate::displayHeld() {
+    std::lock_guard<std::mutex> hold(mutex);
+    return displayDepth > 0;
+}
+
+int64_t ProcessGate::displayCount() {
+    std::lock_guard<std::mutex> hold(mutex);
+    return brackets;
+}

@@ -1,0 +1,41 @@
+// The host's audio thread: reads blocks from a SampleSource in real time, scales them into
+// the host's integer scale and hands them to the effect's process, each call inside the
+// host's ProcessGate so that it never overlaps the effect's display copy.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "tools/core/ProcessGate.h"
+#include "tools/core/SampleSource.h"
+
+struct AudioFeeder {
+    // Set before startFeeding; not touched by the thread's owner while it runs.
+    void* effect = nullptr;
+    ProcessGate* gate = nullptr;
+    SampleSource source;
+    int blockLength = 512;
+    double fullScale = 32768.0; // the effect's scale, from the host's sample format answer
+
+    // Read by any thread while running.
+    std::atomic<int64_t> blocksFed{0};
+    std::atomic<int64_t> passThroughErrors{0}; // blocks whose outputs differed from the inputs
+    std::atomic<int64_t> resyncs{0};           // times the thread fell too far behind and restarted
+    std::atomic<int64_t> longestGateWaitMicros{0};
+
+    std::thread thread;
+    std::atomic<bool> running{false};
+    std::mutex sourceMutex; // the source, between the audio thread and seekFeeding
+    double pendingSeek = -1.0;
+};
+
+// Starts the thread; the effect must already be started. False with a reason if it cannot.
+bool startFeeding(AudioFeeder& feeder, std::string& error);
+// Stops and joins the thread; the effect is not called again from it. Closes the gate, so a
+// feeder cannot start twice on one gate. Any thread but its own.
+void stopFeeding(AudioFeeder& feeder);
+// The next block comes from `seconds` into the source. Any thread.
+void seekFeeding(AudioFeeder& feeder, double seconds);

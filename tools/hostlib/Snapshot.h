@@ -1,0 +1,28 @@
+// Pictures of a window for the headless host: its client area as it shows on screen, saved as
+// PNG through GDI+. Dialog thread (the one that owns the window).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// GDI+ for the host's own use (the effect starts its own); running while the object lives.
+struct GdiplusScope {
+    GdiplusScope();
+    ~GdiplusScope();
+    GdiplusScope(const GdiplusScope&) = delete;
+    GdiplusScope& operator=(const GdiplusScope&) = delete;
+    ULONG_PTR token = 0;
+    bool running = false;
+};
+
+// Copies the client area of a shown, painted window (BitBlt from its DC into a 32-bpp DIB
+// section) and writes it to `path` as an opaque PNG. Needs a GdiplusScope. False with a
+// one-line reason; `width` and `height` give the picture's size.
+bool saveClientPng(HWND window, const std::string& path, int& width, int& height, std::string& error);
+
+// Creates `folder` and any missing parents; true if it exists afterwards.
+bool makeFolders(const std::string& folder, std::string& error);
+
+// The absolute form of a path, for telling the user where the pictures went.
+std::string fullPath(const std::string& path);
