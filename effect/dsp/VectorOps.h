@@ -6,7 +6,8 @@
 // Element-wise operations on n doubles; n < 1 does nothing. Each step works on a fixed group of
 // vectorLanes elements and reads the whole group before writing any of it: GCC turns such groups
 // into packed SSE2 operations already at -O2, where it leaves ordinary loops scalar, and an output
-// may be one of the inputs. The leftover elements go one by one.
+// may be one of the inputs. The leftover elements go one by one, counted from the group's end so
+// that GCC sees the tail loop's bound.
 
 constexpr int vectorLanes = 4;
 
@@ -15,8 +16,8 @@ inline void scaleInPlace(double k, double* x, int n) {
     for (; i + vectorLanes <= n; i += vectorLanes)
         for (int j = 0; j < vectorLanes; ++j)
             x[i + j] *= k;
-    for (; i < n; ++i)
-        x[i] *= k;
+    for (int j = 0; j < n - i; ++j)
+        x[i + j] *= k;
 }
 
 inline void scaleInto(const double* src, double k, double* dst, int n) {
@@ -28,8 +29,8 @@ inline void scaleInto(const double* src, double k, double* dst, int n) {
         for (int j = 0; j < vectorLanes; ++j)
             dst[i + j] = v[j];
     }
-    for (; i < n; ++i)
-        dst[i] = src[i] * k;
+    for (int j = 0; j < n - i; ++j)
+        dst[i + j] = src[i + j] * k;
 }
 
 // b += a
@@ -42,8 +43,8 @@ inline void accumulate(const double* a, double* b, int n) {
         for (int j = 0; j < vectorLanes; ++j)
             b[i + j] = v[j];
     }
-    for (; i < n; ++i)
-        b[i] = a[i] + b[i];
+    for (int j = 0; j < n - i; ++j)
+        b[i + j] = a[i + j] + b[i + j];
 }
 
 inline void absoluteValue(const double* src, double* dst, int n) {
@@ -55,8 +56,8 @@ inline void absoluteValue(const double* src, double* dst, int n) {
         for (int j = 0; j < vectorLanes; ++j)
             dst[i + j] = v[j];
     }
-    for (; i < n; ++i)
-        dst[i] = std::fabs(src[i]);
+    for (int j = 0; j < n - i; ++j)
+        dst[i + j] = std::fabs(src[i + j]);
 }
 
 // Largest element; -infinity when n < 1. NaN elements are passed over.
@@ -68,8 +69,8 @@ inline double maximum(const double* src, int n) {
     for (; i + vectorLanes <= n; i += vectorLanes)
         for (int j = 0; j < vectorLanes; ++j)
             m[j] = src[i + j] > m[j] ? src[i + j] : m[j];
-    for (; i < n; ++i)
-        m[0] = src[i] > m[0] ? src[i] : m[0];
+    for (int j = 0; j < n - i; ++j)
+        m[0] = src[i + j] > m[0] ? src[i + j] : m[0];
     double largest = m[0];
     for (int j = 1; j < vectorLanes; ++j)
         largest = m[j] > largest ? m[j] : largest;
@@ -81,8 +82,8 @@ inline void fill(double k, double* dst, int n) {
     for (; i + vectorLanes <= n; i += vectorLanes)
         for (int j = 0; j < vectorLanes; ++j)
             dst[i + j] = k;
-    for (; i < n; ++i)
-        dst[i] = k;
+    for (int j = 0; j < n - i; ++j)
+        dst[i + j] = k;
 }
 
 // dst = b - a
@@ -95,8 +96,8 @@ inline void difference(const double* a, const double* b, double* dst, int n) {
         for (int j = 0; j < vectorLanes; ++j)
             dst[i + j] = v[j];
     }
-    for (; i < n; ++i)
-        dst[i] = b[i] - a[i];
+    for (int j = 0; j < n - i; ++j)
+        dst[i + j] = b[i + j] - a[i + j];
 }
 
 // dst = a + b
@@ -109,8 +110,8 @@ inline void sum(const double* a, const double* b, double* dst, int n) {
         for (int j = 0; j < vectorLanes; ++j)
             dst[i + j] = v[j];
     }
-    for (; i < n; ++i)
-        dst[i] = a[i] + b[i];
+    for (int j = 0; j < n - i; ++j)
+        dst[i + j] = a[i + j] + b[i + j];
 }
 
 // dst = src * k where that is finite, else 0: a NaN or infinite host sample must not reach the
@@ -125,8 +126,8 @@ inline void scaleFiniteInto(const double* src, double k, double* dst, int n) {
         for (int j = 0; j < vectorLanes; ++j)
             dst[i + j] = v[j] - v[j] == 0.0 ? v[j] : 0.0;
     }
-    for (; i < n; ++i) {
-        const double v = src[i] * k;
-        dst[i] = v - v == 0.0 ? v : 0.0;
+    for (int j = 0; j < n - i; ++j) {
+        const double v = src[i + j] * k;
+        dst[i + j] = v - v == 0.0 ? v : 0.0;
     }
 }

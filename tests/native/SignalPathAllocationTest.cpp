@@ -14,6 +14,11 @@ void* countedAllocation(std::size_t size) {
     ++allocationsOnThisThread;
     return std::malloc(size ? size : 1);
 }
+
+// Out of line, so that GCC does not see free() meet a pointer from operator new and warn.
+__attribute__((noinline)) void countedRelease(void* p) noexcept {
+    std::free(p);
+}
 } // namespace
 
 void* operator new(std::size_t size) {
@@ -31,22 +36,22 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return countedAllocation(size);
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    countedRelease(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    countedRelease(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    countedRelease(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    countedRelease(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    countedRelease(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    countedRelease(p);
 }
 
 namespace {
