@@ -8,7 +8,9 @@
 // while it holds bufferLock. Control threads change them only while holding bufferLock, which the
 // functions here take for them (use TryLockHolder for anything else, e.g. `smoothing`).
 // sampleCount is the exception: only control threads read it (allocateBuffers does), the audio
-// thread works on bufferLength, so sampleCount may be set freely before a reallocation.
+// thread works on bufferLength, so sampleCount may be set freely before a reallocation. A reader
+// of the picture buffers on another thread may hold bufferLock as well: the audio thread then
+// skips collecting that block rather than write under the reader or lose its buffers.
 struct SignalPath {
     int sampleCount = 1024; // N of the next allocation
     int normalize = 1;      // normalize only when exactly 1
