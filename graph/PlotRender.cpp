@@ -90,25 +90,35 @@ void flush(DrawingSurface& surface) {
     surface.note(GdipFlush(surface.graphics, Gdiplus::FlushIntentionSync));
 }
 
-// The sector between the two rings over the angle range: fill area, clip and frame.
-void buildPolarOutline(PathHolder& outline, const PolarGeometry& g, double startDeg, double endDeg) {
-    const float outer = static_cast<float>(g.polarRadiusMax);
-    const float inner = static_cast<float>(g.polarRadiusMin);
-    const float cx = static_cast<float>(g.cx), cy = static_cast<float>(g.cy);
+// GDI+ arc angles for a sweep from our angle fromDeg to toDeg: GDI+ runs clockwise on the screen,
+// ours counter-clockwise, hence the negations.
+struct ArcAngles {
+    float start, sweep;
+};
+ArcAngles gdiArc(double fromDeg, double toDeg) {
+    return {static_cast<float>(-fromDeg), static_cast<float>(fromDeg - toDeg)};
+}
+
+void addRingArc(PathHolder& outline, const PolarGeometry& g, int radius, ArcAngles a) {
+    const float r = static_cast<float>(radius);
+    outline.note(GdipAddPathArc(outline.path, g.cx - r, g.cy - r, 2 * r, 2 * r, a.start, a.sweep));
+}
+
+void addRadialLine(PathHolder& outline, const PolarGeometry& g, double x, double yFrom, double yTo) {
     double x1, y1, x2, y2;
-    // GDI+ path angles run clockwise on the screen, ours counter-clockwise: hence the negations.
-    outline.note(GdipAddPathArc(outline.path, cx - outer, cy - outer, 2 * outer, 2 * outer,
-                                static_cast<float>(-startDeg), static_cast<float>(startDeg - endDeg)));
-    mapPolarPoint(g, g.xMin, g.yMax, x1, y1);
-    mapPolarPoint(g, g.xMin, g.yMin, x2, y2);
+    mapPolarPoint(g, x, yFrom, x1, y1);
+    mapPolarPoint(g, x, yTo, x2, y2);
     outline.note(GdipAddPathLine(outline.path, static_cast<float>(x1), static_cast<float>(y1),
                                  static_cast<float>(x2), static_cast<float>(y2)));
-    outline.note(GdipAddPathArc(outline.path, cx - inner, cy - inner, 2 * inner, 2 * inner,
-                                static_cast<float>(-endDeg), static_cast<float>(endDeg - startDeg)));
-    mapPolarPoint(g, g.xMax, g.yMin, x1, y1);
-    mapPolarPoint(g, g.xMax, g.yMax, x2, y2);
-    outline.note(GdipAddPathLine(outline.path, static_cast<float>(x1), static_cast<float>(y1),
-                                 static_cast<float>(x2), static_cast<float>(y2)));
+}
+
+// The sector between the two rings over the angle range: fill area, clip and frame. GDI+ joins
+// each part to the end of the one before.
+void buildPolarOutline(PathHolder& outline, const PolarGeometry& g, double startDeg, double endDeg) {
+    addRingArc(outline, g, g.polarRadiusMax, gdiArc(startDeg, endDeg));
+    addRadialLine(outline, g, g.xMin, g.yMax, g.yMin);
+    addRingArc(outline, g, g.polarRadiusMin, gdiArc(endDeg, startDeg));
+    addRadialLine(outline, g, g.xMax, g.yMin, g.yMax);
 }
 
 // dataToPixel and pixelToData for the current plotRect and ranges; both stay null when the ranges
@@ -282,16 +292,15 @@ void ZRGraph2D::drawPolarGrid(DrawingSurface& surface) {
     }
 
     // Rings over the angle range only, the two range ends included.
-    const float start = static_cast<float>(-polarStartDeg);
-    const float sweep = static_cast<float>(polarStartDeg - polarEndDeg);
+    const ArcAngles arc = gdiArc(polarStartDeg, polarEndDeg);
     const TickArray rings[2] = {minorTicks(yTickList), majorTicks(yTickList)};
     for (const TickArray& ticks : rings) {
         for (int i = 0; i < ticks.count; ++i) {
             const double t = ticks.values[i];
             if (!(t >= yMin && t <= yMax)) continue;
             const float r = static_cast<float>(polarRadius(g, t));
-            surface.note(
-                GdipDrawArc(surface.graphics, pen.pen, g.cx - r, g.cy - r, 2 * r, 2 * r, start, sweep));
+            surface.note(GdipDrawArc(surface.graphics, pen.pen, g.cx - r, g.cy - r, 2 * r, 2 * r, arc.start,
+                                     arc.sweep));
         }
     }
 }

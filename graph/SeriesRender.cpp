@@ -54,6 +54,19 @@ const Series* seriesInOrder(const std::vector<Series*>& all, int index) {
     return all[index];
 }
 
+// For every series in draw order: its points in the graph's scratch buffer and the tools in its
+// colours, then draw(series, point count). Series without points are passed over.
+template <class Draw> void forEachSeries(ZRGraph2D& graph, MarkerTools& tools, Draw draw) {
+    for (int index : graph.drawOrder) {
+        const Series* s = seriesInOrder(graph.series, index);
+        if (!s) continue;
+        const int n = loadPoints(*s, graph.pointBuffer, graph.pointBufferCapacity);
+        if (n <= 0) continue;
+        tools.takeLookOf(*s, graph.fastDrawing != 0);
+        draw(*s, n);
+    }
+}
+
 } // namespace
 
 void ZRGraph2D::drawSeriesPoints(DrawingSurface& surface, GpMatrix* dataToPixel) {
@@ -62,24 +75,18 @@ void ZRGraph2D::drawSeriesPoints(DrawingSurface& surface, GpMatrix* dataToPixel)
     const FPoint topLeft{static_cast<float>(plotRect.left), static_cast<float>(plotRect.top)};
     const float bottom = static_cast<float>(plotRect.bottom);
 
-    for (int index : drawOrder) {
-        const Series* s = seriesInOrder(series, index);
-        if (!s) continue;
-        const int n = loadPoints(*s, pointBuffer, pointBufferCapacity);
-        if (n <= 0) continue;
-        tools.takeLookOf(*s, fastDrawing != 0);
-
+    forEachSeries(*this, tools, [&](const Series& s, int n) {
         FPoint* points = pointBuffer.data();
         sortPointsByX(points, n);
         const int m = cutToXRange(points, n, xMin, xMax);
-        if (m <= 0) continue;
+        if (m <= 0) return;
         surface.note(GdipTransformMatrixPoints(dataToPixel, reinterpret_cast<GpPointF*>(points), m));
 
         // Points closer than sqrt(2) px to the last marker would land on it.
         const int kept = thinMarkers(points, m, topLeft);
         for (int i = 0; i < kept; ++i)
-            drawMarker(surface, tools, s->markerShape, points[i], FPoint{points[i].X, bottom});
-    }
+            drawMarker(surface, tools, s.markerShape, points[i], FPoint{points[i].X, bottom});
+    });
 }
 
 void ZRGraph2D::drawPolarSeriesPoints(DrawingSurface& surface) {
@@ -87,13 +94,7 @@ void ZRGraph2D::drawPolarSeriesPoints(DrawingSurface& surface) {
     MarkerTools tools;
     const PolarGeometry g = polarGeometry();
 
-    for (int index : drawOrder) {
-        const Series* s = seriesInOrder(series, index);
-        if (!s) continue;
-        const int n = loadPoints(*s, pointBuffer, pointBufferCapacity);
-        if (n <= 0) continue;
-        tools.takeLookOf(*s, fastDrawing != 0);
-
+    forEachSeries(*this, tools, [&](const Series& s, int n) {
         for (int i = 0; i < n; ++i) {
             FPoint& p = pointBuffer[i];
             // Written this way round so that a coordinate that is not a number is skipped too.
@@ -101,13 +102,13 @@ void ZRGraph2D::drawPolarSeriesPoints(DrawingSurface& surface) {
             const double angle = p.X;
             ::mapPolarPoints(g, &p, 1, &p);
             FPoint stemEnd = p;
-            if (s->markerShape == Stem) {
+            if (s.markerShape == Stem) {
                 // Out to radius value 0 at the same angle.
                 double ex, ey;
                 ::mapPolarPoint(g, angle, 0.0, ex, ey);
                 stemEnd = FPoint{static_cast<float>(ex), static_cast<float>(ey)};
             }
-            drawMarker(surface, tools, s->markerShape, p, stemEnd);
+            drawMarker(surface, tools, s.markerShape, p, stemEnd);
         }
-    }
+    });
 }
