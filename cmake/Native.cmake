@@ -12,3 +12,7 @@ if(benchmark_FOUND AND BENCH_SOURCES AND NOT LUMI_SANITIZE)
   add_executable(lumi_bench ${BENCH_SOURCES})
   target_link_libraries(lumi_bench PRIVATE lumicore benchmark::benchmark_main pthread)
 endif()
+
+if(LUMI_FUZZ)
+  include(cmake/Fuzz.cmake)
+endif()

@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of every fuzz target into tests/fuzz/corpus/<target>/.
+
+The seeds are the cases the unit tests name, in each target's input layout (see the comment at
+the top of each *Fuzz.cpp), so a fuzz run starts from the interesting corners. Run it after
+changing a layout; the files are committed.
+"""
+
+import math
+import os
+import shutil
+import struct
+
+here = os.path.dirname(os.path.abspath(__file__))
+
+
+def u8(v):
+    return struct.pack("<B", v & 0xFF)
+
+
+def u16(v):
+    return struct.pack("<H", v & 0xFFFF)
+
+
+def i16(v):
+    return struct.pack("<h", v)
+
+
+def i8(v):
+    return struct.pack("<b", v)
+
+
+def i32(v):
+    return struct.pack("<i", v)
+
+
+def f32(v):
+    return struct.pack("<f", v)
+
+
+def f64(v):
+    return struct.pack("<d", v)
+
+
+def write(target, seeds):
+    folder = os.path.join(here, "corpus", target)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for name, data in seeds.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+
+# --- SignalPathFuzz -------------------------------------------------------------------------
+
+TABLE = {128: 0, 256: 1, 512: 2, 1024: 3, 2048: 4, 4096: 5, 8192: 6, 16384: 7, 32768: 8}
+
+
+def table_count(n):
+    return 0xF000 | TABLE[n]
+
+
+def small_count(n):  # 1..300
+    return n - 1
+
+
+def header(count_code, normalize=1, smoothing=0.6, raw=False, scale=0):
+    return u16(count_code) + i32(normalize) + f64(smoothing) + u8((1 if raw else 0) | (scale << 1))
+
+
+def block(length, left, right, pins=0, entries=0):
+    """One process command; left and right are lists of 1..16 values repeated over the block."""
+    def channel(values):
+        return u8(len(values) - 1) + b"".join(f64(v) for v in values)
+    return u8(0) + i32(length) + u8(pins) + u8(entries) + channel(left) + channel(right)
+
+
+def smoothing(v):
+    return u8(3) + f64(v)
+
+
+def normalize(v):
+    return u8(4) + i32(v)
+
+
+def sample_count(code):
+    return u8(5) + u16(code)
+
+
+RELEASE = u8(6)
+PROCESS_BLOCK = u8(7) + u8(0)
+CLEAR_HISTORY = u8(7) + u8(1)
+LONG = 0xF0  # entries byte
+
+sine = [16384 * math.sin(2 * math.pi * i / 16) for i in range(16)]
+cosine = [16384 * math.cos(2 * math.pi * i / 16) for i in range(16)]
+
+write("SignalPathFuzz", {
+    "two-blocks-per-picture": header(table_count(1024)) + block(512, [16384.0], [16384.0]) * 4,
+    "four-pictures-per-block": header(table_count(128), 0, 0.0) + block(512, sine, cosine) * 2,
+    "pictures-carry-over": header(small_count(300)) + block(512, sine, [-v for v in sine]) * 4,
+    "missing-pins": header(small_count(64))
+        + block(100, [1000.0], [-2000.0], pins=0x04)      # left input missing
+        + block(100, [1000.0], [-2000.0], pins=0x20)      # right output missing
+        + block(100, [1000.0], [-2000.0], pins=0x01)      # no inputs array
+        + block(100, [1000.0], [-2000.0], pins=0x02)      # no outputs array
+        + block(100, [1000.0], [-2000.0], entries=0x05),  # null entries
+    "in-place": header(small_count(50)) + block(120, sine, cosine, pins=0x40)
+        + block(120, sine, cosine, pins=0x44),
+    "odd-lengths": header(small_count(7)) + block(0, [1.0], [1.0]) + block(-1, [1.0], [1.0])
+        + block(-2147483648, [1.0], [2.0]) + block(1, [3.0], [4.0]) + block(13, [5.0], [6.0]),
+    "non-finite-samples": header(small_count(32), 0, 0.0)
+        + block(64, [float("nan"), float("inf"), -float("inf"), 1e308, -1e-310, 0.0, -0.0, 100.0],
+                [1e300, float("nan"), 5.0]),
+    "raw-smoothing": header(small_count(16), 1, float("inf"), raw=True) + block(64, [300.0], [200.0])
+        + smoothing(float("nan")) + block(64, [300.0], [200.0]) + smoothing(1.5) + block(64, [1.0], [2.0]),
+    "rules-smoothing": header(small_count(16), 1, -0.0) + block(32, [300.0], [200.0]) + smoothing(2.0)
+        + block(32, [300.0], [200.0]) + smoothing(float("nan")) + smoothing(0.0) + block(32, [1.0], [1.0]),
+    "normalize-values": header(small_count(8), 2) + block(8, [8192.0], [-16384.0]) + normalize(1)
+        + block(8, [8192.0], [-16384.0]) + normalize(-1) + block(8, [1.0], [2.0]),
+    "silence-threshold": header(small_count(8), 1, 0.0) + block(8, [0.5e-6 * 32768], [0.0])
+        + block(8, [1e-6 * 32768], [0.0]) + block(8, [1e-6 * 32768 * 0.999], [0.0]),
+    "long-block": header(small_count(1), 1, 0.0) + block(69999, [1.0, -1.0], [2.0], entries=LONG),
+    "reallocate-release": header(small_count(10)) + block(25, [100.0], [50.0]) + sample_count(small_count(3))
+        + block(25, [100.0], [50.0]) + RELEASE + block(25, [100.0], [50.0])
+        + sample_count(0xE000 | 5) + block(25, [1.0], [1.0]) + sample_count(table_count(256))
+        + block(300, sine, cosine) + PROCESS_BLOCK + CLEAR_HISTORY + PROCESS_BLOCK,
+    "int32-host": header(table_count(256), 1, 0.3, scale=1) + block(256, [2147483392.0, -1e9], [5e8]) * 3,
+})
+
+# --- NumberFormatFuzz -----------------------------------------------------------------------
+
+
+def number(fmt, decimals, value):
+    return i32(fmt) + i32(decimals) + f64(value)
+
+
+write("NumberFormatFuzz", {
+    "fixed-labels": b"".join(number(0, 2, v) for v in (-1.0, -0.5, 0.0, 0.5, 1.0, -0.0)),
+    "engineering-labels": b"".join(number(2, 2, v) for v in (0.0, 0.5, 1.0, 999.999, 1500.0, 2.2e-6)),
+    "prefix-ends": b"".join(number(2, 3, v) for v in (1e-24, 1e-27, 9.99e-25, 1e24, 1e27, -3e21)),
+    "long-texts": number(0, 99, 1.7976931348623157e308) + number(2, 99, -1e300) + number(0, 99, 5e-324),
+    "odd-arguments": number(7, -5, 1.25) + number(-1, 1000, 2.5) + number(2, 2147483647, 3.0)
+        + number(2, 2, float("nan")) + number(2, 2, float("inf")) + number(0, 1, -float("inf")),
+})
+
+# --- TickGenerationFuzz ---------------------------------------------------------------------
+
+
+def decimal_range(length, lo, lo_power, hi, hi_power):
+    return i32(length) + u8(1) + i16(lo) + i8(lo_power) + i16(hi) + i8(hi_power)
+
+
+def raw_range(length, lo, hi):
+    return i32(length) + u8(0) + f64(lo) + f64(hi)
+
+
+def centred_range(length, centre, half, half_power):
+    return i32(length) + u8(2) + f64(centre) + i16(half) + i8(half_power)
+
+
+write("TickGenerationFuzz", {
+    "effect-ranges": raw_range(300, -1.0, 1.0) + raw_range(300, -math.pi / 4, math.pi / 4)
+        + raw_range(300, 0.0, 1.0) + raw_range(300, -3 * math.pi / 8, 3 * math.pi / 8),
+    "described-examples": decimal_range(300, 0, 0, 9, 0) + decimal_range(150, 0, 0, 9, 0)
+        + decimal_range(300, 0, 0, 1, 2) + decimal_range(30, -1, 0, 1, 0) + raw_range(300, 0.5, 0.5)
+        + decimal_range(300, 0, 0, 1, 1) + decimal_range(300, 0, 0, 3, 1) + decimal_range(70, 0, 0, 3, 1)
+        + decimal_range(300, -2, -2, -1, -2),
+    "reuse-growing": decimal_range(300, 0, 0, 1, 0) + decimal_range(3000, 0, 0, 9, 0)
+        + decimal_range(300, 0, 0, 1, 0) + decimal_range(300, 0, 0, 9, 0),
+    "odd-lengths": raw_range(0, -1.0, 1.0) + raw_range(-1, 0.0, 9.0) + raw_range(-2147483648, 0.0, 9.0)
+        + raw_range(2147483647, 0.0, 9.0),
+    "odd-ranges": raw_range(300, 1.0, -1.0) + raw_range(300, float("nan"), 1.0)
+        + raw_range(300, -float("inf"), float("inf")) + raw_range(300, 0.0, 5e-324)
+        + raw_range(300, -1.7e308, 1.7e308) + raw_range(300, 1e-300, 1e-300),
+    "far-from-zero": centred_range(300, 1e16, 1, 0) + centred_range(300, -123456.789, 5, -3)
+        + raw_range(300, 1e300, 1.01e300) + raw_range(300, 0.0, 1.7e308),
+})
+
+# --- PointSortFuzz --------------------------------------------------------------------------
+
+NAN, NEG_NAN, SNAN, INF, NEG_INF, ZERO, NEG_ZERO, ONE, NEG_ONE, HALF = range(10)
+
+
+def table_points(codes):
+    return u8(1) + bytes(codes)
+
+
+def raw_points(points):
+    return u8(0) + b"".join(f32(x) + f32(y) for x, y in points)
+
+
+write("PointSortFuzz", {
+    "equal-x-keep-order": raw_points([(0.5, 0.0), (-0.5, 1.0), (0.5, -1.0)]),
+    "awkward-values": table_points([NAN, ONE, ZERO, NEG_ZERO, NEG_ONE, INF, NEG_INF, SNAN, HALF, NEG_NAN]
+                                   + list(range(10, 16)) + list(range(16, 40))),
+    "zeros-of-both-signs": table_points([NEG_ZERO, ZERO, NEG_ZERO, ONE, ZERO, NEG_ONE, NEG_ZERO]),
+    "nan-walls": table_points([200, 190, NAN, 180, 170, 160, NAN, NAN, 150, 16, NEG_NAN, 40, 30]),
+    "reversed-256": table_points([16 + (255 - i) % 24 for i in range(255)]),
+    "sorted": raw_points([(float(i), float(-i)) for i in range(64)]),
+})
