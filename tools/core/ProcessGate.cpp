@@ -6,7 +6,9 @@ void ProcessGate::beginDisplay() {
         ++displayDepth;
         return;
     }
+    ++displayWaiting; // keeps the next block out, so a busy audio thread cannot starve the display
     changed.wait(hold, [this] { return !processing; }); // leaveProcess always follows
+    --displayWaiting;
     displayDepth = 1;
 }
 
@@ -21,7 +23,8 @@ void ProcessGate::endDisplay() {
 
 bool ProcessGate::enterProcess() {
     std::unique_lock<std::mutex> hold(mutex);
-    changed.wait(hold, [this] { return (displayDepth == 0 && !processing) || closed; });
+    changed.wait(hold,
+                 [this] { return (displayDepth == 0 && displayWaiting == 0 && !processing) || closed; });
     if (closed) return false;
     processing = true;
     return true;

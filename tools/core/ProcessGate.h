@@ -11,6 +11,7 @@
 
 struct ProcessGate {
     // displayBegin, any thread: waits for a running process to return, then keeps process out.
+    // A waiting display goes before the next block, so the wait is at most one process call.
     // Nested begins are counted; only the outermost end lets process in again.
     void beginDisplay();
     // displayEnd: an end without a begin is ignored, so a stray one cannot open the gate twice.
@@ -31,6 +32,7 @@ struct ProcessGate {
     std::mutex mutex;
     std::condition_variable changed;
     int displayDepth = 0;
+    int displayWaiting = 0;
     bool processing = false;
     bool closed = false;
     int64_t brackets = 0;

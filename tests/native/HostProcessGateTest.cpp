@@ -1,0 +1,83 @@
+// The host's lock between the effect's display copy and process.
+#include "tools/core/ProcessGate.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(HostProcessGate, NestedBracketsHoldUntilTheOutermostEndAndStrayEndsAreIgnored) {
+    ProcessGate gate;
+    gate.endDisplay(); // stray: must not count or open anything
+    EXPECT_FALSE(gate.displayHeld());
+    EXPECT_EQ(0, gate.displayCount());
+    gate.beginDisplay();
+    gate.beginDisplay();
+    gate.endDisplay();
+    EXPECT_TRUE(gate.displayHeld());
+    gate.endDisplay();
+    EXPECT_FALSE(gate.displayHeld());
+    EXPECT_EQ(1, gate.displayCount());
+    EXPECT_TRUE(gate.enterProcess());
+    gate.leaveProcess();
+}
+
+TEST(HostProcessGate, CloseLetsAWaitingAudioThreadGoWithoutProcessing) {
+    ProcessGate gate;
+    gate.beginDisplay(); // a bracket the effect never ends
+    std::atomic<int> answer{-1};
+    std::thread audio([&] { answer = gate.enterProcess() ? 1 : 0; });
+    gate.close();
+    audio.join(); // returning at all is the point
+    EXPECT_EQ(0, answer.load());
+    EXPECT_FALSE(gate.enterProcess());
+    gate.endDisplay();
+    gate.beginDisplay(); // the effect's stop still brackets its last copy after close
+    gate.endDisplay();
+}
+
+// The audio thread writes a picture non-atomically under the gate while the display thread
+// copies it under its bracket: every copy must be whole, and process never inside a bracket.
+// Under ThreadSanitizer any overlap is also a reported race.
+TEST(HostProcessGate, StressProcessNeverOverlapsTheDisplayCopy) {
+    ProcessGate gate;
+    std::vector<int> picture(4096, 0);
+    std::atomic<bool> inProcess{false}, stop{false};
+    std::atomic<int> overlaps{0}, tornCopies{0};
+    std::thread audio([&] {
+        for (int block = 1; !stop.load(); ++block) {
+            if (!gate.enterProcess()) break;
+            inProcess = true;
+            for (int& v : picture)
+                v = block;
+            inProcess = false;
+            gate.leaveProcess();
+        }
+    });
+    std::vector<int> copy(picture.size());
+    for (int refresh = 0; refresh < 3000; ++refresh) {
+        gate.beginDisplay();
+        if (refresh % 3 == 0) gate.beginDisplay(); // nesting must not loosen the hold
+        if (inProcess.load()) ++overlaps;
+        copy = picture;
+        if (inProcess.load()) ++overlaps;
+        if (refresh % 3 == 0) gate.endDisplay();
+        gate.endDisplay();
+        for (int v : copy)
+            if (v != copy[0]) {
+                ++tornCopies;
+                break;
+            }
+    }
+    stop = true;
+    gate.close();
+    audio.join();
+    EXPECT_EQ(0, overlaps.load());
+    EXPECT_EQ(0, tornCopies.load());
+    EXPECT_EQ(3000, gate.displayCount());
+}
+
+} // namespace
