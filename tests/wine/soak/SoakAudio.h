@@ -1,0 +1,25 @@
+// The soak host's audio thread for one instance: process at full speed, never sleeping, with
+// block lengths that change through setBlockLength, and a check of every pass-through.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "tests/wine/soak/SoakInstance.h"
+
+struct AudioTally {
+    std::atomic<uint64_t> samples{0}; // per channel, over all blocks processed
+    std::atomic<uint64_t> blocks{0};
+    std::atomic<uint64_t> blockLengthChanges{0};
+    std::atomic<uint64_t> passThroughFaults{0}; // an output that is not its input, or zeros for none
+    std::atomic<uint64_t> resultFaults{0};      // process answered other than 1
+    std::atomic<uint64_t> longestProcessMicros{0};
+};
+
+// Block lengths the host gives; positive ones never exceed this.
+constexpr int maxSoakBlockLength = 65536;
+
+// Audio thread. Runs until `quit`; parks while the instance retires (see SoakInstance) and picks
+// up the new effect afterwards. `done` is set on return.
+void runSoakAudio(SoakInstance& instance, uint32_t seed, const std::atomic<bool>& quit, AudioTally& tally,
+                  std::atomic<bool>& done);

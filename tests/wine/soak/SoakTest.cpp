@@ -1,0 +1,169 @@
+// Several instances under a host that never lets up, then a check that everything they took
+// came back: windows, GDI objects, memory, the graph window class, and GDI+ for the next one.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "effect/PlugIn.h"
+#include "graph/ZRGraph2D.h"
+#include "tests/wine/common/ModuleFixture.h"
+#include "tests/wine/common/Pixels.h"
+#include "tests/wine/soak/ResourceCounts.h"
+#include "tests/wine/soak/SoakInstance.h"
+#include "tests/wine/soak/SoakRun.h"
+#include "tests/wine/soak/WindowChurn.h"
+
+using hostlib::callSlot;
+
+namespace {
+
+const char graphClass[] = "ZR_MYGRAPH2D_Lumivector";
+
+// Memory the run may keep after everything is unloaded: the allocator's caches and what the
+// system libraries build up once (fonts, GDI+ and thread bookkeeping). Runs of 6 and 40 s kept
+// 0 to 6 MB whatever their length, and 60 load/unload cycles none at all; a leak per instance,
+// per picture or per change grows past this within minutes.
+constexpr size_t memoryToleranceBytes = 16u << 20;
+
+int envInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+
+// LUMI_SOAK_SECONDS (default 6) sets the length of the run; LUMI_SOAK_SEED repeats one.
+int soakSeconds() {
+    const int s = envInt("LUMI_SOAK_SECONDS", 6);
+    return s > 0 ? s : 1;
+}
+
+uint32_t soakSeed() {
+    return static_cast<uint32_t>(envInt("LUMI_SOAK_SEED", static_cast<int>(GetTickCount())));
+}
+
+bool graphClassRegistered(HMODULE module) {
+    WNDCLASSA wc;
+    return GetClassInfoA(module, graphClass, &wc) != FALSE;
+}
+
+// Ends the process if the run outlives its time by far: a deadlock on the dialog thread
+// would otherwise hold the whole test until ctest's timeout.
+class Watchdog {
+  public:
+    explicit Watchdog(int seconds) : stopped(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+        thread = std::thread([this, seconds] {
+            if (WaitForSingleObject(stopped, static_cast<DWORD>(seconds) * 1000) == WAIT_TIMEOUT) {
+                std::printf("[  FAILED  ] soak hang: the run took over %d s\n", seconds);
+                std::fflush(stdout);
+                TerminateProcess(GetCurrentProcess(), 3);
+            }
+        });
+    }
+    ~Watchdog() {
+        SetEvent(stopped);
+        thread.join();
+        CloseHandle(stopped);
+    }
+
+  private:
+    HANDLE stopped;
+    std::thread thread;
+};
+
+void report(const char* when, const ResourceCounts& c) {
+    std::printf("%s: GDI objects %lu, USER objects %lu, thread windows %d, private memory %.1f MB%s\n", when,
+                c.gdiObjects, c.userObjects, c.threadWindows, c.privateBytes / 1048576.0,
+                c.privateIsPagefile ? " (PagefileUsage: PrivateUsage reads 0)" : "");
+}
+
+void recordFigures(const SoakFigures& f) {
+    ::testing::Test::RecordProperty("instances", f.instances);
+    ::testing::Test::RecordProperty("audio_hours", std::to_string(f.audioHours));
+    ::testing::Test::RecordProperty("parameter_changes", std::to_string(f.parameterChanges));
+    ::testing::Test::RecordProperty("resizes", std::to_string(f.resizes));
+    ::testing::Test::RecordProperty("refreshes", std::to_string(f.brackets));
+}
+
+} // namespace
+
+class SoakTest : public ModuleTest {
+  protected:
+    // A fresh instance shows a constant signal after one display tick: its graph drew it.
+    bool freshInstanceDraws() {
+        SoakInstance s;
+        if (!s.load(module, 512, 1)) return false;
+        int32_t off = 0;
+        double none = 0.0;
+        callSlot<void>(s.effect, hostlib::slotSetParameter, 1, static_cast<void*>(&off), 0);
+        callSlot<void>(s.effect, hostlib::slotSetParameter, 2, static_cast<void*>(&none), 0);
+        std::vector<double> left(512, 0.5 * 32768), right(512, 0.25 * 32768), outL(512), outR(512);
+        double* in[2] = {left.data(), right.data()};
+        double* out[2] = {outL.data(), outR.data()};
+        double** inputs[2] = {&in[0], &in[1]};
+        double** outputs[2] = {&out[0], &out[1]};
+        for (int i = 0; i < 4; ++i)
+            callSlot<int32_t>(s.effect, hostlib::slotProcess, inputs, outputs, 0);
+        SendMessageA(s.dialog(), WM_TIMER, displayTimerId, 0);
+        pumpPending();
+        const PlugIn* p = static_cast<PlugIn*>(static_cast<ZREffect*>(s.effect));
+        const int green = grabWindow(p->currentGraph->hwnd).count(0x00FF00);
+        hostlib::unloadEffectWith(module, s.effect);
+        s.effect = nullptr;
+        return green > 0;
+    }
+};
+
+TEST_F(SoakTest, InstancesSurviveAFullSpeedHostAndGiveEverythingBack) {
+    const int seconds = soakSeconds();
+    const uint32_t seed = soakSeed();
+    std::printf("soak: %d s, seed %u (LUMI_SOAK_SEED repeats it)\n", seconds, seed);
+    Watchdog watchdog(seconds + 120);
+
+    // One short round first: what the system builds once is not a leak.
+    SoakPlan warmUp;
+    warmUp.seconds = 1;
+    warmUp.seed = seed ^ 0x5A5A5A5Au;
+    warmUp.replaceInstances = false;
+    runSoak(module, warmUp);
+    pumpPending();
+    const ResourceCounts before = takeResourceCounts();
+
+    SoakPlan plan;
+    plan.seconds = seconds;
+    plan.seed = seed;
+    const SoakFigures f = runSoak(module, plan);
+    pumpPending();
+    const ResourceCounts after = takeResourceCounts();
+
+    std::printf("%s", describe(f).c_str());
+    report("before", before);
+    report("after", after);
+    recordFigures(f);
+
+    EXPECT_EQ(0u, f.failedLoads);
+    EXPECT_EQ(0u, f.bracketFaults);
+    EXPECT_EQ(0u, f.passThroughFaults);
+    EXPECT_EQ(0u, f.resultFaults);
+    EXPECT_EQ(0u, f.readBackFaults);
+    EXPECT_EQ(0u, f.nonFinitePictures);
+    EXPECT_EQ(0u, f.leakedHandles);
+    EXPECT_GT(f.handlesChecked, 0u);
+    EXPECT_GT(f.brackets, 0u) << "the display timer never copied a picture";
+    EXPECT_GT(f.parameterChanges, 0u);
+
+    EXPECT_GT(f.windowsWhileRunning, before.threadWindows); // the count sees the effect's windows
+    EXPECT_EQ(before.threadWindows, after.threadWindows);
+    if (guiCountsAvailable(before)) {
+        EXPECT_LE(after.gdiObjects, before.gdiObjects + 4);
+        EXPECT_LE(after.userObjects, before.userObjects + 4);
+    } else {
+        std::printf(
+            "GetGuiResources answers 0 here; the effect's own handles were checked one by one instead\n");
+    }
+    EXPECT_LE(after.privateBytes, before.privateBytes + memoryToleranceBytes);
+
+    // The last graph gone took the class with it; the next one registers it and starts GDI+ again.
+    EXPECT_FALSE(graphClassRegistered(module.handle));
+    EXPECT_TRUE(freshInstanceDraws());
+    EXPECT_FALSE(graphClassRegistered(module.handle));
+}
