@@ -62,11 +62,11 @@ void feedLoop(AudioFeeder* f) {
         noteLongest(f->longestGateWaitMicros,
                     std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - asked).count());
         hostlib::callSlot<int32_t>(f->effect, hostlib::slotProcess, inputs, outputs, 0);
-        f->gate->leaveProcess();
         if (n > 0 && (std::memcmp(left.data(), outLeft.data(), size * sizeof(double)) != 0 ||
                       std::memcmp(right.data(), outRight.data(), size * sizeof(double)) != 0))
             f->passThroughErrors.fetch_add(1);
-        f->blocksFed.fetch_add(1);
+        f->blocksFed.fetch_add(1); // inside the gate: the count never moves during a display copy
+        f->gate->leaveProcess();
         blockSent(pacer);
     }
     timeEndPeriod(1);

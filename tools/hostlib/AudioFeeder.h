@@ -21,7 +21,7 @@ struct AudioFeeder {
     double fullScale = 32768.0; // the effect's scale, from the host's sample format answer
 
     // Read by any thread while running.
-    std::atomic<int64_t> blocksFed{0};
+    std::atomic<int64_t> blocksFed{0}; // counted inside the gate, so it stands still during a display copy
     std::atomic<int64_t> passThroughErrors{0}; // blocks whose outputs differed from the inputs
     std::atomic<int64_t> resyncs{0};           // times the thread fell too far behind and restarted
     std::atomic<int64_t> longestGateWaitMicros{0};

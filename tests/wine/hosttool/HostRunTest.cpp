@@ -1,0 +1,227 @@
+// The real host program, run as a user runs it: pictures of the four charts, settings, the
+// live mode and every kind of bad input.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/wine/common/ModuleFixture.h"
+#include "tests/wine/hosttool/HostFiles.h"
+#include "tests/wine/hosttool/HostProcess.h"
+#include "tools/hostlib/Snapshot.h"
+
+namespace {
+
+const char* chartFiles[4] = {"lissajous-left-right.png", "lissajous-mid-side.png", "polar-linear.png",
+                             "polar-circular.png"};
+
+class HostRun : public ModuleTest {
+  protected:
+    // The client size of the effect's window once shown, as the pictures must have it.
+    SIZE dialogClientSize() {
+        hostlib::HostCallbacks cb;
+        void* effect = load(cb);
+        HWND window = hostlib::callSlot<HWND>(effect, hostlib::slotGetWindow);
+        ShowWindow(window, SW_SHOW);
+        RECT r = {0, 0, 0, 0};
+        GetClientRect(window, &r);
+        unload(effect);
+        return SIZE{r.right, r.bottom};
+    }
+
+    // Runs a headless picture job and decodes its four pictures, checking what all must share.
+    void takePictures(const std::vector<std::string>& args, const ScratchFolder& folder,
+                      DecodedImage (&images)[4]) {
+        std::vector<std::string> all = args;
+        all.push_back("--snapshot");
+        all.push_back(folder.path);
+        const ::HostRun run = runHost(all);
+        ASSERT_TRUE(run.started) << hostExePath();
+        ASSERT_EQ(0u, run.exitCode) << run.out << run.err;
+        EXPECT_TRUE(run.err.empty()) << run.err;
+        const SIZE size = dialogClientSize();
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(chartFiles[k]);
+            const std::string path = folder.file(chartFiles[k]);
+            EXPECT_NE(std::string::npos, run.out.find(chartFiles[k])) << run.out;
+            ASSERT_TRUE(fileExists(path));
+            ASSERT_TRUE(decodeImage(path, images[k]));
+            EXPECT_EQ(size.cx, images[k].width);
+            EXPECT_EQ(size.cy, images[k].height);
+            // Opaque everywhere, and the panel's own grey shows: not the black of a hidden window.
+            int grey = 0;
+            for (uint32_t p : images[k].argb) {
+                ASSERT_EQ(0xFFu, p >> 24);
+                grey += (p & 0xFFFFFF) == 0x373737;
+            }
+            EXPECT_GT(grey, images[k].width * images[k].height / 10);
+        }
+    }
+
+    GdiplusScope gdiplus;
+};
+
+TEST_F(HostRun, MonoSourceIsARisingLineThenAVerticalLineThenASpikeAtCentre) {
+    ScratchFolder folder("pictures-centre");
+    DecodedImage images[4];
+    ASSERT_NO_FATAL_FAILURE(takePictures({"--signal", "centre"}, folder, images));
+    const int w = images[0].width, h = images[0].height;
+    const GreenMarkers lr = findGreenMarkers(images[0]), ms = findGreenMarkers(images[1]),
+                       linear = findGreenMarkers(images[2]), circular = findGreenMarkers(images[3]);
+    for (const GreenMarkers* g : {&lr, &ms, &linear, &circular})
+        EXPECT_GT(g->count, 100);
+    // x = Right, y = Left: L = R rises to the right (screen y grows downwards).
+    EXPECT_LT(lr.correlation, -0.98);
+    EXPECT_GT(lr.sdX, 0.15 * w);
+    // Mid/Side: side 0, a vertical line in the middle.
+    EXPECT_LT(ms.sdX, 0.02 * w);
+    EXPECT_GT(ms.sdY, 0.15 * h);
+    EXPECT_NEAR(w / 2.0, ms.meanX, 0.05 * w);
+    // Polar: every stem at C.
+    EXPECT_LT(linear.sdX, 0.02 * w);
+    EXPECT_NEAR(w / 2.0, linear.meanX, 0.05 * w);
+    EXPECT_LT(circular.sdX, 0.03 * w);
+    EXPECT_NEAR(w / 2.0, circular.meanX, 0.05 * w);
+    EXPECT_GT(circular.share(0, 0, w, h / 2), 0.95); // towards the top: C
+}
+
+TEST_F(HostRun, DemoPutsEachOfItsPartsOnItsOwnChart) {
+    ScratchFolder folder("pictures-demo");
+    DecodedImage images[4];
+    ASSERT_NO_FATAL_FAILURE(takePictures({}, folder, images));
+    const int w = images[0].width, h = images[0].height;
+    const GreenMarkers lr = findGreenMarkers(images[0]), ms = findGreenMarkers(images[1]),
+                       linear = findGreenMarkers(images[2]), circular = findGreenMarkers(images[3]);
+    for (const GreenMarkers* g : {&lr, &ms, &linear, &circular})
+        EXPECT_GT(g->count, 100);
+    EXPECT_LT(lr.correlation, -0.98); // centre
+    EXPECT_LT(ms.sdY, 0.02 * h);      // out of phase: mid 0, a horizontal line
+    EXPECT_GT(ms.sdX, 0.15 * w);
+    EXPECT_GT(linear.maxX - linear.minX, w / 2); // wide: stems across the whole of L to R
+    EXPECT_GT(linear.sdX, 0.15 * w);
+    EXPECT_GT(circular.share(0, 0, w / 2, h / 2), 0.95); // pan, early in its sweep: between L and C
+}
+
+// An out-of-phase WAV file: the host reads it, loops it and the charts show it.
+TEST_F(HostRun, WavFilePicturesShowWhatTheFileHolds) {
+    ScratchFolder folder("pictures-wav");
+    ByteWriter samples;
+    for (int i = 0; i < 48000; ++i) {
+        const int16_t v = static_cast<int16_t>(16000 * std::sin(2 * 3.141592653589793 * 440 * i / 48000.0));
+        samples.u16(static_cast<uint16_t>(v)).u16(static_cast<uint16_t>(-v));
+    }
+    const std::string wav = folder.file("antiphase.wav");
+    ASSERT_TRUE(
+        writeFile(wav, riffImage("WAVE", {{"fmt ", formatBody(1, 2, 48000, 16)}, {"data", samples.b}})));
+    DecodedImage images[4];
+    ASSERT_NO_FATAL_FAILURE(takePictures({"--wav", wav}, folder, images));
+    const GreenMarkers lr = findGreenMarkers(images[0]), ms = findGreenMarkers(images[1]);
+    EXPECT_GT(lr.count, 100);
+    EXPECT_GT(lr.correlation, 0.98); // L = -R falls to the right
+    EXPECT_LT(ms.sdY, 0.02 * images[1].height);
+}
+
+TEST_F(HostRun, SettingsGoThroughSetParameterAndShowInTheList) {
+    const ::HostRun run = runHost({"--list-properties", "--verbose", "--set", "Samples=2048", "--set",
+                                   "Chart Type=Polar Circular", "--set", "Smooth=0.3", "--set", "1=OFF"});
+    ASSERT_EQ(0u, run.exitCode) << run.err;
+    const char* expected[] = {
+        "callback settingChanged Samples (0) -> 2048",
+        "callback settingChanged Chart Type (3) -> Polar Circular",
+        "callback settingChanged Smooth (2) -> 0.3",
+        "callback settingChanged Normalize (1) -> OFF",
+        "  Samples (0): one of 8192, 4096, 2048, 1024, 512, 256, 128; now 2048",
+        "  Normalize (1): ON or OFF; now OFF",
+        "  Smooth (2): from 0 to 1; now 0.3",
+        "  Chart Type (3): one of \"Polar Circular\" (3), \"Polar Linear\" (2), \"Lissajous Mid/Side\" (1), "
+        "\"Lissajous Left/Right\" (0); now Polar Circular",
+    };
+    const std::vector<std::string> lines = linesOf(run.out);
+    for (const char* line : expected) {
+        bool found = false;
+        for (const std::string& l : lines)
+            found = found || l == line;
+        EXPECT_TRUE(found) << "missing line: " << line << "\n" << run.out;
+    }
+}
+
+TEST_F(HostRun, LiveRunFeedsItsBlocksAndEndsOnTime) {
+    const ::HostRun run = runHost(
+        {"--live", "--seconds", "1", "--signal", "wide", "--sample-format", "32", "--block-length", "256"});
+    ASSERT_EQ(0u, run.exitCode) << run.out << run.err;
+    const size_t at = run.out.find("fed ");
+    ASSERT_NE(std::string::npos, at) << run.out;
+    EXPECT_GT(std::atoi(run.out.c_str() + at + 4), 0) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("blocks of 256")) << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("NOT passed through")) << run.out;
+}
+
+TEST_F(HostRun, SlotTourStillCallsEverySlot) {
+    const ::HostRun run = runHost({"--tour"});
+    ASSERT_EQ(0u, run.exitCode) << run.err;
+    EXPECT_NE(std::string::npos, run.out.find("slot 25 registerProperties")) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("UnLoadEffect -> 1")) << run.out;
+}
+
+TEST_F(HostRun, BadInputGivesOneLineAndAFailingExitNeverACrash) {
+    ScratchFolder folder("bad-input");
+    const std::string text = folder.file("notes.wav"), cut = folder.file("cut.wav"),
+                      mute = folder.file("mute.wav"), alaw = folder.file("alaw.wav"),
+                      fake = folder.file("fake.dll");
+    const std::vector<uint8_t> data = ByteWriter().u32(0).u32(0).b;
+    ASSERT_TRUE(writeFile(text, {'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't'}));
+    ASSERT_TRUE(
+        writeFile(cut, riffImage("WAVE", {{"fmt ", formatBody(1, 2, 44100, 16)}, {"data", data, 88200}})));
+    ASSERT_TRUE(writeFile(mute, riffImage("WAVE", {{"fmt ", formatBody(1, 0, 44100, 16)}, {"data", data}})));
+    ASSERT_TRUE(writeFile(alaw, riffImage("WAVE", {{"fmt ", formatBody(6, 1, 8000, 8)}, {"data", data}})));
+    ASSERT_TRUE(writeFile(fake, {'M', 'Z', 0, 0, 1, 2, 3}));
+    char system[MAX_PATH] = {0};
+    GetSystemDirectoryA(system, MAX_PATH);
+    const std::string noExports = std::string(system) + "\\winmm.dll";
+    const struct {
+        std::vector<std::string> args;
+        unsigned long exitCode;
+        const char* reason;
+    } cases[] = {
+        {{"--wav", folder.file("absent.wav")}, 1, "no such file"},
+        {{"--wav", text}, 1, "not a WAV file"},
+        {{"--wav", cut}, 1, "truncated"},
+        {{"--wav", mute}, 1, "zero channels"},
+        {{"--wav", alaw}, 1, "unsupported encoding"},
+        {{"--module", folder.file("absent.dll")}, 1, "no module file"},
+        {{"--module", fake}, 1, "cannot load"},
+        {{"--module", noExports}, 1, "not an effect module"},
+        {{"--set", "Samples=1000"}, 2, "Samples takes one of"},
+        {{"--set", "Loudness=11"}, 2, "no property 'Loudness'"},
+        {{"--signal", "sine"}, 2, "--signal takes one of"},
+        {{"--live", "--snapshot", folder.path}, 2, "--snapshot"},
+        {{"--seconds", "3"}, 2, "--seconds goes with --live"},
+        {{"--block-length", "0"}, 2, "--block-length"},
+        {{"--frobnicate"}, 2, "unknown argument"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args)
+            shown += a + " ";
+        SCOPED_TRACE(shown);
+        std::vector<std::string> args = c.args;
+        if (c.args[0] != "--live") {
+            args.push_back("--snapshot");
+            args.push_back(folder.file("never"));
+        }
+        const ::HostRun run = runHost(args);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(c.exitCode, run.exitCode) << run.out << run.err;
+        const std::vector<std::string> lines = linesOf(run.err);
+        ASSERT_EQ(1u, lines.size()) << run.err;
+        EXPECT_EQ(0u, lines[0].find("lumivector-host: ")) << lines[0];
+        EXPECT_NE(std::string::npos, lines[0].find(c.reason)) << lines[0];
+        EXPECT_FALSE(fileExists(folder.file("never\\lissajous-left-right.png")));
+    }
+}
+
+} // namespace
