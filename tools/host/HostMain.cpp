@@ -16,6 +16,7 @@
 #include "tools/hostlib/AudioFeeder.h"
 #include "tools/hostlib/EffectModule.h"
 #include "tools/hostlib/HostCallbacks.h"
+#include "tools/hostlib/HostPaths.h"
 #include "tools/hostlib/WavReader.h"
 
 namespace {
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
         return fail(error);
     }
     std::printf("effect   \"%s\" from %s, blocks of %d, %s samples\n", session.effectName,
-                options.modulePath.c_str(), options.blockLength,
+                fullPath(options.modulePath).c_str(), options.blockLength,
                 options.sampleFormat == 2 ? "32-bit" : "16-bit");
     if (!applySettings(session, options.settings, error)) {
         closeSession(session);

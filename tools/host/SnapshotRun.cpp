@@ -6,6 +6,7 @@
 #include "effect/core/PropertyRecords.h"
 #include "tools/core/TestSignals.h"
 #include "tools/host/MessagePump.h"
+#include "tools/hostlib/HostPaths.h"
 #include "tools/hostlib/SlotCall.h"
 #include "tools/hostlib/Snapshot.h"
 

@@ -119,32 +119,3 @@ bool saveClientPng(HWND window, const std::string& path, int& width, int& height
     }
     return true;
 }
-
-bool makeFolders(const std::string& folder, std::string& error) {
-    if (folder.empty()) return true;
-    // Each prefix that ends before a separator, then the whole path.
-    for (size_t i = 1; i <= folder.size(); ++i) {
-        if (i < folder.size() && folder[i] != '\\' && folder[i] != '/') continue;
-        const std::string part = folder.substr(0, i);
-        if (part.size() == 2 && part[1] == ':') continue; // a drive
-        DWORD attributes = GetFileAttributesA(part.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES) {
-            if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-                error = part + " is a file, not a folder";
-                return false;
-            }
-            continue;
-        }
-        if (!CreateDirectoryA(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-            error = "cannot create the folder " + part + ": " + hostlib::lastErrorText(GetLastError());
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string fullPath(const std::string& path) {
-    char buffer[MAX_PATH * 2];
-    DWORD n = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
-    return n > 0 && n < sizeof buffer ? std::string(buffer, n) : path;
-}

@@ -20,9 +20,3 @@ struct GdiplusScope {
 // section) and writes it to `path` as an opaque PNG. Needs a GdiplusScope. False with a
 // one-line reason; `width` and `height` give the picture's size.
 bool saveClientPng(HWND window, const std::string& path, int& width, int& height, std::string& error);
-
-// Creates `folder` and any missing parents; true if it exists afterwards.
-bool makeFolders(const std::string& folder, std::string& error);
-
-// The absolute form of a path, for telling the user where the pictures went.
-std::string fullPath(const std::string& path);
