@@ -70,3 +70,11 @@ endforeach()
 # The module must import only system DLLs and export exactly the three undecorated names.
 add_test(NAME module_exports_and_imports
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/check-module.sh $<TARGET_FILE:Lumivector>)
+
+# Frame benchmark under Wine (not a test: run scripts/bench.sh).
+file(GLOB WINE_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/wine/*.cpp)
+if(WINE_BENCH_SOURCES)
+  add_executable(frame_bench ${WINE_BENCH_SOURCES})
+  target_include_directories(frame_bench PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(frame_bench PRIVATE lumigraph lumicore ${LUMI_WIN_LIBS})
+endif()

@@ -33,6 +33,50 @@ void drawMarker(DrawingSurface& surface, MarkerTools& tools, int shape, FPoint p
         surface.note(GdipDrawLine(surface.graphics, tools.pen.pen, p.X, p.Y, stemEnd.X, stemEnd.Y));
 }
 
+// Markers of one series. Opaque, unsmoothed, solid markers are gathered into one path per batch:
+// the union of such shapes is the same picture, and each GDI+ call costs far more than the few
+// pixels of one marker. Anything else is drawn marker by marker.
+class MarkerBatch {
+public:
+    MarkerBatch(DrawingSurface& surface, MarkerTools& tools, const Series& s, bool fastDrawing)
+        : surface(surface), tools(tools), shape(s.markerShape),
+          batched(fastDrawing && s.dashStyle == 0 && (shape == Dot || shape == Stem)) {}
+    ~MarkerBatch() { flush(); }
+    MarkerBatch(const MarkerBatch&) = delete;
+    MarkerBatch& operator=(const MarkerBatch&) = delete;
+
+    void add(FPoint p, FPoint stemEnd) {
+        if (!batched) return drawMarker(surface, tools, shape, p, stemEnd);
+        if (shape == Dot) {
+            path.note(GdipAddPathEllipse(path.path, p.X - dotDiameter / 2, p.Y - dotDiameter / 2, dotDiameter,
+                                         dotDiameter));
+        } else {
+            path.note(GdipStartPathFigure(path.path));
+            path.note(GdipAddPathLine(path.path, p.X, p.Y, stemEnd.X, stemEnd.Y));
+        }
+        if (++pending == batchSize) flush();
+    }
+
+private:
+    static constexpr int batchSize = 256; // larger paths cost more to fill than they save in calls
+
+    void flush() {
+        if (pending == 0) return;
+        if (shape == Dot) surface.note(GdipFillPath(surface.graphics, tools.brush.brush, path.path));
+        else surface.note(GdipDrawPath(surface.graphics, tools.pen.pen, path.path));
+        path.note(GdipResetPath(path.path));
+        path.note(GdipSetPathFillMode(path.path, Gdiplus::FillModeWinding)); // overlaps stay filled
+        pending = 0;
+    }
+
+    DrawingSurface& surface;
+    MarkerTools& tools;
+    const int shape;
+    const bool batched;
+    PathHolder path{Gdiplus::FillModeWinding};
+    int pending = 0;
+};
+
 // Copies the series' points into the scratch buffer, growing it when needed; returns their count.
 int loadPoints(const Series& s, std::vector<FPoint>& buffer, int& capacity) {
     int n = s.pointCount;
@@ -84,8 +128,9 @@ void ZRGraph2D::drawSeriesPoints(DrawingSurface& surface, GpMatrix* dataToPixel)
 
         // Points closer than sqrt(2) px to the last marker would land on it.
         const int kept = thinMarkers(points, m, topLeft);
+        MarkerBatch markers(surface, tools, s, fastDrawing != 0);
         for (int i = 0; i < kept; ++i)
-            drawMarker(surface, tools, s.markerShape, points[i], FPoint{points[i].X, bottom});
+            markers.add(points[i], FPoint{points[i].X, bottom});
     });
 }
 
@@ -95,6 +140,7 @@ void ZRGraph2D::drawPolarSeriesPoints(DrawingSurface& surface) {
     const PolarGeometry g = polarGeometry();
 
     forEachSeries(*this, tools, [&](const Series& s, int n) {
+        MarkerBatch markers(surface, tools, s, fastDrawing != 0);
         for (int i = 0; i < n; ++i) {
             FPoint& p = pointBuffer[i];
             // Written this way round so that a coordinate that is not a number is skipped too.
@@ -108,7 +154,7 @@ void ZRGraph2D::drawPolarSeriesPoints(DrawingSurface& surface) {
                 ::mapPolarPoint(g, angle, 0.0, ex, ey);
                 stemEnd = FPoint{static_cast<float>(ex), static_cast<float>(ey)};
             }
-            drawMarker(surface, tools, s.markerShape, p, stemEnd);
+            markers.add(p, stemEnd);
         }
     });
 }

@@ -179,3 +179,41 @@ TEST_F(SeriesMarkers, PointBufferGrowsOnly) {
         EXPECT_GE(static_cast<int>(g->pointBuffer.size()), s.capacity);
     }
 }
+
+// Opaque fast markers are gathered into paths; the picture must be the one that drawing them one
+// by one gives. A solid colour without fastDrawing is drawn marker by marker (antialiasing is
+// requested there, which Wine ignores), so it serves as the reference.
+TEST_F(SeriesMarkers, BatchedMarkersDrawTheSamePictureAsOneByOne) {
+    struct Case {
+        const char* name;
+        int shape;
+        bool polar;
+        double maxDifferingShare; // Wine rasterises a path of ellipses a few pixels differently
+    } cases[] = {{"dots", Dot, false, 0.01}, {"stems", Stem, false, 0.0}, {"polar stems", Stem, true, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> xs, ys;
+        uint32_t seed = 12345;
+        auto next = [&] { return (seed = seed * 1664525u + 1013904223u) / 4294967296.0; };
+        for (int i = 0; i < 700; ++i) { // more than two batches
+            xs.push_back(c.polar ? (next() * 2 - 1) * circularXMax : next() * 2 - 1);
+            ys.push_back(c.polar ? next() : next() * 2 - 1);
+        }
+        PixelImage pictures[2];
+        for (int batched = 0; batched < 2; ++batched) {
+            auto g = c.polar ? makeCircular(parent.hwnd) : makeCartesian(parent.hwnd);
+            g->fastDrawing = batched;
+            addPoints(*g, c.shape, xs, ys);
+            g->series[0]->color = opaqueGreen;
+            g->renderPlot(false);
+            pictures[batched] = backBuffer(*g);
+        }
+        int differing = 0, lit = 0;
+        for (size_t i = 0; i < pictures[0].pixels.size(); ++i) {
+            differing += (pictures[0].pixels[i] & 0xFFFFFF) != (pictures[1].pixels[i] & 0xFFFFFF);
+            lit += isGreen(pictures[1].pixels[i]);
+        }
+        ASSERT_GT(lit, 1000);
+        EXPECT_LE(differing, c.maxDifferingShare * lit) << differing << " of " << lit << " lit pixels differ";
+    }
+}

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Benchmarks: the native Google Benchmark suite, then the graph frame benchmark under Wine.
+set -euo pipefail
+repo_root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$repo_root"
+bash scripts/setup.sh
+bash scripts/build.sh native >/dev/null
+bash scripts/build.sh windows >/dev/null
+echo "== native (Google Benchmark)"
+build/native/lumi_bench --benchmark_min_time=0.2 "$@"
+echo "== frame benchmark under Wine"
+source scripts/wine-env.sh
+wine_start
+trap wine_stop EXIT
+wine build/windows/bin/frame_bench.exe | tr -d '\r'
