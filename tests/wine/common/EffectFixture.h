@@ -6,6 +6,7 @@
 
 #include "effect/PlugIn.h"
 #include "tests/wine/common/ModuleFixture.h"
+#include "tests/wine/common/Pixels.h"
 
 // Two channels of host samples with the pointer layout process() takes.
 struct HostBlock {
@@ -42,6 +43,15 @@ protected:
         callbacks.blockLength1 = block;
         callbacks.sampleFormat = format;
         return load(callbacks);
+    }
+    // The same, with its window shown as a host shows it: only then do its graphs paint.
+    void* shown(int32_t block = 512) {
+        void* e = make(block);
+        if (e) {
+            ShowWindow(plug(e)->dialog, SW_SHOW);
+            pumpMessages();
+        }
+        return e;
     }
     static PlugIn* plug(void* effect) { return static_cast<PlugIn*>(static_cast<ZREffect*>(effect)); }
     static void setInt(void* e, int32_t index, int32_t v) {

@@ -8,20 +8,8 @@
 
 using hostlib::callSlot;
 
-namespace {
-constexpr double quarterPi = 0.7853981633974483;
-}
-
 class DisplayFeed : public EffectTest {
 protected:
-    void* shown() {
-        void* e = make();
-        if (e) {
-            ShowWindow(plug(e)->dialog, SW_SHOW);
-            pumpMessages();
-        }
-        return e;
-    }
     // One timer tick's worth of refresh, as the dialog receives it.
     static void tick(PlugIn* p) { SendMessageA(p->dialog, WM_TIMER, displayTimerId, 0); }
     // Feeds constant samples until at least one picture is complete.

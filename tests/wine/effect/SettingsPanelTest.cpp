@@ -10,14 +10,6 @@ using hostlib::callSlot;
 
 class SettingsPanel : public EffectTest {
 protected:
-    void* shown() {
-        void* e = make();
-        if (e) {
-            ShowWindow(plug(e)->dialog, SW_SHOW);
-            pumpMessages();
-        }
-        return e;
-    }
     static std::string text(HWND w) {
         char t[64] = {0};
         GetWindowTextA(w, t, sizeof(t));
