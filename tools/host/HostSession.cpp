@@ -37,6 +37,27 @@ void observe(HostSession& s, const hostlib::CallbackRecord& r) {
             std::fflush(stdout);
         }
         return;
+    case queryBlockLength:
+    case querySampleFormat:
+        if (s.verbose) {
+            const int32_t answer = r.code == querySampleFormat ? s.callbacks.sampleFormat
+                                   : r.a == 0                  ? s.callbacks.blockLength
+                                                               : s.callbacks.blockLength1;
+            std::printf("callback %s (a %d, b %d) -> %d\n", callbackName(r.code), r.a, r.b, answer);
+            std::fflush(stdout);
+        }
+        return;
+    case registerProperty:
+        if (s.verbose) {
+            HostProperty p;
+            std::string error;
+            if (decodeProperty(r.payload, p, error))
+                std::printf("callback registerProperty %s\n", describeProperty(p).c_str());
+            else
+                std::printf("callback registerProperty: %s\n", error.c_str());
+            std::fflush(stdout);
+        }
+        return;
     default:
         if (s.verbose) {
             std::printf("callback %s (code %d, a %d, b %d)\n", callbackName(r.code), r.code, r.a, r.b);
