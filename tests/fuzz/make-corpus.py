@@ -199,3 +199,84 @@ write("PointSortFuzz", {
     "reversed-256": table_points([16 + (255 - i) % 24 for i in range(255)]),
     "sorted": raw_points([(float(i), float(-i)) for i in range(64)]),
 })
+
+# --- WavDecodeFuzz --------------------------------------------------------------------------
+
+
+def fmt_chunk(tag, channels, rate, bits, block_align=None, extensible_tag=None):
+    if block_align is None:
+        block_align = channels * bits // 8
+    body = u16(tag) + u16(channels) + struct.pack("<I", rate) + struct.pack("<I", rate * block_align) \
+        + u16(block_align) + u16(bits)
+    if extensible_tag is not None:
+        tail = bytes([0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71])
+        body += u16(22) + u16(bits) + struct.pack("<I", 3) + u16(extensible_tag) + tail
+    return body
+
+
+def wav(chunk, data):
+    return u8(len(chunk)) + chunk + data
+
+
+pcm16 = b"".join(struct.pack("<hh", int(20000 * math.sin(i / 3)), -32768 + i) for i in range(32))
+write("WavDecodeFuzz", {
+    "pcm16-stereo": wav(fmt_chunk(1, 2, 44100, 16), pcm16),
+    "pcm8-mono": wav(fmt_chunk(1, 1, 8000, 8), bytes(range(0, 256, 7))),
+    "pcm24-stereo-part-frame": wav(fmt_chunk(1, 2, 48000, 24), bytes(range(40))),
+    "pcm32-six-channels": wav(fmt_chunk(1, 6, 96000, 32), bytes(range(200))),
+    "float32-stereo": wav(fmt_chunk(3, 2, 44100, 32),
+                          b"".join(f32(v) for v in (0.5, -1.0, float("nan"), float("inf"), 2.5, -0.0))),
+    "float64-mono": wav(fmt_chunk(3, 1, 44100, 64),
+                        b"".join(f64(v) for v in (0.25, float("nan"), -float("inf"), 1e-300, -3.0))),
+    "extensible-pcm": wav(fmt_chunk(0xFFFE, 2, 44100, 16, extensible_tag=1), pcm16),
+    "extensible-float": wav(fmt_chunk(0xFFFE, 1, 44100, 32, extensible_tag=3), f32(0.5) * 8),
+    "refused": wav(fmt_chunk(2, 2, 44100, 4), b"\0" * 16),
+    "no-data": wav(fmt_chunk(1, 2, 44100, 16), b"\1\2\3"),
+    "short-chunk": wav(fmt_chunk(1, 2, 44100, 16)[:14], b""),
+})
+
+# --- PropertyListFuzz -----------------------------------------------------------------------
+
+
+def text_field(s, size=280):
+    raw = s.encode()[:size - 1]
+    return raw + b"\0" + b"\xCD" * (size - len(raw) - 1)
+
+
+def property_info(name, type_code, value_size, index, constraint=0x1000):
+    return text_field(name) + u8(1) + b"\0\0\0" + i32(type_code) + i32(value_size) + i32(index) \
+        + struct.pack("<I", constraint)
+
+
+def range_record(upper, lower):
+    return i32(1) + i32(32) + u8(1) + b"\0\0\0" + i32(0) + f64(upper) + f64(lower)
+
+
+def switch_record(on, off):
+    return i32(4) + i32(572) + text_field(on) + text_field(off) + i32(0)
+
+
+def choice_records(entries):
+    out = i32(2) + i32(16) + i32(len(entries)) + struct.pack("<I", 0x3000)
+    out += b"".join(text_field(t) + struct.pack("<I", 0x2000) + b"\xCD" * 4 for t, _ in entries)
+    return out + b"".join(i32(v) for _, v in entries)
+
+
+def prop(payload, assignment):
+    return u16(len(payload)) + payload + assignment.encode()
+
+
+smooth = property_info("Smooth", 7, 8, 2) + range_record(1.0, 0.0)
+normalize_ = property_info("Normalize", 9, 4, 1) + switch_record("ON", "OFF")
+samples = property_info("Samples", 4, 4, 0) + choice_records([(str(v), v) for v in (8192, 4096, 2048, 1024)])
+write("PropertyListFuzz", {
+    "smooth": prop(smooth, "Smooth=0.3"),
+    "normalize": prop(normalize_, "normalize = off"),
+    "samples-by-index": prop(samples, "0=2048"),
+    "chart-type-by-text": prop(b"", "Chart Type=Polar Circular"),
+    "no-constraint": prop(property_info("Gain", 7, 8, 9, 0), "Gain=-1e308"),
+    "wide-integer-range": prop(property_info("Wide", 4, 4, 5) + range_record(1e300, -1e300), "Wide=3e9"),
+    "choice-count-lies": prop(property_info("Lies", 4, 4, 6) + i32(2) + i32(16) + i32(64) + i32(0), "Lies=1"),
+    "short-record": prop(b"\1" * 299, "=1"),
+    "odd-text": prop(samples, " +0 = 00512 "),
+})
