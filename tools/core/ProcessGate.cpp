@@ -2,14 +2,20 @@
 
 void ProcessGate::beginDisplay() {
     std::unique_lock<std::mutex> hold(mutex);
-    if (displayDepth > 0) {
+    const std::thread::id me = std::this_thread::get_id();
+    if (displayDepth > 0 && displayThread == me) {
         ++displayDepth;
         return;
     }
+    // A bracket sent from inside process cannot wait for process to end: the copy is then on
+    // the audio thread itself and needs no exclusion from it.
+    const bool fromProcess = processing && processThread == me;
     ++displayWaiting; // keeps the next block out, so a busy audio thread cannot starve the display
-    changed.wait(hold, [this] { return !processing; }); // leaveProcess always follows
+    changed.wait(
+        hold, [this, fromProcess] { return (displayDepth == 0 || closed) && (!processing || fromProcess); });
     --displayWaiting;
     displayDepth = 1;
+    displayThread = me;
 }
 
 void ProcessGate::endDisplay() {
@@ -27,6 +33,7 @@ bool ProcessGate::enterProcess() {
                  [this] { return (displayDepth == 0 && displayWaiting == 0 && !processing) || closed; });
     if (closed) return false;
     processing = true;
+    processThread = std::this_thread::get_id();
     return true;
 }
 

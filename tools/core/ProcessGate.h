@@ -8,11 +8,14 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 struct ProcessGate {
     // displayBegin, any thread: waits for a running process to return, then keeps process out.
     // A waiting display goes before the next block, so the wait is at most one process call.
-    // Nested begins are counted; only the outermost end lets process in again.
+    // Nested begins on one thread are counted; only the outermost end lets process in again.
+    // Another thread's bracket waits for the first to end. A bracket from inside process (the
+    // audio thread) does not wait for itself.
     void beginDisplay();
     // displayEnd: an end without a begin is ignored, so a stray one cannot open the gate twice.
     void endDisplay();
@@ -22,7 +25,8 @@ struct ProcessGate {
     bool enterProcess();
     void leaveProcess();
 
-    // Shut-down: lets every waiter go; enterProcess answers false from now on.
+    // Shut-down: lets every waiter go; enterProcess answers false from now on, and a display
+    // no longer waits for another thread's bracket left open (it still waits for process).
     void close();
 
     bool displayHeld();
@@ -34,6 +38,8 @@ struct ProcessGate {
     int displayDepth = 0;
     int displayWaiting = 0;
     bool processing = false;
+    std::thread::id processThread;
+    std::thread::id displayThread;
     bool closed = false;
     int64_t brackets = 0;
 };
