@@ -17,20 +17,20 @@ int32_t hostAddressArgument(const void* p) { return static_cast<int32_t>(address
 void PlugIn::registerProperties() {
     // The records live only for each call; the host copies what it keeps.
     {
-        PropertyInfo info;
-        RangeInfo range;
+        PropertyInfo info{};
+        RangeInfo range{};
         fillSmoothProperty(info, range, addressOf(&range));
         callHost(registerProperty, 1, hostAddressArgument(&info));
     }
     {
-        PropertyInfo info;
-        SwitchInfo sw;
+        PropertyInfo info{};
+        SwitchInfo sw{};
         fillNormalizeProperty(info, sw, addressOf(&sw));
         callHost(registerProperty, 1, hostAddressArgument(&info));
     }
     {
-        PropertyInfo info;
-        ChoiceInfo choice;
+        PropertyInfo info{};
+        ChoiceInfo choice{};
         ChoiceEntry entries[samplesEntryCount];
         HostAddress values[samplesEntryCount];
         for (int i = 0; i < samplesEntryCount; ++i) values[i] = addressOf(&sampleCountTable[i]);
@@ -38,8 +38,8 @@ void PlugIn::registerProperties() {
         callHost(registerProperty, 1, hostAddressArgument(&info));
     }
     {
-        PropertyInfo info;
-        ChoiceInfo choice;
+        PropertyInfo info{};
+        ChoiceInfo choice{};
         ChoiceEntry entries[chartTypeEntryCount];
         HostAddress values[chartTypeEntryCount];
         for (int i = 0; i < chartTypeEntryCount; ++i) values[i] = addressOf(&chartTypeTable[i]);

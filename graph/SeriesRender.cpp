@@ -2,6 +2,7 @@
 // polar series mapped point by point. Window thread only, inside renderPlot's clip.
 #include "graph/ZRGraph2D.h"
 
+#include "graph/core/MarkerClip.h"
 #include "graph/core/PointSort.h"
 #include "graph/core/PolarMap.h"
 #include "graph/core/SeriesThinning.h"
@@ -128,9 +129,16 @@ void ZRGraph2D::drawSeriesPoints(DrawingSurface& surface, GpMatrix* dataToPixel)
 
         // Points closer than sqrt(2) px to the last marker would land on it.
         const int kept = thinMarkers(points, m, topLeft);
+        // Points off the plot keep their thinning role but draw only what reaches the clip.
+        const float width = s.lineWidth > 0 ? s.lineWidth : 0.0f;
+        const ClipBox box = clipBoxAround(plotRect, dotDiameter / 2 + width + 2.0f);
         MarkerBatch markers(surface, tools, s, fastDrawing != 0);
-        for (int i = 0; i < kept; ++i)
-            markers.add(points[i], FPoint{points[i].X, bottom});
+        for (int i = 0; i < kept; ++i) {
+            FPoint p = points[i];
+            float stemEndY = bottom;
+            if (s.markerShape == Stem ? cutStemToClip(p, stemEndY, box) : dotReachesClip(p, box))
+                markers.add(p, FPoint{p.X, stemEndY});
+        }
     });
 }
 

@@ -204,7 +204,9 @@ TEST_F(DisplayFeed, EachChartShowsAConstantSignalWhereItMapsIt) {
         // Nothing green far from the point: one sample pair, one marker.
         const int total = img.count(0x00FF00);
         const int nearby = img.count(0x00FF00, cx - 8, cy - 8, cx + 9, cy + 9);
-        if (c.chart == LissajousLR || c.chart == LissajousMS) EXPECT_EQ(total, nearby);
+        if (c.chart == LissajousLR || c.chart == LissajousMS) {
+            EXPECT_EQ(total, nearby);
+        }
         stop(e);
         unload(e);
     }

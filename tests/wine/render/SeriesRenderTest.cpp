@@ -101,16 +101,37 @@ INSTANTIATE_TEST_SUITE_P(Ends, XRangeCut,
                                            CutCase{"BeyondLeft", -1.01, 41, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Outside the y range a cartesian point is still drawn and left to the clip.
-TEST_F(SeriesMarkers, CartesianPointsBeyondTheYRangeAreLeftToTheClip) {
+struct BeyondCase {
+    const char* name;
+    int shape;
+    double y;
+    bool columnLit; // the stem's column inside the plot, rows 12 to 200
+};
+
+class BeyondYRange : public RenderTest, public ::testing::WithParamInterface<BeyondCase> {};
+
+// Outside the y range a cartesian point is still drawn and left to the clip, however far out:
+// a stem from a million plot heights up shows the same column as one from just above.
+TEST_P(BeyondYRange, PointsAreLeftToTheClip) {
+    const BeyondCase& c = GetParam();
     auto g = makeCartesian(parent.hwnd);
-    addPoints(*g, Stem, {0.13}, {1.2}, 1.0f);
+    addPoints(*g, c.shape, {0.13}, {c.y}, 1.0f);
     g->renderPlot(false);
     const PixelImage img = backBuffer(*g);
-    EXPECT_TRUE(isGreen(img.at(266, 12)));
-    EXPECT_TRUE(isGreen(img.at(266, 200)));
+    int greenRows = 0;
+    for (int y = 12; y <= 200; ++y)
+        greenRows += isGreen(img.at(266, y));
+    EXPECT_EQ(c.columnLit ? 189 : 0, greenRows);
     EXPECT_FALSE(isGreen(img.at(266, 5))) << "the clip holds";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Far, BeyondYRange,
+    ::testing::Values(BeyondCase{"StemJustAbove", Stem, 1.2, true}, BeyondCase{"StemFarAbove", Stem, 1e6, true},
+                      BeyondCase{"StemAtInfinity", Stem, 1e300, true},
+                      BeyondCase{"StemFarBelow", Stem, -1e6, false}, BeyondCase{"DotFarAbove", Dot, 1e6, false},
+                      BeyondCase{"DotFarBelow", Dot, -1e30, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // On the circular chart radius 0 is the outer ring: a stem at x = 0 (straight up), y = 0.5
 // (r = 50, at (240, 60)) runs out to (240, 25).
