@@ -11,7 +11,9 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "LUMI_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
 endif()
 
-set(LUMI_FUZZ_RUNS 20000 CACHE STRING "Inputs each fuzz test runs after its seed corpus (-1: no limit)")
+set(LUMI_FUZZ_RUNS 200000 CACHE STRING "Inputs each fuzz test runs after its seed corpus (-1: no limit)")
+# Targets whose every input runs whole pictures or a quadratic sort get a tenth of the runs.
+set(LUMI_FUZZ_SLOW_TARGETS SignalPathFuzz PointSortFuzz)
 set(LUMI_FUZZ_SECONDS 60 CACHE STRING "Time limit of each fuzz test's run, in seconds")
 
 set(LUMI_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -33,10 +35,14 @@ foreach(source IN LISTS LUMI_FUZZ_SOURCES)
   target_link_libraries(${name} PRIVATE lumicore_fuzz)
   add_dependencies(lumi_fuzz ${name})
 
+  set(runs ${LUMI_FUZZ_RUNS})
+  if(name IN_LIST LUMI_FUZZ_SLOW_TARGETS AND runs GREATER 0)
+    math(EXPR runs "(${runs} + 9) / 10")
+  endif()
   add_test(NAME fuzz.${name}
     COMMAND sh ${CMAKE_SOURCE_DIR}/tests/fuzz/run-target.sh $<TARGET_FILE:${name}>
             ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name} ${LUMI_FUZZ_WORK}/${name}
-            ${LUMI_FUZZ_RUNS} ${LUMI_FUZZ_SECONDS})
+            ${runs} ${LUMI_FUZZ_SECONDS})
   math(EXPR timeout "${LUMI_FUZZ_SECONDS} + 120")
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT ${timeout})
 endforeach()

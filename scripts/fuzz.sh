@@ -3,12 +3,13 @@
 # under CTest: each replays its seed corpus (tests/fuzz/corpus/<target>), then fuzzes from a fixed
 # seed for a bounded number of inputs. Exits non-zero when a target finds a failing input; the
 # input is saved as build/fuzz/fuzz-work/<target>.crash-* (or .leak-*, .timeout-*, .oom-*).
-#   scripts/fuzz.sh                   short run: 20000 inputs per target, a minute at most
+#   scripts/fuzz.sh                   short run: 200000 inputs per target (20000 for the slow
+#                                     ones), a minute at most each
 #   scripts/fuzz.sh --long SECONDS    every target for SECONDS, keeping its corpus between runs
 set -euo pipefail
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$repo_root/build/fuzz"
-runs=20000
+runs=200000
 seconds=60
 keep=
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Every test of every configuration: native (plain, ASan+UBSan, TSan) and the Windows module under Wine.
+# Every test of every configuration: native (plain, ASan+UBSan, TSan), the fuzz targets in their
+# short run, and the Windows module under Wine.
 # Exits non-zero on any failure.
 set -uo pipefail
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,6 +24,10 @@ done
 run_ctest "native" build/native -j "$(nproc)"
 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "native ASan+UBSan" build/sanitize -j "$(nproc)"
 TSAN_OPTIONS=halt_on_error=1 run_ctest "native TSan" build/thread -j "$(nproc)" -R 'Stress|Concurren|Thread'
+
+echo "== fuzz"
+if bash scripts/fuzz.sh; then summary+=("fuzz (libFuzzer, ASan+UBSan): passed")
+else summary+=("fuzz (libFuzzer, ASan+UBSan): FAILED"); status=1; fi
 
 source scripts/wine-env.sh
 wine_start

@@ -17,10 +17,13 @@
 namespace {
 
 constexpr int maxCalls = 32;
-// The trial step is the power of ten below the range length, so a range holds fewer than ten of
-// them; rounding at the far ends of the double range may add one or two.
-constexpr int maxMajors = 12;
+// The trial step is the power of ten below the range length, so a range holds at most ten of its
+// multiples (seven ticks after halving); one more allows for rounding. A range only a few units
+// in the last place wide rounds its multiples apart; there only the generator's bound holds.
+constexpr int maxMajors = 11;
 constexpr int maxMinors = 3 * maxMajors + 3;
+constexpr int guardMajors = 2 * 1000 + 1;
+constexpr int guardMinors = 3 * 1000 + 3;
 
 struct Expected {
     bool computable = false; // false: the steps break down (overflow, underflow, no majors)
@@ -38,7 +41,8 @@ Expected describedTicks(int length, double min, double max) {
     double first = std::ceil(min / s) * s;
     const double last = std::floor(max / s) * s;
     const double c = std::trunc((last - first + 0.01 * s) / s) + 1.0;
-    if (!(c > 0.0 && c <= maxMajors)) return r;
+    r.computable = true;
+    if (!(c >= -1000 && c <= 1000)) return r; // the generator's bound: no ticks
     int count = static_cast<int>(c);
     const bool halved = count <= 3;
     double step = s;
@@ -47,6 +51,7 @@ Expected describedTicks(int length, double min, double max) {
         first -= step;
         count = 2 * count + 1;
     }
+    if (count <= 0) return r;
     for (int i = 0; i < count; ++i)
         r.majors.push_back(first + i * step);
 
@@ -68,7 +73,6 @@ Expected describedTicks(int length, double min, double max) {
             for (int j = 0; j < m; ++j)
                 r.minors.push_back(r.majors[k] + (j + 1) * f * step);
     }
-    r.computable = true;
     return r;
 }
 
@@ -99,21 +103,23 @@ bool sameBits(const double* a, const double* b, int n) {
 }
 
 void checkList(const TickList& list, int length, double min, double max) {
-    FUZZ_CHECK(list.tickCount >= 0 && list.tickCount <= maxMajors * 2 + 1);
-    FUZZ_CHECK(list.minorTickCount >= 0 && list.minorTickCount <= maxMinors);
+    const bool finite = !roomToOverflow(min, max);
+    const bool ordered = finite && resolvable(min, max);
+
+    const int majorLimit = ordered ? maxMajors : guardMajors;
+    const int minorLimit = ordered ? maxMinors : guardMinors;
+    FUZZ_CHECK(list.tickCount >= 0 && list.tickCount <= majorLimit);
+    FUZZ_CHECK(list.minorTickCount >= 0 && list.minorTickCount <= minorLimit);
     if (list.tickCount == 0) FUZZ_CHECK(list.minorTickCount == 0); // no minors without majors
 
     // Only the counted entries matter; the arrays hold at least that many and grow together.
     FUZZ_CHECK(list.ticks.size() >= static_cast<size_t>(list.tickCount));
-    FUZZ_CHECK(list.ticks.size() <= static_cast<size_t>(maxMajors * 2 + 1));
+    FUZZ_CHECK(list.ticks.size() <= static_cast<size_t>(guardMajors));
     FUZZ_CHECK(list.tickPoints.size() == list.ticks.size() && list.tickFarPoints.size() == list.ticks.size());
     FUZZ_CHECK(list.minorTicks.size() >= static_cast<size_t>(list.minorTickCount));
-    FUZZ_CHECK(list.minorTicks.size() <= static_cast<size_t>(maxMinors));
+    FUZZ_CHECK(list.minorTicks.size() <= static_cast<size_t>(guardMinors));
     FUZZ_CHECK(list.minorTickPoints.size() == list.minorTicks.size() &&
                list.minorTickFarPoints.size() == list.minorTicks.size());
-
-    const bool finite = !roomToOverflow(min, max);
-    const bool ordered = finite && resolvable(min, max);
     for (int i = 0; i < list.tickCount; ++i) {
         if (finite) FUZZ_CHECK(std::isfinite(list.ticks[i]));
         if (ordered && i > 0) FUZZ_CHECK(list.ticks[i - 1] < list.ticks[i]);

@@ -200,6 +200,26 @@ write("PointSortFuzz", {
     "sorted": raw_points([(float(i), float(-i)) for i in range(64)]),
 })
 
+# --- SeriesThinningFuzz ---------------------------------------------------------------------
+
+
+def thinning(x_min, x_max, start, points=None, grid=None):
+    head = f64(x_min) + f64(x_max) + f32(start[0]) + f32(start[1])
+    if grid is not None:
+        return head + u8(1) + bytes(grid)
+    return head + u8(0) + b"".join(f32(x) + f32(y) for x, y in points)
+
+
+write("SeriesThinningFuzz", {
+    "effect-range": thinning(-1.0, 1.0, (40.0, 10.0), [(-1.5, 0.0), (-1.0, 0.2), (0.0, 0.0), (1.0, 1.0), (1.01, 0.0)]),
+    "grid-ties": thinning(-4.0, 4.0, (0.0, 0.0), grid=[16, 16, 17, 17, 18, 16, 16, 18, 20, 20, 0, 31, 31, 0]),
+    "sqrt2-apart": thinning(-10.0, 10.0, (0.0, 0.0), [(1.0, 1.0), (2.0, 2.0), (2.5, 2.5), (4.0, 4.0)]),
+    "odd-values": thinning(float("nan"), float("inf"), (float("nan"), 0.0),
+                           [(float("nan"), 0.0), (float("-inf"), 1.0), (0.0, float("inf")), (-0.0, 0.0)]),
+    "reversed-range": thinning(1.0, -1.0, (0.0, 0.0), [(0.0, 0.0), (0.5, 0.5)]),
+    "far-off-plot": thinning(-1.0, 1.0, (0.0, 0.0), [(0.1, -3e38), (0.2, 3e38), (0.3, float("inf"))]),
+})
+
 # --- WavDecodeFuzz --------------------------------------------------------------------------
 
 
