@@ -2,6 +2,7 @@
 #include "graph/core/PolarMap.h"
 #include "graph/core/SeriesThinning.h"
 
+#include "tests/native/CircularChartGeometry.h"
 #include "tests/native/GraphReferenceSort.h"
 
 #include <benchmark/benchmark.h>
@@ -86,14 +87,7 @@ void BM_GraphThinMarkers(benchmark::State& state) {
 
 void BM_GraphMapPolarPoints(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    PolarGeometry g;
-    g.polarStartRad = -45 * pi / 180;
-    g.polarEndRad = 225 * pi / 180;
-    g.xMin = -3 * pi / 8;
-    g.xMax = 3 * pi / 8;
-    g.yMin = 0;
-    g.yMax = 1;
-    computePolarGeometry(g, IRect{35, 40, 453, 409}, 15, 15);
+    const PolarGeometry g = circularChart(IRect{35, 40, 453, 409});
     std::vector<FPoint> source = lissajousPoints(n);
     for (FPoint& p : source)
         p = FPoint{p.X * static_cast<float>(pi / 4), std::fabs(p.Y)};

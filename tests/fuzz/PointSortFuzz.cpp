@@ -8,6 +8,7 @@
 
 #include "graph/core/PointSort.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/native/GraphReferenceSort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,22 +20,6 @@ namespace {
 
 constexpr int maxPoints = 256;
 constexpr int guardPoints = 4;
-
-// The exchange sort with early stop that sortPointsByX must match exactly.
-void exchangeSortByX(FPoint* points, int count) {
-    for (int i = 0; i < count; ++i) {
-        bool exchanged = false;
-        for (int j = count - 1; j > i; --j) {
-            if (points[j].X < points[j - 1].X) {
-                const FPoint t = points[j];
-                points[j] = points[j - 1];
-                points[j - 1] = t;
-                exchanged = true;
-            }
-        }
-        if (!exchanged) break;
-    }
-}
 
 float floatFromBits(uint32_t b) {
     float x;

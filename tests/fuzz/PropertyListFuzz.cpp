@@ -4,9 +4,10 @@
 //
 // Input: u16 payload size (taken modulo 2048), the payload, then the assignment text.
 
-#include "effect/core/PropertyRecords.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/native/EffectPropertyPayloads.h"
 #include "tools/core/PropertyList.h"
+#include "tools/core/TextMatch.h"
 
 #include <cctype>
 #include <cmath>
@@ -16,59 +17,10 @@
 
 namespace {
 
-template <typename T> void append(std::vector<uint8_t>& out, const T& record) {
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(&record);
-    out.insert(out.end(), p, p + sizeof record);
-}
-
-const HostAddress tableAddresses[7] = {0x2000, 0x2004, 0x2008, 0x200C, 0x2010, 0x2014, 0x2018};
-
-// A choice payload as the host's callback copies it: info, constraint, entries, entry values.
-template <int Count, typename Fill>
-std::vector<uint8_t> choicePayload(Fill fill, const int32_t (&table)[Count]) {
-    PropertyInfo info;
-    ChoiceInfo choice;
-    ChoiceEntry entries[Count];
-    std::memset(entries, 0xCD, sizeof entries);
-    fill(info, choice, entries, 0x1000, 0x3000, tableAddresses);
-    std::vector<uint8_t> out;
-    append(out, info);
-    append(out, choice);
-    for (const ChoiceEntry& e : entries)
-        append(out, e);
-    for (const ChoiceEntry& e : entries)
-        append(out, table[(e.value - tableAddresses[0]) / 4]);
-    return out;
-}
-
 // The effect's own four, decoded once.
 std::vector<HostProperty> effectProperties() {
-    static const int32_t sampleTable[7] = {128, 256, 512, 1024, 2048, 4096, 8192};
-    static const int32_t chartTable[4] = {0, 1, 2, 3};
-    std::vector<std::vector<uint8_t>> payloads;
-    {
-        PropertyInfo info;
-        RangeInfo range;
-        fillSmoothProperty(info, range, 0x1000);
-        std::vector<uint8_t> out;
-        append(out, info);
-        append(out, range);
-        payloads.push_back(out);
-    }
-    {
-        PropertyInfo info;
-        SwitchInfo sw;
-        fillNormalizeProperty(info, sw, 0x1000);
-        std::vector<uint8_t> out;
-        append(out, info);
-        append(out, sw);
-        payloads.push_back(out);
-    }
-    payloads.push_back(choicePayload(fillSamplesProperty, sampleTable));
-    payloads.push_back(choicePayload(fillChartTypeProperty, chartTable));
-
     std::vector<HostProperty> properties;
-    for (const std::vector<uint8_t>& payload : payloads) {
+    for (const std::vector<uint8_t>& payload : payloads::all()) {
         HostProperty p;
         std::string error;
         FUZZ_CHECK(decodeProperty(payload, p, error));
@@ -114,23 +66,6 @@ FUZZ_UNTRACED void checkValue(const HostProperty& p, const PropertyValue& v) {
         if (v.isDouble) FUZZ_CHECK(std::isfinite(v.number));
         break;
     }
-}
-
-std::string trimmed(const std::string& s) {
-    size_t a = 0, e = s.size();
-    while (a < e && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (e > a && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return s.substr(a, e - a);
-}
-
-bool sameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 // The property an accepted assignment must have meant: by name in any letter case, else by index.

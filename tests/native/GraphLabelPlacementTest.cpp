@@ -1,5 +1,7 @@
 #include "graph/core/LabelPlacement.h"
 
+#include "tests/native/CircularChartGeometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -70,18 +72,6 @@ TEST(GraphLabelPlacement, CustomLabelsOfThePolarLinearChart) {
     EXPECT_FLOAT_EQ(customLabelAnchorX(plot, -pi / 4, -pi / 4, pi / 4), 60.0f); // "L" under the left edge
     EXPECT_FLOAT_EQ(customLabelAnchorX(plot, 0, -pi / 4, pi / 4), 244.0f);      // "C" under the middle
     EXPECT_FLOAT_EQ(customLabelAnchorX(plot, pi / 4, -pi / 4, pi / 4), 428.0f); // "R" under the right edge
-}
-
-PolarGeometry circularChart(const IRect& plot) {
-    PolarGeometry g;
-    g.polarStartRad = -45 * pi / 180;
-    g.polarEndRad = 225 * pi / 180;
-    g.xMin = -3 * pi / 8;
-    g.xMax = 3 * pi / 8;
-    g.yMin = 0;
-    g.yMax = 1;
-    computePolarGeometry(g, plot, 15, 15);
-    return g;
 }
 
 TEST(GraphLabelPlacement, PolarLabelsSitJustOutsideTheOuterRing) {

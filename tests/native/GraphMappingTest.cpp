@@ -1,6 +1,8 @@
 #include "graph/core/CartesianMap.h"
 #include "graph/core/PolarMap.h"
 
+#include "tests/native/CircularChartGeometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,19 +60,6 @@ TEST(GraphCartesianMap, EmptyRangeIsNotUsable) {
     EXPECT_FALSE(cartesianStepsUsable(cartesianSteps(IRect{40, 10, 40, 210}, -1, 1, -1, 1)));
     EXPECT_FALSE(cartesianStepsUsable(
         cartesianSteps(IRect{40, 10, 440, 210}, std::numeric_limits<double>::quiet_NaN(), 1, -1, 1)));
-}
-
-// The effect's circular chart: angles -45..225 degrees, x -3pi/8..3pi/8, y 0..1, radii 15 and 15.
-PolarGeometry circularChart(const IRect& plot) {
-    PolarGeometry g;
-    g.polarStartRad = -45 * pi / 180;
-    g.polarEndRad = 225 * pi / 180;
-    g.xMin = -3 * pi / 8;
-    g.xMax = 3 * pi / 8;
-    g.yMin = 0;
-    g.yMax = 1;
-    computePolarGeometry(g, plot, 15, 15);
-    return g;
 }
 
 TEST(GraphPolarMap, GeometryFromThePlotHeight) {

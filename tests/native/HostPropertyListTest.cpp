@@ -7,64 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "effect/core/PropertyRecords.h"
+#include "tests/native/EffectPropertyPayloads.h"
 
 namespace {
 
-template <typename T> void append(std::vector<uint8_t>& out, const T& record) {
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(&record);
-    out.insert(out.end(), p, p + sizeof record);
-}
-
-// The payload as the host's callback copies it: info, constraint, entries, entry values.
-std::vector<uint8_t> smoothPayload() {
-    PropertyInfo info;
-    RangeInfo range;
-    fillSmoothProperty(info, range, 0x1000);
-    std::vector<uint8_t> out;
-    append(out, info);
-    append(out, range);
-    return out;
-}
-
-std::vector<uint8_t> normalizePayload() {
-    PropertyInfo info;
-    SwitchInfo sw;
-    fillNormalizeProperty(info, sw, 0x1000);
-    std::vector<uint8_t> out;
-    append(out, info);
-    append(out, sw);
-    return out;
-}
-
-const HostAddress tableAddresses[7] = {0x2000, 0x2004, 0x2008, 0x200C, 0x2010, 0x2014, 0x2018};
-
-template <int Count, typename Fill>
-std::vector<uint8_t> choicePayload(Fill fill, const int32_t (&table)[Count]) {
-    PropertyInfo info;
-    ChoiceInfo choice;
-    ChoiceEntry entries[Count];
-    std::memset(entries, 0xCD, sizeof entries); // never zero-filled by the effect
-    fill(info, choice, entries, 0x1000, 0x3000, tableAddresses);
-    std::vector<uint8_t> out;
-    append(out, info);
-    append(out, choice);
-    for (const ChoiceEntry& e : entries)
-        append(out, e);
-    for (const ChoiceEntry& e : entries)
-        append(out, table[(e.value - tableAddresses[0]) / 4]);
-    return out;
-}
-
-const int32_t sampleTable[7] = {128, 256, 512, 1024, 2048, 4096, 8192};
-const int32_t chartTable[4] = {0, 1, 2, 3};
-
 std::vector<HostProperty> effectProperties() {
     std::vector<HostProperty> out;
-    const std::vector<uint8_t> payloads[4] = {smoothPayload(), normalizePayload(),
-                                              choicePayload<7>(fillSamplesProperty, sampleTable),
-                                              choicePayload<4>(fillChartTypeProperty, chartTable)};
-    for (const auto& payload : payloads) {
+    for (const auto& payload : payloads::all()) {
         HostProperty p;
         std::string error;
         EXPECT_TRUE(decodeProperty(payload, p, error)) << error;
@@ -95,8 +44,8 @@ TEST(HostPropertyList, DecodesTheFourPropertiesOfTheEffect) {
     EXPECT_EQ(4, p[2].valueSize);
     ASSERT_EQ(7u, p[2].choices.size());
     for (int k = 0; k < 7; ++k) {
-        EXPECT_EQ(sampleTable[6 - k], p[2].choices[k].value);
-        EXPECT_EQ(std::to_string(sampleTable[6 - k]), p[2].choices[k].text); // garbage after the NUL ignored
+        EXPECT_EQ(payloads::sampleTable[6 - k], p[2].choices[k].value);
+        EXPECT_EQ(std::to_string(payloads::sampleTable[6 - k]), p[2].choices[k].text); // garbage after the NUL ignored
     }
 
     EXPECT_EQ("Chart Type", p[3].name);
@@ -115,24 +64,24 @@ TEST(HostPropertyList, RecordsShorterThanTheyClaimAreRefused) {
         std::vector<uint8_t> payload;
         bool ok;
     };
-    std::vector<uint8_t> infoOnly = smoothPayload();
+    std::vector<uint8_t> infoOnly = payloads::smooth();
     infoOnly.resize(propertyInfoBytes);
     std::vector<uint8_t> cutInfo = infoOnly;
     cutInfo.resize(299);
-    std::vector<uint8_t> cutRange = smoothPayload();
+    std::vector<uint8_t> cutRange = payloads::smooth();
     cutRange.resize(propertyInfoBytes + 20);
-    std::vector<uint8_t> cutSwitch = normalizePayload();
+    std::vector<uint8_t> cutSwitch = payloads::normalize();
     cutSwitch.resize(propertyInfoBytes + 400);
-    std::vector<uint8_t> cutEntries = choicePayload<7>(fillSamplesProperty, sampleTable);
+    std::vector<uint8_t> cutEntries = payloads::samples();
     cutEntries.resize(cutEntries.size() - 4);
-    std::vector<uint8_t> hugeCount = choicePayload<4>(fillChartTypeProperty, chartTable);
+    std::vector<uint8_t> hugeCount = payloads::chartType();
     hugeCount[propertyInfoBytes + 8] = 0xFF;
     hugeCount[propertyInfoBytes + 11] = 0x7F;
     std::vector<uint8_t> negativeCount = hugeCount;
     negativeCount[propertyInfoBytes + 11] = 0xFF;
-    std::vector<uint8_t> unknownKind = smoothPayload();
+    std::vector<uint8_t> unknownKind = payloads::smooth();
     unknownKind[propertyInfoBytes] = 9;
-    std::vector<uint8_t> tinyRange = smoothPayload();
+    std::vector<uint8_t> tinyRange = payloads::smooth();
     tinyRange[propertyInfoBytes + 4] = 16;
     const Case cases[] = {
         {"the info alone: no constraint", infoOnly, true},

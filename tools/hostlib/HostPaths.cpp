@@ -4,19 +4,6 @@
 
 #include "tools/hostlib/EffectModule.h"
 
-namespace {
-
-std::wstring widen(const std::string& text) {
-    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    if (n <= 0) return std::wstring();
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &out[0], n);
-    out.resize(static_cast<size_t>(n - 1));
-    return out;
-}
-
-} // namespace
-
 bool makeFolders(const std::string& folder, std::string& error) {
     if (folder.empty()) return true;
     // Each prefix that ends before a separator, then the whole path.
@@ -55,5 +42,14 @@ std::string fullPath(const std::string& path) {
     if (!name) return full;
     const std::string out = name;
     HeapFree(GetProcessHeap(), 0, name);
+    return out;
+}
+
+std::wstring widen(const std::string& text) {
+    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    if (n <= 0) return std::wstring();
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &out[0], n);
+    out.resize(static_cast<size_t>(n - 1));
     return out;
 }

@@ -8,3 +8,6 @@ bool makeFolders(const std::string& folder, std::string& error);
 
 // The absolute form of a path, for telling the user where a file is: under Wine its Unix name.
 std::string fullPath(const std::string& path);
+
+// A path or text in the system code page as the wide text that GDI+ and Wine take.
+std::wstring widen(const std::string& text);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/hostlib/EffectModule.h"
+#include "tools/hostlib/HostPaths.h"
 
 namespace gp = Gdiplus::DllExports;
 
@@ -24,15 +25,6 @@ bool pngEncoder(CLSID& clsid) {
             return true;
         }
     return false;
-}
-
-std::wstring widen(const std::string& text) {
-    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    if (n <= 0) return std::wstring();
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &out[0], n);
-    out.resize(static_cast<size_t>(n - 1));
-    return out;
 }
 
 // Owns the DIB section and its memory DC for one picture.
