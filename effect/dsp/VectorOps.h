@@ -11,6 +11,20 @@
 
 constexpr int vectorLanes = 4;
 
+// dst[i] = valueAt(i) for i < n, a whole group computed before any of it is stored.
+template <class ValueAt> inline void storeGroupwise(double* dst, int n, ValueAt valueAt) {
+    int i = 0;
+    for (; i + vectorLanes <= n; i += vectorLanes) {
+        double v[vectorLanes];
+        for (int j = 0; j < vectorLanes; ++j)
+            v[j] = valueAt(i + j);
+        for (int j = 0; j < vectorLanes; ++j)
+            dst[i + j] = v[j];
+    }
+    for (int j = 0; j < n - i; ++j)
+        dst[i + j] = valueAt(i + j);
+}
+
 inline void scaleInPlace(double k, double* x, int n) {
     int i = 0;
     for (; i + vectorLanes <= n; i += vectorLanes)
@@ -21,43 +35,16 @@ inline void scaleInPlace(double k, double* x, int n) {
 }
 
 inline void scaleInto(const double* src, double k, double* dst, int n) {
-    int i = 0;
-    for (; i + vectorLanes <= n; i += vectorLanes) {
-        double v[vectorLanes];
-        for (int j = 0; j < vectorLanes; ++j)
-            v[j] = src[i + j] * k;
-        for (int j = 0; j < vectorLanes; ++j)
-            dst[i + j] = v[j];
-    }
-    for (int j = 0; j < n - i; ++j)
-        dst[i + j] = src[i + j] * k;
+    storeGroupwise(dst, n, [&](int i) { return src[i] * k; });
 }
 
 // b += a
 inline void accumulate(const double* a, double* b, int n) {
-    int i = 0;
-    for (; i + vectorLanes <= n; i += vectorLanes) {
-        double v[vectorLanes];
-        for (int j = 0; j < vectorLanes; ++j)
-            v[j] = a[i + j] + b[i + j];
-        for (int j = 0; j < vectorLanes; ++j)
-            b[i + j] = v[j];
-    }
-    for (int j = 0; j < n - i; ++j)
-        b[i + j] = a[i + j] + b[i + j];
+    storeGroupwise(b, n, [&](int i) { return a[i] + b[i]; });
 }
 
 inline void absoluteValue(const double* src, double* dst, int n) {
-    int i = 0;
-    for (; i + vectorLanes <= n; i += vectorLanes) {
-        double v[vectorLanes];
-        for (int j = 0; j < vectorLanes; ++j)
-            v[j] = std::fabs(src[i + j]);
-        for (int j = 0; j < vectorLanes; ++j)
-            dst[i + j] = v[j];
-    }
-    for (int j = 0; j < n - i; ++j)
-        dst[i + j] = std::fabs(src[i + j]);
+    storeGroupwise(dst, n, [&](int i) { return std::fabs(src[i]); });
 }
 
 // Largest element; -infinity when n < 1. NaN elements are passed over.
@@ -88,30 +75,12 @@ inline void fill(double k, double* dst, int n) {
 
 // dst = b - a
 inline void difference(const double* a, const double* b, double* dst, int n) {
-    int i = 0;
-    for (; i + vectorLanes <= n; i += vectorLanes) {
-        double v[vectorLanes];
-        for (int j = 0; j < vectorLanes; ++j)
-            v[j] = b[i + j] - a[i + j];
-        for (int j = 0; j < vectorLanes; ++j)
-            dst[i + j] = v[j];
-    }
-    for (int j = 0; j < n - i; ++j)
-        dst[i + j] = b[i + j] - a[i + j];
+    storeGroupwise(dst, n, [&](int i) { return b[i] - a[i]; });
 }
 
 // dst = a + b
 inline void sum(const double* a, const double* b, double* dst, int n) {
-    int i = 0;
-    for (; i + vectorLanes <= n; i += vectorLanes) {
-        double v[vectorLanes];
-        for (int j = 0; j < vectorLanes; ++j)
-            v[j] = a[i + j] + b[i + j];
-        for (int j = 0; j < vectorLanes; ++j)
-            dst[i + j] = v[j];
-    }
-    for (int j = 0; j < n - i; ++j)
-        dst[i + j] = a[i + j] + b[i + j];
+    storeGroupwise(dst, n, [&](int i) { return a[i] + b[i]; });
 }
 
 // dst = src * k where that is finite, else 0: a NaN or infinite host sample must not reach the
