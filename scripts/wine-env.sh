@@ -1,16 +1,26 @@
 # Sourced: a private, headless Wine prefix under build/ and a running server with Wine's
 # services already started, so that test processes neither hang nor pay the start-up cost.
 # Usage: source scripts/wine-env.sh; wine_start; ...; wine_stop
+# With LUMI_WINE_LIVE=1 the prefix is another one (build/wineprefix-live) that keeps Wine's own
+# graphics driver and the caller's DISPLAY, for a window a user can see.
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-export WINEPREFIX="${WINEPREFIX_OVERRIDE:-$repo_root/build/wineprefix}"
+if [ "${LUMI_WINE_LIVE:-0}" = 1 ]; then
+    export WINEPREFIX="${WINEPREFIX_OVERRIDE:-$repo_root/build/wineprefix-live}"
+    wine_setup_files=("$repo_root/tools/wine-setup.reg")
+else
+    export WINEPREFIX="${WINEPREFIX_OVERRIDE:-$repo_root/build/wineprefix}"
+    wine_setup_files=("$repo_root/tools/wine-setup.reg" "$repo_root/tools/wine-headless.reg")
+    unset DISPLAY
+fi
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY
 
 wine_start() {
     if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/.lumivector-setup" ]; then
         mkdir -p "$WINEPREFIX"
         wineboot -i </dev/null >/dev/null 2>&1 || true
-        wine regedit /S "$repo_root/tools/wine-setup.reg" </dev/null >/dev/null 2>&1
+        for reg in "${wine_setup_files[@]}"; do
+            wine regedit /S "$reg" </dev/null >/dev/null 2>&1
+        done
         wineserver -w
         touch "$WINEPREFIX/.lumivector-setup"
     fi
