@@ -16,6 +16,26 @@ struct SeriesSpec {
 const SeriesSpec seriesSpecs[4] = {{"RL", Dot}, {"SM", Dot}, {"LINEAR", Stem}, {"CIRCULAR", Stem}};
 constexpr uint32_t panelBackColor = 0xFF373737;
 
+// The two Lissajous charts differ only in their texts and ranges.
+void configureLissajous(LumivectorGraph& g, const char* title, const char* xCaption, const char* yCaption,
+                        const AxisRange& range) {
+    g.setCompactMargins();
+    g.setAxisBands(20, 25, 25);
+    g.setPointStyle();
+    g.showGrid = 1;
+    g.callPlotHook = 1;
+    g.setCaptionText(title, 1);
+    g.setCaptionText(xCaption, 2);
+    g.setCaptionText(yCaption, 4);
+    g.setXRange(range.xMin, range.xMax);
+    g.setYRange(range.yMin, range.yMax);
+    g.style->xNumberFormat = 0;
+    g.style->xDecimals = 2;
+    g.style->yNumberFormat = 0;
+    g.style->yDecimals = 2;
+    g.fastDrawing = 1;
+}
+
 } // namespace
 
 void PlugIn::createGraphs(int width, int height) {
@@ -32,39 +52,8 @@ void PlugIn::createGraphs(int width, int height) {
         if (g->hwnd) ShowWindow(g->hwnd, SW_HIDE);
     }
 
-    const AxisRange& lr = axisRanges[LissajousLR];
-    graphLR->setCompactMargins();
-    graphLR->setAxisBands(20, 25, 25);
-    graphLR->setPointStyle();
-    graphLR->showGrid = 1;
-    graphLR->callPlotHook = 1;
-    graphLR->setCaptionText("Lissajous Left/Right", 1);
-    graphLR->setCaptionText("Right", 2);
-    graphLR->setCaptionText("Left", 4);
-    graphLR->setXRange(lr.xMin, lr.xMax);
-    graphLR->setYRange(lr.yMin, lr.yMax);
-    graphLR->style->xNumberFormat = 0;
-    graphLR->style->xDecimals = 2;
-    graphLR->style->yNumberFormat = 0;
-    graphLR->style->yDecimals = 2;
-    graphLR->fastDrawing = 1;
-
-    const AxisRange& ms = axisRanges[LissajousMS];
-    graphMS->setCompactMargins();
-    graphMS->setAxisBands(20, 25, 25);
-    graphMS->setPointStyle();
-    graphMS->showGrid = 1;
-    graphMS->callPlotHook = 1;
-    graphMS->setCaptionText("Lissajous Mid/Side", 1);
-    graphMS->setCaptionText("Side", 2);
-    graphMS->setCaptionText("Mid", 4);
-    graphMS->style->xNumberFormat = 0;
-    graphMS->style->xDecimals = 2;
-    graphMS->style->yNumberFormat = 0;
-    graphMS->style->yDecimals = 2;
-    graphMS->setXRange(ms.xMin, ms.xMax);
-    graphMS->setYRange(ms.yMin, ms.yMax);
-    graphMS->fastDrawing = 1;
+    configureLissajous(*graphLR, "Lissajous Left/Right", "Right", "Left", axisRanges[LissajousLR]);
+    configureLissajous(*graphMS, "Lissajous Mid/Side", "Side", "Mid", axisRanges[LissajousMS]);
 
     const AxisRange& lin = axisRanges[PolarLinear];
     graphLinear->setCompactMargins();
@@ -111,18 +100,16 @@ void PlugIn::start() {
     }
     releaseDisplay();
     allocateDisplay();
-    LumivectorGraph* graphs[4] = {graphLR, graphMS, graphLinear, graphCircular};
-    for (LumivectorGraph* g : graphs)
-        if (g) g->liveUpdate = 1;
+    for (int type = 0; type < 4; ++type)
+        if (LumivectorGraph* g = graphOf(type)) g->liveUpdate = 1;
     if (dialog) SetTimer(dialog, displayTimerId, displayPeriodMs, nullptr);
 }
 
 void PlugIn::stop() {
     if (!onDialogThread()) return sendToDialog(panelRunStop, 0, 0);
     if (dialog) KillTimer(dialog, displayTimerId);
-    LumivectorGraph* graphs[4] = {graphLR, graphMS, graphLinear, graphCircular};
-    for (LumivectorGraph* g : graphs)
-        if (g) g->liveUpdate = 0;
+    for (int type = 0; type < 4; ++type)
+        if (LumivectorGraph* g = graphOf(type)) g->liveUpdate = 0;
     active = 0;
     refreshDisplay();
 }
@@ -135,19 +122,18 @@ void PlugIn::allocateDisplay() {
     TryLockHolder hold(signal.bufferLock);
     const double* xs[4] = {signal.rightBuffer, signal.sideBuffer, signal.angleBuffer, signal.angleBuffer};
     const double* ys[4] = {signal.leftBuffer, signal.midBuffer, signal.radiusBuffer, signal.radiusBuffer};
-    LumivectorGraph* graphs[4] = {graphLR, graphMS, graphLinear, graphCircular};
     for (int i = 0; i < 4; ++i) {
-        if (!graphs[i]) continue;
-        graphs[i]->addSeries(seriesSpecs[i].name, n, 1.0f, seriesSpecs[i].markerShape);
-        if (graphs[i]->seriesCount() > 0) graphs[i]->setSeriesData(graphs[i]->series[0], n, xs[i], ys[i]);
+        LumivectorGraph* g = graphOf(i);
+        if (!g) continue;
+        g->addSeries(seriesSpecs[i].name, n, 1.0f, seriesSpecs[i].markerShape);
+        if (g->seriesCount() > 0) g->setSeriesData(g->series[0], n, xs[i], ys[i]);
     }
 }
 
 void PlugIn::releaseDisplay() {
     releaseBuffers(signal);
-    LumivectorGraph* graphs[4] = {graphLR, graphMS, graphLinear, graphCircular};
-    for (LumivectorGraph* g : graphs)
-        if (g) g->removeSeries(0);
+    for (int type = 0; type < 4; ++type)
+        if (LumivectorGraph* g = graphOf(type)) g->removeSeries(0);
 }
 
 void PlugIn::refreshDisplay() {
