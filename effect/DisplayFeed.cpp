@@ -42,7 +42,8 @@ void PlugIn::createGraphs(int width, int height) {
     const char* names[4] = {"Liss_LR", "Liss_SM", "Linear", "Circular"};
     LumivectorGraph** slots[4] = {&graphLR, &graphMS, &graphLinear, &graphCircular};
     for (int i = 0; i < 4; ++i) {
-        LumivectorGraph* g = new LumivectorGraph(moduleInstance, names[i], dialog, width, graphHeightFor(height));
+        LumivectorGraph* g =
+            new LumivectorGraph(moduleInstance, names[i], dialog, width, graphHeightFor(height));
         *slots[i] = g;
         g->owner = this;
         g->style->marginBackColor = panelBackColor;
@@ -151,12 +152,18 @@ void PlugIn::refreshDisplay() {
             switch (chartType) {
             case LissajousLR:
                 if (currentGraph->seriesCount() >= 1)
-                    currentGraph->setSeriesData(currentGraph->series[0], n, signal.rightBuffer, signal.leftBuffer);
+                    currentGraph->setSeriesData(currentGraph->series[0], n, signal.rightBuffer,
+                                                signal.leftBuffer);
                 break;
-            case LissajousMS: currentGraph->setSeriesDataAt(0, signal.sideBuffer, signal.midBuffer, n); break;
+            case LissajousMS:
+                currentGraph->setSeriesDataAt(0, signal.sideBuffer, signal.midBuffer, n);
+                break;
             case PolarLinear:
-            case PolarCircular: currentGraph->setSeriesDataAt(0, signal.angleBuffer, signal.radiusBuffer, n); break;
-            default: break;
+            case PolarCircular:
+                currentGraph->setSeriesDataAt(0, signal.angleBuffer, signal.radiusBuffer, n);
+                break;
+            default:
+                break;
             }
         }
     }

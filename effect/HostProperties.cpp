@@ -8,9 +8,13 @@
 
 namespace {
 
-HostAddress addressOf(const void* p) { return static_cast<HostAddress>(reinterpret_cast<uintptr_t>(p)); }
+HostAddress addressOf(const void* p) {
+    return static_cast<HostAddress>(reinterpret_cast<uintptr_t>(p));
+}
 
-int32_t hostAddressArgument(const void* p) { return static_cast<int32_t>(addressOf(p)); }
+int32_t hostAddressArgument(const void* p) {
+    return static_cast<int32_t>(addressOf(p));
+}
 
 } // namespace
 
@@ -33,7 +37,8 @@ void PlugIn::registerProperties() {
         ChoiceInfo choice{};
         ChoiceEntry entries[samplesEntryCount];
         HostAddress values[samplesEntryCount];
-        for (int i = 0; i < samplesEntryCount; ++i) values[i] = addressOf(&sampleCountTable[i]);
+        for (int i = 0; i < samplesEntryCount; ++i)
+            values[i] = addressOf(&sampleCountTable[i]);
         fillSamplesProperty(info, choice, entries, addressOf(&choice), addressOf(entries), values);
         callHost(registerProperty, 1, hostAddressArgument(&info));
     }
@@ -42,7 +47,8 @@ void PlugIn::registerProperties() {
         ChoiceInfo choice{};
         ChoiceEntry entries[chartTypeEntryCount];
         HostAddress values[chartTypeEntryCount];
-        for (int i = 0; i < chartTypeEntryCount; ++i) values[i] = addressOf(&chartTypeTable[i]);
+        for (int i = 0; i < chartTypeEntryCount; ++i)
+            values[i] = addressOf(&chartTypeTable[i]);
         fillChartTypeProperty(info, choice, entries, addressOf(&choice), addressOf(entries), values);
         callHost(registerProperty, 1, hostAddressArgument(&info));
     }
@@ -51,11 +57,20 @@ void PlugIn::registerProperties() {
 int32_t PlugIn::getParameter(int32_t index, void* value) {
     if (!value) return 0;
     switch (index) {
-    case samplesProperty: *static_cast<int32_t*>(value) = signal.sampleCount; return 1;
-    case normalizeProperty: *static_cast<int32_t*>(value) = signal.normalize; return 1;
-    case smoothProperty: *static_cast<double*>(value) = signal.smoothing; return 1;
-    case chartTypeProperty: *static_cast<int32_t*>(value) = chartType; return 1;
-    default: return 0;
+    case samplesProperty:
+        *static_cast<int32_t*>(value) = signal.sampleCount;
+        return 1;
+    case normalizeProperty:
+        *static_cast<int32_t*>(value) = signal.normalize;
+        return 1;
+    case smoothProperty:
+        *static_cast<double*>(value) = signal.smoothing;
+        return 1;
+    case chartTypeProperty:
+        *static_cast<int32_t*>(value) = chartType;
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -68,10 +83,18 @@ void PlugIn::setParameter(int32_t index, void* value, int32_t word) {
     }
     (void)word;
     switch (index) {
-    case samplesProperty: applySampleCount(*static_cast<const int32_t*>(value)); break;
-    case normalizeProperty: applyNormalize(*static_cast<const int32_t*>(value)); break;
-    case smoothProperty: applySmoothing(*static_cast<const double*>(value)); break;
-    case chartTypeProperty: applyChartType(*static_cast<const int32_t*>(value)); break;
+    case samplesProperty:
+        applySampleCount(*static_cast<const int32_t*>(value));
+        break;
+    case normalizeProperty:
+        applyNormalize(*static_cast<const int32_t*>(value));
+        break;
+    case smoothProperty:
+        applySmoothing(*static_cast<const double*>(value));
+        break;
+    case chartTypeProperty:
+        applyChartType(*static_cast<const int32_t*>(value));
+        break;
     }
 }
 

@@ -98,14 +98,20 @@ void PlugIn::getName(char* text) {
 
 bool PlugIn::getPinName(int32_t index, int32_t, char* text) {
     if (!text) return true;
-    if (index == 0) std::strcpy(text, "Left Ch");
-    else if (index == 1) std::strcpy(text, "Right Ch");
+    if (index == 0)
+        std::strcpy(text, "Left Ch");
+    else if (index == 1)
+        std::strcpy(text, "Right Ch");
     return true;
 }
 
 // The host's codes 2 and 3 reach it as 129 and 130, through our own table.
-int32_t PlugIn::forward2(int32_t, int32_t) { return forward129(); }
-int32_t PlugIn::forward3(int32_t, int32_t) { return forward130(); }
+int32_t PlugIn::forward2(int32_t, int32_t) {
+    return forward129();
+}
+int32_t PlugIn::forward3(int32_t, int32_t) {
+    return forward130();
+}
 
 int32_t PlugIn::getStreamFormat(int32_t, int32_t kind, void* record) {
     if ((kind != 0 && kind != 1) || !record) return -1;
@@ -118,7 +124,9 @@ int32_t PlugIn::getStreamFormat(int32_t, int32_t kind, void* record) {
     return 1;
 }
 
-HWND PlugIn::getWindow() { return dialog; }
+HWND PlugIn::getWindow() {
+    return dialog;
+}
 
 void PlugIn::setBlockLength(int32_t value, int32_t kind) {
     if (kind == 1 && value != blockLength.load()) blockLength.store(value); // applies from the next process
@@ -133,20 +141,29 @@ int32_t PlugIn::process(double*** inputs, double*** outputs, int32_t) {
     return processHostBlock(signal, inputs, outputs, blockLength.load(std::memory_order_relaxed));
 }
 
-bool PlugIn::onDialogThread() const { return !dialog || GetCurrentThreadId() == dialogThread; }
+bool PlugIn::onDialogThread() const {
+    return !dialog || GetCurrentThreadId() == dialogThread;
+}
 
 void PlugIn::sendToDialog(UINT message, WPARAM wParam, LPARAM lParam) {
     SendMessageA(dialog, message, wParam, lParam);
 }
 
-void PlugIn::notifyHost(int32_t setting) { callHost(settingChanged, setting, 0); }
+void PlugIn::notifyHost(int32_t setting) {
+    callHost(settingChanged, setting, 0);
+}
 
 LumivectorGraph* PlugIn::graphOf(int type) const {
     switch (type) {
-    case LissajousLR: return graphLR;
-    case LissajousMS: return graphMS;
-    case PolarLinear: return graphLinear;
-    case PolarCircular: return graphCircular;
-    default: return nullptr;
+    case LissajousLR:
+        return graphLR;
+    case LissajousMS:
+        return graphMS;
+    case PolarLinear:
+        return graphLinear;
+    case PolarCircular:
+        return graphCircular;
+    default:
+        return nullptr;
     }
 }

@@ -16,26 +16,26 @@ struct AxisRange {
 };
 
 class PlugIn : public ZREffect {
-public:
+  public:
     PlugIn(HostCallback callback, int32_t cookie, HWND parent);
 
     // Host-facing operations (slot numbers as the host knows them).
-    void* deletingDestructor(unsigned flags) override;                               // 0
-    void getName(char* text) override;                                               // 1
-    void start() override;                                                           // 2
-    int32_t process(double*** inputs, double*** outputs, int32_t reserved) override; // 3, audio thread
-    void stop() override;                                                            // 4
-    bool getPinName(int32_t index, int32_t word, char* text) override;               // 5
-    int32_t forward2(int32_t a, int32_t b) override;                                 // 8
-    int32_t forward3(int32_t a, int32_t b) override;                                 // 9
-    void setParameter(int32_t index, void* value, int32_t word) override;            // 10
-    int32_t getParameter(int32_t index, void* value) override;                       // 11
-    int32_t getStreamFormat(int32_t word, int32_t kind, void* record) override;      // 12
-    HWND getWindow() override;                                                       // 13
-    void setBlockLength1(int32_t value, int32_t kind) override;                      // 19
-    void setBlockLength(int32_t value, int32_t kind) override;                       // 20
+    void* deletingDestructor(unsigned flags) override;                                  // 0
+    void getName(char* text) override;                                                  // 1
+    void start() override;                                                              // 2
+    int32_t process(double*** inputs, double*** outputs, int32_t reserved) override;    // 3, audio thread
+    void stop() override;                                                               // 4
+    bool getPinName(int32_t index, int32_t word, char* text) override;                  // 5
+    int32_t forward2(int32_t a, int32_t b) override;                                    // 8
+    int32_t forward3(int32_t a, int32_t b) override;                                    // 9
+    void setParameter(int32_t index, void* value, int32_t word) override;               // 10
+    int32_t getParameter(int32_t index, void* value) override;                          // 11
+    int32_t getStreamFormat(int32_t word, int32_t kind, void* record) override;         // 12
+    HWND getWindow() override;                                                          // 13
+    void setBlockLength1(int32_t value, int32_t kind) override;                         // 19
+    void setBlockLength(int32_t value, int32_t kind) override;                          // 20
     int32_t stepParameter(int32_t index, int32_t p, int32_t q, double* value) override; // 24
-    void registerProperties() override;                                              // 25
+    void registerProperties() override;                                                 // 25
 
     // Display: buffers, series, timer and the visible chart (dialog thread).
     void allocateDisplay();
@@ -81,10 +81,10 @@ public:
     AxisRange axisRanges[4];
     DWORD dialogThread = 0; // the thread that owns the dialog, graphs and timer
 
-protected:
+  protected:
     ~PlugIn();
 
-private:
+  private:
     void createGraphs(int width, int height);
     void createControls();
     // Runs window work on the dialog's thread when a host calls from another one.

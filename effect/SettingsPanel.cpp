@@ -40,8 +40,9 @@ double editValue(HWND edit) {
 
 void PlugIn::createControls() {
     if (!dialog) return;
-    controlFont = CreateFontA(14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Palatino");
+    controlFont =
+        CreateFontA(14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Palatino");
     RECT c;
     GetClientRect(dialog, &c);
     const int w = c.right, h = c.bottom;
@@ -51,13 +52,15 @@ void PlugIn::createControls() {
 
     chartTypeCombo = createControl(this, ChartTypeCombo, "COMBOBOX", "Chart Type", CBS_DROPDOWNLIST, w, h);
     if (chartTypeCombo) {
-        for (int i = 0; i < 4; ++i) addComboItem(chartTypeCombo, chartTypeItems[i], i);
+        for (int i = 0; i < 4; ++i)
+            addComboItem(chartTypeCombo, chartTypeItems[i], i);
         SendMessageA(chartTypeCombo, CB_SETCURSEL, 0, 0);
     }
 
     samplesCombo = createControl(this, SamplesCombo, "COMBOBOX", "Samples", CBS_DROPDOWNLIST, w, h);
     if (samplesCombo) {
-        for (int i = 0; i < 7; ++i) addComboItem(samplesCombo, sampleItems[i], sampleValues[i]);
+        for (int i = 0; i < 7; ++i)
+            addComboItem(samplesCombo, sampleItems[i], sampleValues[i]);
         SendMessageA(samplesCombo, CB_SETCURSEL, 3, 0);
     }
 
@@ -68,7 +71,8 @@ void PlugIn::createControls() {
         // The property first, so the replacement procedure always finds its predecessor.
         LONG_PTR previous = GetWindowLongPtrA(smoothingEdit, GWLP_WNDPROC);
         SetPropA(smoothingEdit, editProcProperty, reinterpret_cast<HANDLE>(previous));
-        SetWindowLongPtrA(smoothingEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PlugIn::smoothingEditProc));
+        SetWindowLongPtrA(smoothingEdit, GWLP_WNDPROC,
+                          reinterpret_cast<LONG_PTR>(&PlugIn::smoothingEditProc));
     }
 
     smoothingLabel = createControl(this, SmoothingLabel, "STATIC", "Smoothing:", SS_RIGHT, w, h);
@@ -86,17 +90,27 @@ INT_PTR CALLBACK PlugIn::panelProc(HWND dialog, UINT message, WPARAM wParam, LPA
     PlugIn* self = reinterpret_cast<PlugIn*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
     if (!self) return FALSE;
     switch (message) {
-    case WM_SIZE: self->layoutPanel(); return TRUE;
+    case WM_SIZE:
+        self->layoutPanel();
+        return TRUE;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(dialog, &ps);
         EndPaint(dialog, &ps);
         return TRUE;
     }
-    case WM_COMMAND: self->onPanelCommand(reinterpret_cast<HWND>(lParam), wParam); return TRUE;
-    case WM_TIMER: self->onDisplayTimer(wParam); return TRUE;
-    case WM_MOUSEWHEEL: self->onPanelWheel(wParam); return TRUE;
-    case WM_SIZING: self->limitPanelSize(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam)); return TRUE;
+    case WM_COMMAND:
+        self->onPanelCommand(reinterpret_cast<HWND>(lParam), wParam);
+        return TRUE;
+    case WM_TIMER:
+        self->onDisplayTimer(wParam);
+        return TRUE;
+    case WM_MOUSEWHEEL:
+        self->onPanelWheel(wParam);
+        return TRUE;
+    case WM_SIZING:
+        self->limitPanelSize(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+        return TRUE;
     case WM_ENTERSIZEMOVE:
         if (self->currentGraph && self->panelInSizeMove == 0) self->currentGraph->onExitSizeMove();
         self->panelInSizeMove = 1;
@@ -105,13 +119,20 @@ INT_PTR CALLBACK PlugIn::panelProc(HWND dialog, UINT message, WPARAM wParam, LPA
         if (self->currentGraph && self->panelInSizeMove == 0) self->currentGraph->onExitSizeMove();
         self->panelInSizeMove = 0;
         return TRUE;
-    case panelRunStart: self->start(); return TRUE;
-    case panelRunStop: self->stop(); return TRUE;
+    case panelRunStart:
+        self->start();
+        return TRUE;
+    case panelRunStop:
+        self->stop();
+        return TRUE;
     case panelRunSetParameter:
         self->setParameter(static_cast<int32_t>(wParam), reinterpret_cast<void*>(lParam), 0);
         return TRUE;
-    case panelRunDestroy: self->deletingDestructor(static_cast<unsigned>(wParam)); return TRUE;
-    default: return FALSE;
+    case panelRunDestroy:
+        self->deletingDestructor(static_cast<unsigned>(wParam));
+        return TRUE;
+    default:
+        return FALSE;
     }
 }
 
@@ -132,7 +153,8 @@ void PlugIn::layoutPanel() {
     // The graph goes to the bottom of the z-order so the controls stay above it.
     if (currentGraph && currentGraph->hwnd)
         SetWindowPos(currentGraph->hwnd, HWND_BOTTOM, 0, 0, w, graphHeightFor(h), SWP_NOMOVE);
-    HWND controls[PanelControlCount] = {normalizeButton, chartTypeCombo, samplesCombo, smoothingEdit, smoothingLabel};
+    HWND controls[PanelControlCount] = {normalizeButton, chartTypeCombo, samplesCombo, smoothingEdit,
+                                        smoothingLabel};
     for (int i = 0; i < PanelControlCount; ++i) {
         if (!controls[i]) continue;
         ControlPlacement p = panelControlPlacement(static_cast<PanelControl>(i), w, h);
@@ -157,16 +179,22 @@ void PlugIn::onPanelCommand(HWND control, WPARAM wParam) {
         if (control && (control == samplesCombo || control == chartTypeCombo)) {
             LRESULT i = SendMessageA(control, CB_GETCURSEL, 0, 0);
             if (i < 0) break;
-            int32_t data = static_cast<int32_t>(SendMessageA(control, CB_GETITEMDATA, static_cast<WPARAM>(i), 0));
-            if (control == samplesCombo) applySampleCount(data);
-            else applyChartType(data);
+            int32_t data =
+                static_cast<int32_t>(SendMessageA(control, CB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+            if (control == samplesCombo)
+                applySampleCount(data);
+            else
+                applyChartType(data);
         }
         break;
     case editKeyNotification:
         if (LOWORD(wParam) == VK_RETURN) SetFocus(dialog); // the edit box reports leaving, which applies
         break;
-    case editLeaveNotification: applySmoothing(editValue(smoothingEdit)); break;
-    default: break;
+    case editLeaveNotification:
+        applySmoothing(editValue(smoothingEdit));
+        break;
+    default:
+        break;
     }
 }
 

@@ -51,7 +51,9 @@ struct GraphRegion {
 struct PenHolder {
     GpPen* pen = nullptr;
     GpStatus lastStatus = Gdiplus::Ok;
-    PenHolder(Gdiplus::ARGB color, float width) { note(GdipCreatePen1(color, width, Gdiplus::UnitWorld, &pen)); }
+    PenHolder(Gdiplus::ARGB color, float width) {
+        note(GdipCreatePen1(color, width, Gdiplus::UnitWorld, &pen));
+    }
     ~PenHolder() {
         if (pen) GdipDeletePen(pen);
     }
@@ -79,7 +81,9 @@ struct BrushHolder {
 struct PathHolder {
     GpPath* path = nullptr;
     GpStatus lastStatus = Gdiplus::Ok;
-    explicit PathHolder(Gdiplus::FillMode mode = Gdiplus::FillModeAlternate) { note(GdipCreatePath(mode, &path)); }
+    explicit PathHolder(Gdiplus::FillMode mode = Gdiplus::FillModeAlternate) {
+        note(GdipCreatePath(mode, &path));
+    }
     ~PathHolder() {
         if (path) GdipDeletePath(path);
     }

@@ -38,7 +38,7 @@ void drawMarker(DrawingSurface& surface, MarkerTools& tools, int shape, FPoint p
 // the union of such shapes is the same picture, and each GDI+ call costs far more than the few
 // pixels of one marker. Anything else is drawn marker by marker.
 class MarkerBatch {
-public:
+  public:
     MarkerBatch(DrawingSurface& surface, MarkerTools& tools, const Series& s, bool fastDrawing)
         : surface(surface), tools(tools), shape(s.markerShape),
           batched(fastDrawing && s.dashStyle == 0 && (shape == Dot || shape == Stem)) {}
@@ -58,13 +58,15 @@ public:
         if (++pending == batchSize) flush();
     }
 
-private:
+  private:
     static constexpr int batchSize = 256; // larger paths cost more to fill than they save in calls
 
     void flush() {
         if (pending == 0) return;
-        if (shape == Dot) surface.note(GdipFillPath(surface.graphics, tools.brush.brush, path.path));
-        else surface.note(GdipDrawPath(surface.graphics, tools.pen.pen, path.path));
+        if (shape == Dot)
+            surface.note(GdipFillPath(surface.graphics, tools.brush.brush, path.path));
+        else
+            surface.note(GdipDrawPath(surface.graphics, tools.pen.pen, path.path));
         path.note(GdipResetPath(path.path));
         path.note(GdipSetPathFillMode(path.path, Gdiplus::FillModeWinding)); // overlaps stay filled
         pending = 0;

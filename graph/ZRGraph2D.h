@@ -26,32 +26,32 @@ enum LabelAxes { XOnly = 0, Both = 1, YOnly = 2 };
 constexpr int pointPlotStyle = 3;
 
 class ZRGraph2D {
-public:
+  public:
     ZRGraph2D(HINSTANCE instance, const char* name, HWND parent, int width, int height);
     ~ZRGraph2D(); // not virtual: owners delete the concrete type
     ZRGraph2D(const ZRGraph2D&) = delete;
     ZRGraph2D& operator=(const ZRGraph2D&) = delete;
 
     // The window's messages, in slot order; the defaults give the graph its behaviour.
-    virtual void onCreate(HWND window);                                   // 0
-    virtual void onPaint(HDC dc, PAINTSTRUCT paint);                      // 1
-    virtual void onEnterSizeMove();                                       // 2
-    virtual void onSize(int width, int height, int sizeType);             // 3
-    virtual void onMove(int x, int y);                                    // 4
-    virtual void onExitSizeMove();                                        // 5
-    virtual void onTimer(WPARAM id, LPARAM lParam);                       // 6
-    virtual void onLButtonDown(int x, int y, WPARAM keys);                // 7
-    virtual void onLButtonUp(int x, int y, WPARAM keys);                  // 8
-    virtual void onLButtonDblClk(int x, int y, WPARAM keys);              // 9
-    virtual void onRButtonDown(int x, int y, WPARAM keys);                // 10
-    virtual void onRButtonUp(int x, int y, WPARAM keys);                  // 11
-    virtual void onMouseMove(int x, int y, WPARAM keys);                  // 12
-    virtual void onMouseWheel(int x, int y, WPARAM wheel);                // 13
-    virtual void onMouseLeave();                                          // 14
-    virtual void onMouseHover(int x, int y);                              // 15
-    virtual LRESULT onKeyDown(WPARAM wParam, LPARAM lParam);              // 16
-    virtual LRESULT onKeyUp(WPARAM wParam, LPARAM lParam);                // 17
-    virtual void onCommand(WPARAM wParam, LPARAM lParam);                 // 18
+    virtual void onCreate(HWND window);                                                     // 0
+    virtual void onPaint(HDC dc, PAINTSTRUCT paint);                                        // 1
+    virtual void onEnterSizeMove();                                                         // 2
+    virtual void onSize(int width, int height, int sizeType);                               // 3
+    virtual void onMove(int x, int y);                                                      // 4
+    virtual void onExitSizeMove();                                                          // 5
+    virtual void onTimer(WPARAM id, LPARAM lParam);                                         // 6
+    virtual void onLButtonDown(int x, int y, WPARAM keys);                                  // 7
+    virtual void onLButtonUp(int x, int y, WPARAM keys);                                    // 8
+    virtual void onLButtonDblClk(int x, int y, WPARAM keys);                                // 9
+    virtual void onRButtonDown(int x, int y, WPARAM keys);                                  // 10
+    virtual void onRButtonUp(int x, int y, WPARAM keys);                                    // 11
+    virtual void onMouseMove(int x, int y, WPARAM keys);                                    // 12
+    virtual void onMouseWheel(int x, int y, WPARAM wheel);                                  // 13
+    virtual void onMouseLeave();                                                            // 14
+    virtual void onMouseHover(int x, int y);                                                // 15
+    virtual LRESULT onKeyDown(WPARAM wParam, LPARAM lParam);                                // 16
+    virtual LRESULT onKeyUp(WPARAM wParam, LPARAM lParam);                                  // 17
+    virtual void onCommand(WPARAM wParam, LPARAM lParam);                                   // 18
     virtual LRESULT onUserMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam); // 19
     // Extra drawing on top of the grid, part of the cached picture; both matrices are null on a polar graph.
     virtual void drawPlotHook(DrawingSurface& surface, GpMatrix* pixelToData, GpMatrix* dataToPixel); // 20
@@ -62,7 +62,7 @@ public:
     void setAxisBands(int bottom, int left, int right);
     void setPolarAngleRange(double startDeg, double endDeg); // an end not above the start is refused
     void setPointStyle();
-    void setCaptionText(const char* text, int slot);           // 1 title, 2 x caption, 4 y caption
+    void setCaptionText(const char* text, int slot); // 1 title, 2 x caption, 4 y caption
     void appendAxisLabel(const char* text, double value);
     void setXRange(double minimum, double maximum);
     void setYRange(double minimum, double maximum);
@@ -105,7 +105,7 @@ public:
     int inSizeMove = 0;
     int liveUpdate = 0;
     GraphRegion regions[LayoutRegionCount]; // indexed by LayoutRegion: TopMarginRegion, ..., PlotRegion
-    BandSizes bands;                         // topMargin .. rightAxisBand
+    BandSizes bands;                        // topMargin .. rightAxisBand
     int polarRadiusMin = 10;
     int polarRadiusMax = 80;
     int polarInnerRadius = 10;
@@ -143,7 +143,7 @@ public:
     HBITMAP gridCacheBitmap = nullptr, gridCacheOldBitmap = nullptr;
     bool counted = false; // this graph took part in the module-wide count
 
-private:
+  private:
     void rebuildDrawOrder();
     void replaceSurfaceBitmaps(int width, int height); // an empty size leaves both surfaces bitmap-less
     void releaseSurfaces();
@@ -152,7 +152,7 @@ private:
 // The effect's graph: a ZRGraph2D that knows its owner; overrides nothing.
 class PlugIn;
 class LumivectorGraph final : public ZRGraph2D {
-public:
+  public:
     using ZRGraph2D::ZRGraph2D;
     PlugIn* owner = nullptr; // read by nothing
 };

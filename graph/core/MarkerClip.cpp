@@ -2,7 +2,9 @@
 
 namespace {
 
-float clampTo(float v, float low, float high) { return v < low ? low : (v > high ? high : v); }
+float clampTo(float v, float low, float high) {
+    return v < low ? low : (v > high ? high : v);
+}
 
 } // namespace
 

@@ -39,8 +39,7 @@ constexpr HostAddress tableAddresses[7] = {0x2000, 0x2004, 0x2008, 0x200C, 0x201
 constexpr int32_t sampleTable[7] = {128, 256, 512, 1024, 2048, 4096, 8192};
 constexpr int32_t chartTable[4] = {0, 1, 2, 3};
 
-template <int Count, typename Fill>
-std::vector<uint8_t> choice(Fill fill, const int32_t (&table)[Count]) {
+template <int Count, typename Fill> std::vector<uint8_t> choice(Fill fill, const int32_t (&table)[Count]) {
     PropertyInfo info;
     ChoiceInfo choice;
     ChoiceEntry entries[Count];
@@ -56,10 +55,16 @@ std::vector<uint8_t> choice(Fill fill, const int32_t (&table)[Count]) {
     return out;
 }
 
-inline std::vector<uint8_t> samples() { return choice(fillSamplesProperty, sampleTable); }
-inline std::vector<uint8_t> chartType() { return choice(fillChartTypeProperty, chartTable); }
+inline std::vector<uint8_t> samples() {
+    return choice(fillSamplesProperty, sampleTable);
+}
+inline std::vector<uint8_t> chartType() {
+    return choice(fillChartTypeProperty, chartTable);
+}
 
 // Smooth, Normalize, Samples, Chart Type.
-inline std::vector<std::vector<uint8_t>> all() { return {smooth(), normalize(), samples(), chartType()}; }
+inline std::vector<std::vector<uint8_t>> all() {
+    return {smooth(), normalize(), samples(), chartType()};
+}
 
 } // namespace payloads

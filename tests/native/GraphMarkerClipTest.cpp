@@ -26,9 +26,9 @@ TEST(GraphMarkerClip, DotsShowOnlyWithinTheBox) {
         FPoint p;
         bool shows;
     } cases[] = {
-        {{100, 100}, true},  {{35, 5}, true},      {{445, 215}, true}, {{34.9f, 100}, false},
-        {{100, 215.1f}, false}, {{100, -1e30f}, false}, {{100, inf}, false}, {{nan, 100}, false},
-        {{100, nan}, false},
+        {{100, 100}, true},    {{35, 5}, true},        {{445, 215}, true},
+        {{34.9f, 100}, false}, {{100, 215.1f}, false}, {{100, -1e30f}, false},
+        {{100, inf}, false},   {{nan, 100}, false},    {{100, nan}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.shows, dotReachesClip(c.p, box)) << c.p.X << "," << c.p.Y;
@@ -40,15 +40,14 @@ TEST(GraphMarkerClip, StemsAreCutToTheBoxHeight) {
         bool shows;
         float cutY, cutEndY;
     } cases[] = {
-        {50, 210, true, 50, 210},      // inside: untouched
-        {-1e9f, 210, true, 5, 210},    // from far above
-        {-inf, 210, true, 5, 210},     // from infinity
-        {1e9f, 210, true, 215, 210},   // from far below, up to the bottom edge
-        {-1e9f, 1e9f, true, 5, 215},   // through the whole plot
-        {-1e9f, -20, false, 0, 0},     // wholly above
-        {300, 220, false, 0, 0},       // wholly below
-        {nan, 210, false, 0, 0},
-        {50, nan, false, 0, 0},
+        {50, 210, true, 50, 210},    // inside: untouched
+        {-1e9f, 210, true, 5, 210},  // from far above
+        {-inf, 210, true, 5, 210},   // from infinity
+        {1e9f, 210, true, 215, 210}, // from far below, up to the bottom edge
+        {-1e9f, 1e9f, true, 5, 215}, // through the whole plot
+        {-1e9f, -20, false, 0, 0},   // wholly above
+        {300, 220, false, 0, 0},     // wholly below
+        {nan, 210, false, 0, 0},     {50, nan, false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.y << " to " << c.endY);

@@ -45,7 +45,8 @@ TEST(HostPropertyList, DecodesTheFourPropertiesOfTheEffect) {
     ASSERT_EQ(7u, p[2].choices.size());
     for (int k = 0; k < 7; ++k) {
         EXPECT_EQ(payloads::sampleTable[6 - k], p[2].choices[k].value);
-        EXPECT_EQ(std::to_string(payloads::sampleTable[6 - k]), p[2].choices[k].text); // garbage after the NUL ignored
+        EXPECT_EQ(std::to_string(payloads::sampleTable[6 - k]),
+                  p[2].choices[k].text); // garbage after the NUL ignored
     }
 
     EXPECT_EQ("Chart Type", p[3].name);

@@ -13,7 +13,9 @@ template <typename R = int32_t, typename... A> R callSlot(void* effect, int slot
     return reinterpret_cast<Fn>(table[slot])(effect, args...);
 }
 
-inline void* slotAddress(void* effect, int slot) { return (*static_cast<void***>(effect))[slot]; }
+inline void* slotAddress(void* effect, int slot) {
+    return (*static_cast<void***>(effect))[slot];
+}
 
 // Slot numbers of the effect interface, as hosts know them.
 enum Slot : int {

@@ -219,7 +219,8 @@ TEST_F(ProcessBadInput, ExtremeSamplesPassThroughAndEveryChartShowsThem) {
     } cases[] = {
         {"quiet NaN", std::numeric_limits<double>::quiet_NaN(), 1000, false},
         {"signalling NaN", std::numeric_limits<double>::signaling_NaN(), -1000, false},
-        {"infinities", std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), false},
+        {"infinities", std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+         false},
         {"the largest doubles", dmax, -dmax, true},
         {"the largest double on one side", dmax, 1000, true},
         {"a huge pair", 1e300, 1e300, true},
@@ -242,8 +243,10 @@ TEST_F(ProcessBadInput, ExtremeSamplesPassThroughAndEveryChartShowsThem) {
                 EXPECT_EQ(1, b.process(e));
             EXPECT_EQ(0, std::memcmp(b.left.data(), b.outLeft.data(), 256 * sizeof(double)));
             EXPECT_EQ(0, std::memcmp(b.right.data(), b.outRight.data(), 256 * sizeof(double)));
-            if (c.mayOverflow && !normalize) EXPECT_STREQ("", bufferWithNaN(p->signal));
-            else EXPECT_STREQ("", nonFiniteBuffer(p->signal));
+            if (c.mayOverflow && !normalize)
+                EXPECT_STREQ("", bufferWithNaN(p->signal));
+            else
+                EXPECT_STREQ("", nonFiniteBuffer(p->signal));
             // and the display takes the picture without trouble.
             ShowWindow(p->dialog, SW_SHOW);
             for (int32_t chart = 0; chart < 4; ++chart) {

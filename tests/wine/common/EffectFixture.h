@@ -22,8 +22,10 @@ struct HostBlock {
         outputs[1] = &out[1];
     }
     void fill(double l, double r) {
-        for (auto& v : left) v = l;
-        for (auto& v : right) v = r;
+        for (auto& v : left)
+            v = l;
+        for (auto& v : right)
+            v = r;
     }
     int32_t process(void* effect) {
         return hostlib::callSlot<int32_t>(effect, hostlib::slotProcess, inputs, outputs, 0);
@@ -36,7 +38,7 @@ struct HostBlock {
 };
 
 class EffectTest : public ModuleTest {
-protected:
+  protected:
     // A fresh instance answering block length `block` and sample format `format`.
     void* make(int32_t block = 512, int32_t format = 1) {
         callbacks.blockLength = block;

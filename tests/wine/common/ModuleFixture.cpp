@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 std::string modulePathForTests() {
     char path[MAX_PATH] = {0};
     DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -17,7 +16,8 @@ void ModuleTest::SetUp() {
 }
 
 void ModuleTest::TearDown() {
-    for (void* e : alive) hostlib::unloadEffectWith(module, e);
+    for (void* e : alive)
+        hostlib::unloadEffectWith(module, e);
     alive.clear();
     module.close();
 }

@@ -13,7 +13,7 @@
 std::string modulePathForTests();
 
 class ModuleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

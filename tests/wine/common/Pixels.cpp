@@ -43,7 +43,9 @@ PixelImage grabWindow(HWND window) {
 
 namespace {
 const char parentClass[] = "LumivectorTestParent";
-LRESULT CALLBACK parentProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+LRESULT CALLBACK parentProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    return DefWindowProcA(w, m, wp, lp);
+}
 } // namespace
 
 TestParentWindow::TestParentWindow(int clientWidth, int clientHeight) {

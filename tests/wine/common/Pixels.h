@@ -25,7 +25,7 @@ PixelImage grabWindow(HWND window);
 
 // A shown top-level window to parent graphs and panels in tests; destroyed with the object.
 class TestParentWindow {
-public:
+  public:
     TestParentWindow(int clientWidth = 640, int clientHeight = 480);
     ~TestParentWindow();
     HWND hwnd = nullptr;

@@ -9,14 +9,15 @@
 using hostlib::callSlot;
 
 class DisplayFeed : public EffectTest {
-protected:
+  protected:
     // One timer tick's worth of refresh, as the dialog receives it.
     static void tick(PlugIn* p) { SendMessageA(p->dialog, WM_TIMER, displayTimerId, 0); }
     // Feeds constant samples until at least one picture is complete.
     static void feed(void* e, double left, double right, int blocks = 4) {
         HostBlock b(512);
         b.fill(left, right);
-        for (int i = 0; i < blocks; ++i) b.process(e);
+        for (int i = 0; i < blocks; ++i)
+            b.process(e);
     }
 };
 
@@ -25,7 +26,8 @@ TEST_F(DisplayFeed, StartAndStopSwitchLiveModeAndKeepTheBuffers) {
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
     LumivectorGraph* graphs[4] = {p->graphLR, p->graphMS, p->graphLinear, p->graphCircular};
-    for (auto* g : graphs) EXPECT_EQ(0, g->seriesCount()); // no display before start
+    for (auto* g : graphs)
+        EXPECT_EQ(0, g->seriesCount()); // no display before start
     start(e);
     for (auto* g : graphs) {
         EXPECT_EQ(1, g->liveUpdate);
@@ -131,7 +133,8 @@ TEST_F(DisplayFeed, AMinimisedDialogSendsNoBracket) {
     pumpMessages();
     RECT client;
     GetClientRect(p->dialog, &client);
-    if (client.right > 0 && client.bottom > 0) GTEST_SKIP() << "this display keeps a client area when minimised";
+    if (client.right > 0 && client.bottom > 0)
+        GTEST_SKIP() << "this display keeps a client area when minimised";
     callbacks.clear();
     tick(p);
     EXPECT_EQ(0u, callbacks.count(displayBegin));

@@ -27,8 +27,10 @@ TEST_F(EffectObject, NameAndPinNames) {
         std::memset(text, 'z', sizeof(text));
         text[31] = 0;
         EXPECT_EQ(1, callSlot<uint8_t>(e, hostlib::slotGetPinName, c.index, 99, text));
-        if (c.expected) EXPECT_STREQ(c.expected, text);
-        else EXPECT_EQ('z', text[0]); // untouched
+        if (c.expected)
+            EXPECT_STREQ(c.expected, text);
+        else
+            EXPECT_EQ('z', text[0]); // untouched
     }
 }
 
@@ -54,7 +56,8 @@ TEST_F(EffectObject, StreamFormatForKindsZeroAndOneOnly) {
     unsigned char rec[20];
     std::memset(rec, 0xEE, sizeof(rec));
     EXPECT_EQ(-1, callSlot<int32_t>(e, hostlib::slotGetStreamFormat, 0, 2, static_cast<void*>(rec)));
-    for (unsigned char b : rec) EXPECT_EQ(0xEE, b);
+    for (unsigned char b : rec)
+        EXPECT_EQ(0xEE, b);
 }
 
 TEST_F(EffectObject, BlockLengthsChangeOnlyForKindOne) {

@@ -11,7 +11,7 @@
 using hostlib::callSlot;
 
 class HostProperties : public EffectTest {
-protected:
+  protected:
     std::string editText(void* e) {
         char text[64] = {0};
         GetWindowTextA(plug(e)->smoothingEdit, text, sizeof(text));
@@ -30,7 +30,10 @@ TEST_F(HostProperties, RegistrationHandsOverFourRecordsInOrder) {
     struct Expect {
         const char* name;
         int32_t type, size, index, kind;
-    } expect[4] = {{"Smooth", 7, 8, 2, 1}, {"Normalize", 9, 4, 1, 4}, {"Samples", 4, 4, 0, 2}, {"Chart Type", 4, 4, 3, 2}};
+    } expect[4] = {{"Smooth", 7, 8, 2, 1},
+                   {"Normalize", 9, 4, 1, 4},
+                   {"Samples", 4, 4, 0, 2},
+                   {"Chart Type", 4, 4, 3, 2}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(expect[i].name);
         EXPECT_EQ(1, calls[i].a);
@@ -38,7 +41,8 @@ TEST_F(HostProperties, RegistrationHandsOverFourRecordsInOrder) {
         PropertyInfo info;
         std::memcpy(&info, calls[i].payload.data(), sizeof(info));
         EXPECT_STREQ(expect[i].name, info.name);
-        for (size_t k = std::strlen(info.name); k < 280; ++k) EXPECT_EQ(0, info.name[k]);
+        for (size_t k = std::strlen(info.name); k < 280; ++k)
+            EXPECT_EQ(0, info.name[k]);
         EXPECT_EQ(1, info.flag);
         EXPECT_EQ(expect[i].type, info.typeCode);
         EXPECT_EQ(expect[i].size, info.valueSize);
@@ -64,8 +68,9 @@ TEST_F(HostProperties, RegistrationHandsOverFourRecordsInOrder) {
         int call;
         std::vector<std::string> texts;
         std::vector<int32_t> values;
-    } choices[2] = {{2, {"8192", "4096", "2048", "1024", "512", "256", "128"}, {8192, 4096, 2048, 1024, 512, 256, 128}},
-                    {3, {"Polar Circular", "Polar Linear", "Lissajous Mid/Side", "Lissajous Left/Right"}, {3, 2, 1, 0}}};
+    } choices[2] = {
+        {2, {"8192", "4096", "2048", "1024", "512", "256", "128"}, {8192, 4096, 2048, 1024, 512, 256, 128}},
+        {3, {"Polar Circular", "Polar Linear", "Lissajous Mid/Side", "Lissajous Left/Right"}, {3, 2, 1, 0}}};
     for (const auto& c : choices) {
         const auto& p = calls[c.call].payload;
         ChoiceInfo choice;
@@ -112,12 +117,10 @@ TEST_F(HostProperties, SampleCountChangesReallocateAndNotifyOnce) {
         LRESULT expectSelection;
         size_t notifications;
     } cases[] = {
-        {16384, 16384, 3, 1},  // accepted beyond the offered list; the list keeps its selection
-        {16384, 16384, 3, 0},  // equal: nothing
-        {256, 256, 1, 1},
-        {0, 256, 1, 0},        // would never complete a picture
-        {-5, 256, 1, 0},
-        {32769, 256, 1, 0},    // larger than the effect knows
+        {16384, 16384, 3, 1}, // accepted beyond the offered list; the list keeps its selection
+        {16384, 16384, 3, 0}, // equal: nothing
+        {256, 256, 1, 1},     {0, 256, 1, 0},     // would never complete a picture
+        {-5, 256, 1, 0},      {32769, 256, 1, 0}, // larger than the effect knows
         {32768, 32768, 1, 1},
     };
     for (const auto& c : cases) {
@@ -128,7 +131,8 @@ TEST_F(HostProperties, SampleCountChangesReallocateAndNotifyOnce) {
         EXPECT_EQ(c.expectCount, p->signal.bufferLength); // still active from construction
         EXPECT_EQ(c.expectSelection, selection(p->samplesCombo));
         EXPECT_EQ(c.notifications, callbacks.count(settingChanged));
-        for (const auto& r : callbacks.recordsWithCode(settingChanged)) EXPECT_EQ(0, r.a);
+        for (const auto& r : callbacks.recordsWithCode(settingChanged))
+            EXPECT_EQ(0, r.a);
         ASSERT_EQ(1, p->graphLR->seriesCount());
         EXPECT_EQ(c.expectCount, p->graphLR->series[0]->capacity);
     }
@@ -146,14 +150,10 @@ TEST_F(HostProperties, SmoothingIsClampedShownAndNotified) {
         const char* text;
         size_t notifications;
     } cases[] = {
-        {1.0, 1.0, "1.000", 1},
-        {2.0, 1.0, "1.000", 1},    // already 1: still rewrites and notifies
-        {1.0, 1.0, "1.000", 0},    // exactly equal: nothing
-        {0.25, 0.25, "0.250", 1},
-        {nan, 0.25, "0.250", 0},   // not a number: ignored
-        {-inf, 0.0, "0.000", 1},
-        {-0.3, 0.0, "0.000", 1},
-        {inf, 1.0, "1.000", 1},
+        {1.0, 1.0, "1.000", 1},   {2.0, 1.0, "1.000", 1},  // already 1: still rewrites and notifies
+        {1.0, 1.0, "1.000", 0},                            // exactly equal: nothing
+        {0.25, 0.25, "0.250", 1}, {nan, 0.25, "0.250", 0}, // not a number: ignored
+        {-inf, 0.0, "0.000", 1},  {-0.3, 0.0, "0.000", 1}, {inf, 1.0, "1.000", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -172,7 +172,8 @@ TEST_F(HostProperties, SmoothingToZeroClearsTheHistory) {
     start(e);
     HostBlock b(512);
     b.fill(20000, 20000);
-    for (int i = 0; i < 4; ++i) b.process(e);
+    for (int i = 0; i < 4; ++i)
+        b.process(e);
     ASSERT_NE(0.0, p->signal.prevLeft[0]);
     setDouble(e, 2, -0.3);
     EXPECT_EQ(0.0, p->signal.prevLeft[0]);
@@ -196,7 +197,8 @@ TEST_F(HostProperties, NormalizeAndChartTypeThroughSetParameter) {
     EXPECT_EQ(1, changed[0].a);
 
     callbacks.clear();
-    for (int32_t bad : {4, -1, 99}) setInt(e, 3, bad); // no chart to show: ignored
+    for (int32_t bad : {4, -1, 99})
+        setInt(e, 3, bad); // no chart to show: ignored
     EXPECT_EQ(LissajousLR, p->chartType);
     EXPECT_EQ(0u, callbacks.count(settingChanged));
     setInt(e, 3, PolarCircular);

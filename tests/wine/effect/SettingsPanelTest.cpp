@@ -9,7 +9,7 @@
 using hostlib::callSlot;
 
 class SettingsPanel : public EffectTest {
-protected:
+  protected:
     static std::string text(HWND w) {
         char t[64] = {0};
         GetWindowTextA(w, t, sizeof(t));
@@ -76,10 +76,10 @@ TEST_F(SettingsPanel, SizingKeepsTheMinimumWindowSize) {
         int edge;
         RECT in, out;
     } cases[] = {
-        {WMSZ_TOP, {100, 100, 600, 400}, {100, -21, 600, 400}},     // shrunk by the top to 300 high
-        {WMSZ_RIGHT, {0, 0, 300, 400}, {0, 0, 436, 421}},           // right edge fixes the height too
+        {WMSZ_TOP, {100, 100, 600, 400}, {100, -21, 600, 400}}, // shrunk by the top to 300 high
+        {WMSZ_RIGHT, {0, 0, 300, 400}, {0, 0, 436, 421}},       // right edge fixes the height too
         {WMSZ_LEFT, {0, 0, 300, 400}, {-136, 0, 300, 400}},
-        {WMSZ_BOTTOMRIGHT, {0, 0, 500, 500}, {0, 0, 500, 500}},     // large enough
+        {WMSZ_BOTTOMRIGHT, {0, 0, 500, 500}, {0, 0, 500, 500}}, // large enough
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edge);
@@ -98,7 +98,8 @@ TEST_F(SettingsPanel, LayoutFollowsTheClientSize) {
     PlugIn* p = plug(e);
     // A window for an exact 600 x 500 client, whatever the frame metrics.
     RECT r = {0, 0, 600, 500};
-    AdjustWindowRectEx(&r, GetWindowLongA(p->dialog, GWL_STYLE), FALSE, GetWindowLongA(p->dialog, GWL_EXSTYLE));
+    AdjustWindowRectEx(&r, GetWindowLongA(p->dialog, GWL_STYLE), FALSE,
+                       GetWindowLongA(p->dialog, GWL_EXSTYLE));
     SetWindowPos(p->dialog, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
     RECT client;
     GetClientRect(p->dialog, &client);
@@ -107,8 +108,11 @@ TEST_F(SettingsPanel, LayoutFollowsTheClientSize) {
     struct Case {
         HWND w;
         int x, y;
-    } cases[] = {{p->normalizeButton, 10, 477}, {p->chartTypeCombo, 85, 475}, {p->samplesCombo, 510, 475},
-                 {p->smoothingEdit, 460, 476}, {p->smoothingLabel, 397, 479}};
+    } cases[] = {{p->normalizeButton, 10, 477},
+                 {p->chartTypeCombo, 85, 475},
+                 {p->samplesCombo, 510, 475},
+                 {p->smoothingEdit, 460, 476},
+                 {p->smoothingLabel, 397, 479}};
     for (const auto& c : cases) {
         POINT pos = position(c.w);
         EXPECT_EQ(c.x, pos.x);
@@ -118,7 +122,9 @@ TEST_F(SettingsPanel, LayoutFollowsTheClientSize) {
     GetClientRect(p->currentGraph->hwnd, &g);
     EXPECT_EQ(600, g.right);
     EXPECT_EQ(470, g.bottom);
-    EXPECT_EQ(p->currentGraph->hwnd, GetWindow(p->dialog, GW_CHILD) ? GetWindow(GetWindow(p->dialog, GW_CHILD), GW_HWNDLAST) : nullptr);
+    EXPECT_EQ(p->currentGraph->hwnd, GetWindow(p->dialog, GW_CHILD)
+                                         ? GetWindow(GetWindow(p->dialog, GW_CHILD), GW_HWNDLAST)
+                                         : nullptr);
 }
 
 TEST_F(SettingsPanel, EditBoxAppliesOnReturnAndOnLeaving) {
@@ -172,10 +178,12 @@ TEST_F(SettingsPanel, NormalizeCheckBoxAndListsApplyTheirValues) {
 
     callbacks.clear();
     SendMessageA(p->samplesCombo, CB_SETCURSEL, 5, 0); // 4096; selection sends no notification itself
-    SendMessageA(p->dialog, WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), reinterpret_cast<LPARAM>(p->samplesCombo));
+    SendMessageA(p->dialog, WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(p->samplesCombo));
     EXPECT_EQ(4096, p->signal.sampleCount);
     SendMessageA(p->chartTypeCombo, CB_SETCURSEL, 1, 0);
-    SendMessageA(p->dialog, WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), reinterpret_cast<LPARAM>(p->chartTypeCombo));
+    SendMessageA(p->dialog, WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(p->chartTypeCombo));
     EXPECT_EQ(LissajousMS, p->chartType);
     auto changed = callbacks.recordsWithCode(settingChanged);
     ASSERT_EQ(2u, changed.size());

@@ -28,10 +28,13 @@ TEST_F(SignalSlots, PassThroughIsBitExactAndSkipsMissingOutputs) {
     // A missing input gives zeros; a missing output is skipped, the other still passed.
     b.in[0] = nullptr;
     b.out[1] = nullptr;
-    for (auto& v : b.outRight) v = 42;
+    for (auto& v : b.outRight)
+        v = 42;
     EXPECT_EQ(1, b.process(e));
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(0.0, b.outLeft[i]);
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(42.0, b.outRight[i]);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(0.0, b.outLeft[i]);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(42.0, b.outRight[i]);
 }
 
 TEST_F(SignalSlots, PicturesCompleteAcrossAndWithinBlocks) {
@@ -50,7 +53,8 @@ TEST_F(SignalSlots, PicturesCompleteAcrossAndWithinBlocks) {
         ASSERT_NE(nullptr, p->signal.leftBuffer);
         HostBlock b(512);
         b.fill(16384.0, 8192.0); // 0.5 and 0.25 of the 16-bit scale
-        for (int i = 0; i < c.calls; ++i) b.process(e);
+        for (int i = 0; i < c.calls; ++i)
+            b.process(e);
         EXPECT_EQ(c.fillAfter, p->signal.fillCount);
         EXPECT_EQ(0, p->signal.blockPos);
         unload(e);
@@ -86,7 +90,8 @@ TEST_F(SignalSlots, NothingIsCollectedWithoutBuffersOrWithANegativeLength) {
 
     start(e);
     callSlot<void>(e, hostlib::slotSetBlockLength, -512, 1);
-    for (auto& v : b.outLeft) v = -3;
+    for (auto& v : b.outLeft)
+        v = -3;
     EXPECT_EQ(1, b.process(e));
     EXPECT_EQ(0, p->signal.fillCount);
     EXPECT_EQ(-3.0, b.outLeft[0]); // nothing copied
@@ -108,10 +113,12 @@ TEST_F(SignalSlots, SampleCountChangesNeverRaceTheAudioThread) {
     std::thread audio([&] {
         HostBlock b(256);
         b.fill(10000, -10000);
-        while (!done.load()) b.process(e);
+        while (!done.load())
+            b.process(e);
     });
     const int32_t counts[] = {128, 8192, 1000, 4096, 333, 32768, 1024};
-    for (int i = 0; i < 301; ++i) setInt(e, 0, counts[i % 7]); // ends on 1024
+    for (int i = 0; i < 301; ++i)
+        setInt(e, 0, counts[i % 7]); // ends on 1024
     done = true;
     audio.join();
     EXPECT_EQ(1024, plug(e)->signal.sampleCount);

@@ -15,7 +15,8 @@ TEST_F(EntryPoints, NameFieldGetsTheNameAndTwoNulsAndNothingBeyondTwelveBytes) {
     int32_t code = 0;
     module.defProps(reinterpret_cast<char*>(field), &code, nullptr);
     EXPECT_EQ(0, std::memcmp(field, "Lumivector\0\0", 12));
-    for (int i = 12; i < 20; ++i) EXPECT_EQ(0xAB, field[i]) << "byte " << i;
+    for (int i = 12; i < 20; ++i)
+        EXPECT_EQ(0xAB, field[i]) << "byte " << i;
     EXPECT_EQ(75, code);
 }
 
@@ -34,7 +35,9 @@ TEST_F(EntryPoints, DefaultRecordKeepsTheHostsThirdWord) {
     EXPECT_EQ(1, props.word16);
 }
 
-TEST_F(EntryPoints, UnloadOfNullAnswersOne) { EXPECT_EQ(1, module.unloadEffect(nullptr)); }
+TEST_F(EntryPoints, UnloadOfNullAnswersOne) {
+    EXPECT_EQ(1, module.unloadEffect(nullptr));
+}
 
 TEST_F(EntryPoints, CallbacksDuringLoadSeeTheNewEffectPointer) {
     hostlib::HostCallbacks cb;
@@ -52,7 +55,8 @@ TEST_F(EntryPoints, CallbacksDuringLoadSeeTheNewEffectPointer) {
     EXPECT_EQ(querySampleFormat, calls[2].code);
     EXPECT_EQ(1, calls[2].a);
     EXPECT_EQ(0, calls[2].b);
-    for (const auto& c : calls) EXPECT_EQ(effect, c.effect);
+    for (const auto& c : calls)
+        EXPECT_EQ(effect, c.effect);
 }
 
 TEST_F(EntryPoints, MemberOffsetsHoldWhatTheHostGaveAndTheFixedWords) {

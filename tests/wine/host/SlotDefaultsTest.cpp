@@ -19,7 +19,7 @@ int32_t recordingCallback(ZREffect*, int32_t code, int32_t a, int32_t b) {
 
 // The least effect: overrides nothing but the deleting destructor's bookkeeping.
 class BareEffect : public ZREffect {
-public:
+  public:
     using ZREffect::ZREffect;
     static int destroyed;
     void* deletingDestructor(unsigned flags) override {
@@ -29,7 +29,7 @@ public:
         return this;
     }
 
-protected:
+  protected:
     ~BareEffect() = default;
 };
 int BareEffect::destroyed = 0;
@@ -44,7 +44,8 @@ TEST(SlotDefaults, EveryDefaultAnswersAsTheHostExpects) {
     uint8_t record[20];
     std::memset(record, 0xCC, sizeof(record));
 
-    EXPECT_EQ(1, callSlot<int32_t>(e, 3, static_cast<double***>(nullptr), static_cast<double***>(nullptr), 0));
+    EXPECT_EQ(1,
+              callSlot<int32_t>(e, 3, static_cast<double***>(nullptr), static_cast<double***>(nullptr), 0));
     EXPECT_EQ(0, callSlot<uint8_t>(e, 5, 0, 0, text));
     EXPECT_EQ(0, callSlot<int32_t>(e, 11, 0, static_cast<void*>(&value)));
     EXPECT_EQ(0, callSlot<int32_t>(e, 12, 0, 0, static_cast<void*>(record)));

@@ -125,13 +125,14 @@ TEST_P(BeyondYRange, PointsAreLeftToTheClip) {
     EXPECT_FALSE(isGreen(img.at(266, 5))) << "the clip holds";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Far, BeyondYRange,
-    ::testing::Values(BeyondCase{"StemJustAbove", Stem, 1.2, true}, BeyondCase{"StemFarAbove", Stem, 1e6, true},
-                      BeyondCase{"StemAtInfinity", Stem, 1e300, true},
-                      BeyondCase{"StemFarBelow", Stem, -1e6, false}, BeyondCase{"DotFarAbove", Dot, 1e6, false},
-                      BeyondCase{"DotFarBelow", Dot, -1e30, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Far, BeyondYRange,
+                         ::testing::Values(BeyondCase{"StemJustAbove", Stem, 1.2, true},
+                                           BeyondCase{"StemFarAbove", Stem, 1e6, true},
+                                           BeyondCase{"StemAtInfinity", Stem, 1e300, true},
+                                           BeyondCase{"StemFarBelow", Stem, -1e6, false},
+                                           BeyondCase{"DotFarAbove", Dot, 1e6, false},
+                                           BeyondCase{"DotFarBelow", Dot, -1e30, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // On the circular chart radius 0 is the outer ring: a stem at x = 0 (straight up), y = 0.5
 // (r = 50, at (240, 60)) runs out to (240, 25).
