@@ -5,7 +5,8 @@
 
 namespace {
 
-HBITMAP createSurfaceBitmap(HDC dc, int width, int height) {
+HBITMAP createSurfaceBitmap(HDC dc, int width, int height, void*& bits) {
+    bits = nullptr;
     if (!dc || width <= 0 || height <= 0) return nullptr;
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -14,7 +15,6 @@ HBITMAP createSurfaceBitmap(HDC dc, int width, int height) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
     return CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 }
 
@@ -53,13 +53,20 @@ void releaseSurface(HDC& dc, HBITMAP& held, HBITMAP& original) {
 } // namespace
 
 void ZRGraph2D::replaceSurfaceBitmaps(int width, int height) {
-    selectSurfaceBitmap(backBufferDC, createSurfaceBitmap(backBufferDC, width, height), backBufferBitmap,
-                        backBufferOldBitmap);
-    selectSurfaceBitmap(gridCacheDC, createSurfaceBitmap(gridCacheDC, width, height), gridCacheBitmap,
-                        gridCacheOldBitmap);
+    void* bits = nullptr;
+    HBITMAP back = createSurfaceBitmap(backBufferDC, width, height, bits);
+    selectSurfaceBitmap(backBufferDC, back, backBufferBitmap, backBufferOldBitmap);
+    // Pixels are written directly only into a bitmap that is really the back buffer's.
+    backBufferPixels = back && backBufferBitmap == back
+                           ? PixelSurface{static_cast<uint32_t*>(bits), width, height}
+                           : PixelSurface{};
+    void* cacheBits = nullptr;
+    selectSurfaceBitmap(gridCacheDC, createSurfaceBitmap(gridCacheDC, width, height, cacheBits),
+                        gridCacheBitmap, gridCacheOldBitmap);
 }
 
 void ZRGraph2D::releaseSurfaces() {
+    backBufferPixels = PixelSurface{};
     releaseSurface(backBufferDC, backBufferBitmap, backBufferOldBitmap);
     releaseSurface(gridCacheDC, gridCacheBitmap, gridCacheOldBitmap);
 }

@@ -221,6 +221,7 @@ void ZRGraph2D::renderPlot(bool present) {
 
     // 9. Series and tick marks, left out while the user drags the window's frame.
     if (!resizedDuringSizeMove) {
+        if (plotStyle == pointPlotStyle) prepareMarkerClip(polar ? polarOutline.path : nullptr);
         if (polar) {
             if (plotStyle == pointPlotStyle) drawPolarSeriesPoints(surface);
         } else if (dataToPixel.matrix && pixelToData.matrix) {

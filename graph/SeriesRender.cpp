@@ -2,10 +2,14 @@
 // polar series mapped point by point. Window thread only, inside renderPlot's clip.
 #include "graph/ZRGraph2D.h"
 
+#include "graph/MarkerPixelRules.h"
+
 #include "graph/core/MarkerClip.h"
 #include "graph/core/PointSort.h"
 #include "graph/core/PolarMap.h"
 #include "graph/core/SeriesThinning.h"
+
+#include <optional>
 
 namespace {
 
@@ -80,6 +84,51 @@ class MarkerBatch {
     int pending = 0;
 };
 
+// Where a series' markers go: opaque, unsmoothed, solid one-pixel markers straight into the back
+// buffer's pixels with GDI+'s own pixel rules; everything else through GDI+.
+class MarkerPainter {
+  public:
+    MarkerPainter(ZRGraph2D& graph, DrawingSurface& surface, MarkerTools& tools, const Series& s)
+        : shape(s.markerShape), target(graph.backBufferPixels), clip(graph.markerClip),
+          direct(usesDirectPath(graph, s)) {
+        if (!direct) {
+            batch.emplace(surface, tools, s, graph.fastDrawing != 0);
+            return;
+        }
+        // GDI+ may still hold drawing for the bitmap; it must land before the pixels are written.
+        surface.note(GdipFlush(surface.graphics, Gdiplus::FlushIntentionSync));
+        GdiFlush();
+        const MarkerPixelRules& rules = markerPixelRules();
+        stamps = &rules.stamps;
+        pixel = markerPixel(s.color, shape == Dot ? rules.dotTopByte : rules.lineTopByte);
+    }
+
+    void add(FPoint p, FPoint stemEnd) {
+        if (!direct) return batch->add(p, stemEnd);
+        if (shape == Dot)
+            stampDot(target, clip, *stamps, p, pixel);
+        else
+            drawThinLine(target, clip, p, stemEnd, pixel);
+    }
+
+  private:
+    static bool usesDirectPath(const ZRGraph2D& graph, const Series& s) {
+        if (!graph.directMarkers || !graph.fastDrawing || !graph.backBufferPixels.bits) return false;
+        if (s.dashStyle != 0 || s.lineWidth != 1.0f) return false;
+        if (s.markerShape == Dot) return markerPixelRules().dots;
+        if (s.markerShape == Stem) return markerPixelRules().lines;
+        return false;
+    }
+
+    const int shape;
+    PixelSurface target;
+    const ClipSpans& clip;
+    const bool direct;
+    const DotStamps* stamps = nullptr;
+    uint32_t pixel = 0;
+    std::optional<MarkerBatch> batch;
+};
+
 // Copies the series' points into the scratch buffer, growing it when needed; returns their count.
 int loadPoints(const Series& s, std::vector<FPoint>& buffer, int& capacity) {
     int n = s.pointCount;
@@ -134,7 +183,7 @@ void ZRGraph2D::drawSeriesPoints(DrawingSurface& surface, GpMatrix* dataToPixel)
         // Points off the plot keep their thinning role but draw only what reaches the clip.
         const float width = s.lineWidth > 0 ? s.lineWidth : 0.0f;
         const ClipBox box = clipBoxAround(plotRect, dotDiameter / 2 + width + 2.0f);
-        MarkerBatch markers(surface, tools, s, fastDrawing != 0);
+        MarkerPainter markers(*this, surface, tools, s);
         for (int i = 0; i < kept; ++i) {
             FPoint p = points[i];
             float stemEndY = bottom;
@@ -150,7 +199,7 @@ void ZRGraph2D::drawPolarSeriesPoints(DrawingSurface& surface) {
     const PolarGeometry g = polarGeometry();
 
     forEachSeries(*this, tools, [&](const Series& s, int n) {
-        MarkerBatch markers(surface, tools, s, fastDrawing != 0);
+        MarkerPainter markers(*this, surface, tools, s);
         for (int i = 0; i < n; ++i) {
             FPoint& p = pointBuffer[i];
             // Written this way round so that a coordinate that is not a number is skipped too.

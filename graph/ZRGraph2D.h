@@ -12,6 +12,7 @@
 #include "graph/Series.h"
 #include "graph/core/GraphTypes.h"
 #include "graph/core/Layout.h"
+#include "graph/core/PixelRaster.h"
 #include "graph/core/PolarMap.h"
 #include "graph/core/TickGeneration.h"
 
@@ -88,6 +89,7 @@ class ZRGraph2D {
     void drawAxisTicks(DrawingSurface& surface, GpMatrix* dataToPixel);
     void drawSeriesPoints(DrawingSurface& surface, GpMatrix* dataToPixel);
     void drawPolarSeriesPoints(DrawingSurface& surface);
+    void prepareMarkerClip(GpPath* polarOutline); // the clip the direct markers keep to
     void drawTickLabels(DrawingSurface& surface, LabelAxes axes);
     void drawAxisLabels(DrawingSurface& surface, LabelAxes axes);
     void drawPolarAxisLabels(DrawingSurface& surface, LabelAxes axes);
@@ -141,6 +143,20 @@ class ZRGraph2D {
     // The bitmaps selected into the two surfaces, and what they replaced.
     HBITMAP backBufferBitmap = nullptr, backBufferOldBitmap = nullptr;
     HBITMAP gridCacheBitmap = nullptr, gridCacheOldBitmap = nullptr;
+    PixelSurface backBufferPixels; // the back buffer's own DIB section bits
+
+    // Opaque, solid, one-pixel markers go straight into backBufferPixels; cleared, they take the
+    // GDI+ path (the reference the direct one is checked against).
+    int directMarkers = 1;
+    ClipSpans markerClip;
+    struct MarkerClipKey {
+        IRect plot;
+        int width, height, cx, cy, radiusMin, radiusMax;
+        double startDeg, endDeg, xMin, xMax, yMin, yMax;
+        bool operator==(const MarkerClipKey& o) const;
+    };
+    MarkerClipKey markerClipKey = {};
+    bool markerClipPolar = false;
     bool counted = false; // this graph took part in the module-wide count
 
   private:

@@ -1,0 +1,220 @@
+// Measures GDI+'s aliased dot and line pixels on a scratch DIB section, as the graph draws them:
+// an opaque solid fill of an ellipse path, and a one-pixel solid pen along a path figure.
+#include "graph/MarkerPixelRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "graph/GdiPlus.h"
+
+namespace {
+
+constexpr int scratchSize = 64;
+constexpr float dotBase = 16.0f; // pixel the probe dots are centred in
+constexpr uint32_t probeColor = 0xFF336699;
+constexpr int scanSteps = 64;
+constexpr float phaseTolerance = 1.0e-6f;
+constexpr int validationCount = 400;
+
+class ScratchSurface {
+  public:
+    ScratchSurface() {
+        dc = CreateCompatibleDC(nullptr);
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = scratchSize;
+        info.bmiHeader.biHeight = -scratchSize;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* b = nullptr;
+        if (dc) bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &b, nullptr, 0);
+        if (bitmap) old = SelectObject(dc, bitmap);
+        bits = static_cast<uint32_t*>(b);
+    }
+    ~ScratchSurface() {
+        if (old) SelectObject(dc, old);
+        if (bitmap) DeleteObject(bitmap);
+        if (dc) DeleteDC(dc);
+    }
+    ScratchSurface(const ScratchSurface&) = delete;
+    ScratchSurface& operator=(const ScratchSurface&) = delete;
+
+    bool usable() const { return bits && old; }
+    void clear() {
+        GdiFlush();
+        std::memset(bits, 0, sizeof(uint32_t) * scratchSize * scratchSize);
+    }
+    uint32_t at(int x, int y) const { return bits[y * scratchSize + x]; }
+
+    void fillDot(float x, float y) {
+        DrawingSurface surface(dc);
+        BrushHolder brush(probeColor);
+        PathHolder path(Gdiplus::FillModeWinding);
+        path.note(GdipAddPathEllipse(path.path, x - 3.0f, y - 3.0f, 6.0f, 6.0f));
+        surface.note(GdipFillPath(surface.graphics, brush.brush, path.path));
+        surface.note(GdipFlush(surface.graphics, Gdiplus::FlushIntentionSync));
+        GdiFlush();
+    }
+    void drawLine(FPoint a, FPoint b) {
+        DrawingSurface surface(dc);
+        PenHolder pen(probeColor, 1.0f);
+        PathHolder path(Gdiplus::FillModeWinding);
+        path.note(GdipStartPathFigure(path.path));
+        path.note(GdipAddPathLine(path.path, a.X, a.Y, b.X, b.Y));
+        surface.note(GdipDrawPath(surface.graphics, pen.pen, path.path));
+        surface.note(GdipFlush(surface.graphics, Gdiplus::FlushIntentionSync));
+        GdiFlush();
+    }
+
+  private:
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    uint32_t* bits = nullptr;
+};
+
+// The pixels of one dot centred at (dotBase + fx, dotBase + fy), relative to (dotBase, dotBase).
+DotStamps::Mask dotMask(ScratchSurface& scratch, float fx, float fy) {
+    scratch.clear();
+    scratch.fillDot(dotBase + fx, dotBase + fy);
+    DotStamps::Mask mask{};
+    const int base = static_cast<int>(dotBase);
+    for (int r = 0; r < DotStamps::size; ++r)
+        for (int c = 0; c < DotStamps::size; ++c)
+            if (scratch.at(base + c - DotStamps::reach, base + r - DotStamps::reach))
+                mask[r] = static_cast<uint16_t>(mask[r] | (1u << c));
+    return mask;
+}
+
+// Any ink outside the mask window means the window is too small for the platform's dot.
+bool dotFitsWindow(ScratchSurface& scratch) {
+    int inside = 0, all = 0;
+    const int base = static_cast<int>(dotBase);
+    for (int y = 0; y < scratchSize; ++y)
+        for (int x = 0; x < scratchSize; ++x) {
+            if (!scratch.at(x, y)) continue;
+            ++all;
+            if (std::abs(x - base) <= DotStamps::reach && std::abs(y - base) <= DotStamps::reach) ++inside;
+        }
+    return all > 0 && all == inside;
+}
+
+// Phases along one axis where the dot's pixels change, looked for at a few phases of the other.
+std::vector<float> findBreaks(ScratchSurface& scratch, bool alongX) {
+    std::vector<float> breaks;
+    auto maskAt = [&](float along, float across) {
+        return alongX ? dotMask(scratch, along, across) : dotMask(scratch, across, along);
+    };
+    for (float across : {0.03f, 0.29f, 0.53f, 0.77f}) {
+        DotStamps::Mask previous = maskAt(0.0f, across);
+        for (int i = 1; i <= scanSteps; ++i) {
+            float hi = static_cast<float>(i) / scanSteps;
+            const DotStamps::Mask current = maskAt(hi, across);
+            if (current == previous) continue;
+            float lo = static_cast<float>(i - 1) / scanSteps;
+            while (hi - lo > phaseTolerance) {
+                const float mid = 0.5f * (lo + hi);
+                if (maskAt(mid, across) == previous)
+                    lo = mid;
+                else
+                    hi = mid;
+            }
+            if (hi < 1.0f) breaks.push_back(hi); // a change at the next pixel itself is the wrap
+            previous = current;
+        }
+    }
+    std::sort(breaks.begin(), breaks.end());
+    std::vector<float> merged;
+    for (float b : breaks)
+        if (merged.empty() || b - merged.back() > 1.0e-4f) merged.push_back(b);
+    return merged;
+}
+
+float cellMiddle(const std::vector<float>& breaks, size_t cell) {
+    const float lo = cell == 0 ? 0.0f : breaks[cell - 1];
+    const float hi = cell == breaks.size() ? 1.0f : breaks[cell];
+    return 0.5f * (lo + hi);
+}
+
+void measureDots(ScratchSurface& scratch, MarkerPixelRules& rules) {
+    scratch.clear();
+    scratch.fillDot(dotBase + 0.25f, dotBase + 0.25f);
+    const uint32_t word = scratch.at(static_cast<int>(dotBase), static_cast<int>(dotBase));
+    if ((word & 0x00FFFFFFu) != (probeColor & 0x00FFFFFFu) || !dotFitsWindow(scratch)) return;
+    rules.dotTopByte = word & 0xFF000000u;
+
+    DotStamps& stamps = rules.stamps;
+    stamps.xBreaks = findBreaks(scratch, true);
+    stamps.yBreaks = findBreaks(scratch, false);
+    stamps.masks.clear();
+    for (size_t cy = 0; cy <= stamps.yBreaks.size(); ++cy)
+        for (size_t cx = 0; cx <= stamps.xBreaks.size(); ++cx)
+            stamps.masks.push_back(
+                dotMask(scratch, cellMiddle(stamps.xBreaks, cx), cellMiddle(stamps.yBreaks, cy)));
+
+    std::mt19937 rng(20261231);
+    std::uniform_real_distribution<float> phase(0.0f, 1.0f);
+    for (int i = 0; i < validationCount; ++i) {
+        const float fx = phase(rng), fy = phase(rng);
+        const DotStamps::Mask* stamp = stamps.maskFor(fx, fy);
+        if (!stamp || *stamp != dotMask(scratch, fx, fy)) return;
+    }
+    rules.dots = true;
+}
+
+void measureLines(ScratchSurface& scratch, MarkerPixelRules& rules) {
+    std::mt19937 rng(31122026);
+    std::uniform_real_distribution<float> coordinate(4.0f, scratchSize - 4.0f);
+    std::vector<uint32_t> model(scratchSize * scratchSize);
+    ClipSpans all;
+    clipSpansFromRect(all, IRect{0, 0, scratchSize, scratchSize}, scratchSize, scratchSize);
+    int matching = 0;
+    for (int i = 0; i < validationCount; ++i) {
+        FPoint a{coordinate(rng), coordinate(rng)}, b{coordinate(rng), coordinate(rng)};
+        if (i % 4 == 1) b.X = a.X; // the cartesian stems are vertical
+        scratch.clear();
+        scratch.drawLine(a, b);
+        std::fill(model.begin(), model.end(), 0u);
+        PixelSurface target{model.data(), scratchSize, scratchSize};
+        drawThinLine(target, all, a, b, 1u);
+        bool same = true;
+        for (int y = 0; y < scratchSize && same; ++y)
+            for (int x = 0; x < scratchSize && same; ++x)
+                same = (scratch.at(x, y) != 0) == (model[y * scratchSize + x] != 0);
+        if (same) ++matching;
+        if (i == 0) {
+            // The line's pixel word, from any lit pixel.
+            for (int p = 0; p < scratchSize * scratchSize; ++p)
+                if (uint32_t w = scratch.at(p % scratchSize, p / scratchSize)) {
+                    if ((w & 0x00FFFFFFu) != (probeColor & 0x00FFFFFFu)) return;
+                    rules.lineTopByte = w & 0xFF000000u;
+                    break;
+                }
+        }
+    }
+    // A line whose end lies exactly on a half pixel, or that runs at 45 degrees, may end one
+    // pixel differently; anything beyond such strays means another rasteriser.
+    rules.lines = matching >= validationCount * 98 / 100;
+}
+
+BOOL CALLBACK measureOnce(PINIT_ONCE, PVOID parameter, PVOID*) {
+    MarkerPixelRules& rules = *static_cast<MarkerPixelRules*>(parameter);
+    ScratchSurface scratch;
+    if (!scratch.usable()) return TRUE;
+    measureDots(scratch, rules);
+    measureLines(scratch, rules);
+    return TRUE;
+}
+
+} // namespace
+
+const MarkerPixelRules& markerPixelRules() {
+    static INIT_ONCE once = INIT_ONCE_STATIC_INIT;
+    static MarkerPixelRules rules;
+    InitOnceExecuteOnce(&once, measureOnce, &rules, nullptr);
+    return rules;
+}

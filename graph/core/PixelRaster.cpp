@@ -1,0 +1,148 @@
+#include "graph/core/PixelRaster.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float largestCoordinate = 1.0e6f; // far beyond any window; keeps pixel indices in int range
+
+void finishClip(ClipSpans& clip) {
+    if (clip.spans.empty()) {
+        clip.top = clip.bottom = clip.left = clip.right = 0;
+        clip.rowFirst.assign(1, 0);
+        return;
+    }
+    clip.left = clip.spans.front().x0;
+    clip.right = clip.spans.front().x1;
+    for (const ClipSpans::Span& s : clip.spans) {
+        if (s.x0 < clip.left) clip.left = s.x0;
+        if (s.x1 > clip.right) clip.right = s.x1;
+    }
+}
+
+int roundHalfUp(float v) {
+    return static_cast<int>(std::floor(v + 0.5f));
+}
+
+void put(PixelSurface& surface, const ClipSpans& clip, int x, int y, uint32_t pixel) {
+    if (x < 0 || y < 0 || x >= surface.width || y >= surface.height) return;
+    if (clip.contains(x, y)) surface.bits[static_cast<size_t>(y) * surface.width + x] = pixel;
+}
+
+} // namespace
+
+void clipSpansFromRect(ClipSpans& clip, const IRect& rect, int surfaceWidth, int surfaceHeight) {
+    clip.spans.clear();
+    const int left = rect.left < 0 ? 0 : rect.left;
+    const int right = rect.right > surfaceWidth ? surfaceWidth : rect.right;
+    const int top = rect.top < 0 ? 0 : rect.top;
+    const int bottom = rect.bottom > surfaceHeight ? surfaceHeight : rect.bottom;
+    if (left >= right || top >= bottom) return finishClip(clip);
+    clip.top = top;
+    clip.bottom = bottom;
+    clip.rowFirst.resize(static_cast<size_t>(bottom - top) + 1);
+    for (int y = top; y < bottom; ++y) {
+        clip.rowFirst[y - top] = static_cast<int>(clip.spans.size());
+        clip.spans.push_back({left, right});
+    }
+    clip.rowFirst[bottom - top] = static_cast<int>(clip.spans.size());
+    finishClip(clip);
+}
+
+void clipSpansFromMask(ClipSpans& clip, const uint8_t* mask, int width, int height) {
+    clip.spans.clear();
+    int top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (mask[static_cast<size_t>(y) * width + x]) {
+                if (top < 0) top = y;
+                bottom = y + 1;
+                break;
+            }
+    if (top < 0) return finishClip(clip);
+    clip.top = top;
+    clip.bottom = bottom;
+    clip.rowFirst.resize(static_cast<size_t>(bottom - top) + 1);
+    for (int y = top; y < bottom; ++y) {
+        clip.rowFirst[y - top] = static_cast<int>(clip.spans.size());
+        const uint8_t* row = mask + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < width && row[x])
+                ++x;
+            clip.spans.push_back({x0, x});
+        }
+    }
+    clip.rowFirst[bottom - top] = static_cast<int>(clip.spans.size());
+    finishClip(clip);
+}
+
+bool pixelAndPhase(float v, int& pixel, float& phase) {
+    if (!(v > -largestCoordinate && v < largestCoordinate)) return false; // NaN fails too
+    const float whole = std::floor(v);
+    pixel = static_cast<int>(whole);
+    phase = v - whole; // exact: both lie in the same binade or the phase is tiny
+    return true;
+}
+
+void stampDot(PixelSurface& surface, const ClipSpans& clip, const DotStamps& stamps, FPoint centre,
+              uint32_t pixel) {
+    int px, py;
+    float fx, fy;
+    if (!pixelAndPhase(centre.X, px, fx) || !pixelAndPhase(centre.Y, py, fy)) return;
+    const DotStamps::Mask* mask = stamps.maskFor(fx, fy);
+    if (!mask) return;
+    for (int r = 0; r < DotStamps::size; ++r) {
+        const uint16_t bitsOfRow = (*mask)[r];
+        if (!bitsOfRow) continue;
+        const int y = py + r - DotStamps::reach;
+        if (y < clip.top || y >= clip.bottom || y < 0 || y >= surface.height) continue;
+        uint32_t* row = surface.bits + static_cast<size_t>(y) * surface.width;
+        const int first = clip.rowFirst[y - clip.top], last = clip.rowFirst[y - clip.top + 1];
+        for (int c = 0; c < DotStamps::size; ++c) {
+            if (!(bitsOfRow & (1u << c))) continue;
+            const int x = px + c - DotStamps::reach;
+            if (x < 0 || x >= surface.width) continue;
+            for (int i = first; i < last; ++i)
+                if (x >= clip.spans[i].x0 && x < clip.spans[i].x1) {
+                    row[x] = pixel;
+                    break;
+                }
+        }
+    }
+}
+
+void drawThinLine(PixelSurface& surface, const ClipSpans& clip, FPoint a, FPoint b, uint32_t pixel) {
+    if (clip.empty()) return;
+    const float coords[4] = {a.X, a.Y, b.X, b.Y};
+    for (float v : coords)
+        if (!(v > -largestCoordinate && v < largestCoordinate)) return;
+
+    const int crossedX =
+        static_cast<int>(std::floor(std::fmax(a.X, b.X))) - static_cast<int>(std::ceil(std::fmin(a.X, b.X)));
+    const int crossedY =
+        static_cast<int>(std::floor(std::fmax(a.Y, b.Y))) - static_cast<int>(std::ceil(std::fmin(a.Y, b.Y)));
+    const bool xMajor = crossedX >= crossedY;
+
+    // Major coordinate u, minor v; the minor one is interpolated from a.
+    const float u0 = xMajor ? a.X : a.Y, v0 = xMajor ? a.Y : a.X;
+    const float u1 = xMajor ? b.X : b.Y, v1 = xMajor ? b.Y : b.X;
+    const float slope = u1 == u0 ? 0.0f : (v1 - v0) / (u1 - u0);
+    int first = static_cast<int>(std::ceil(std::fmin(u0, u1)));
+    int last = static_cast<int>(std::floor(std::fmax(u0, u1)));
+    // Only what the clip can show.
+    const int low = xMajor ? clip.left : clip.top, high = xMajor ? clip.right - 1 : clip.bottom - 1;
+    if (first < low) first = low;
+    if (last > high) last = high;
+    for (int u = first; u <= last; ++u) {
+        const int v = roundHalfUp(v0 + (static_cast<float>(u) - u0) * slope);
+        if (xMajor)
+            put(surface, clip, u, v, pixel);
+        else
+            put(surface, clip, v, u, pixel);
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+// Markers written straight into a 32-bit top-down pixel surface, to the pixel rules the platform's
+// own rasteriser follows (the graph measures them once through GDI+). A GDI+ call per marker costs
+// a hundred times the few pixels it writes. Window thread only; no allocation per marker.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "graph/core/GraphTypes.h"
+
+struct PixelSurface { // rows of width pixels, top row first
+    uint32_t* bits = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// The clip as runs of pixels [x0, x1) per row, rows top .. bottom - 1.
+struct ClipSpans {
+    struct Span {
+        int x0, x1;
+    };
+    int top = 0, bottom = 0;
+    int left = 0, right = 0;   // bounding columns of all spans
+    std::vector<int> rowFirst; // spans of row y: rowFirst[y - top] .. rowFirst[y - top + 1] - 1
+    std::vector<Span> spans;
+
+    bool empty() const { return spans.empty(); }
+    bool contains(int x, int y) const {
+        if (y < top || y >= bottom) return false;
+        const int r = y - top;
+        for (int i = rowFirst[r]; i < rowFirst[r + 1]; ++i)
+            if (x >= spans[i].x0 && x < spans[i].x1) return true;
+        return false;
+    }
+};
+
+// Pixels [left, right) x [top, bottom), cut to the surface.
+void clipSpansFromRect(ClipSpans& clip, const IRect& rect, int surfaceWidth, int surfaceHeight);
+// The pixels of a width x height mask that are not zero.
+void clipSpansFromMask(ClipSpans& clip, const uint8_t* mask, int width, int height);
+
+// A filled dot as the platform fills it: its pixels depend only on the sub-pixel phase of the
+// centre, and change at a few phases per axis. Each cell between those phases has one mask.
+struct DotStamps {
+    static constexpr int reach = 5; // mask offsets -reach .. reach from the centre's pixel
+    static constexpr int size = 2 * reach + 1;
+    using Mask = std::array<uint16_t, size>; // row dy + reach, bit dx + reach
+
+    std::vector<float> xBreaks, yBreaks; // ascending phases in (0, 1) where the shape changes
+    std::vector<Mask> masks;             // (yCell * (xBreaks.size() + 1) + xCell)
+
+    static int cellOf(float phase, const std::vector<float>& breaks) {
+        int cell = 0;
+        while (cell < static_cast<int>(breaks.size()) && phase >= breaks[cell])
+            ++cell;
+        return cell;
+    }
+    const Mask* maskFor(float fx, float fy) const {
+        const size_t i =
+            static_cast<size_t>(cellOf(fy, yBreaks)) * (xBreaks.size() + 1) + cellOf(fx, xBreaks);
+        return i < masks.size() ? &masks[i] : nullptr;
+    }
+};
+
+// Splits a coordinate into its pixel and its phase in [0, 1); false when it is not a finite
+// number of a size that pixels can have.
+bool pixelAndPhase(float v, int& pixel, float& phase);
+
+void stampDot(PixelSurface& surface, const ClipSpans& clip, const DotStamps& stamps, FPoint centre,
+              uint32_t pixel);
+
+// A one-pixel line from a to b: along its major axis (the one that crosses more pixel centres,
+// x on a tie) every pixel centre from the lower end up to the upper end, both included; across
+// it the nearer pixel, halves rounding up.
+void drawThinLine(PixelSurface& surface, const ClipSpans& clip, FPoint a, FPoint b, uint32_t pixel);
