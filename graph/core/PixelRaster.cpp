@@ -1,5 +1,6 @@
 #include "graph/core/PixelRaster.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -10,6 +11,7 @@ void finishClip(ClipSpans& clip) {
     if (clip.spans.empty()) {
         clip.top = clip.bottom = clip.left = clip.right = 0;
         clip.rowFirst.assign(1, 0);
+        clip.inside.clear();
         return;
     }
     clip.left = clip.spans.front().x0;
@@ -18,15 +20,23 @@ void finishClip(ClipSpans& clip) {
         if (s.x0 < clip.left) clip.left = s.x0;
         if (s.x1 > clip.right) clip.right = s.x1;
     }
+    const int w = clip.right - clip.left;
+    clip.inside.assign(static_cast<size_t>(w) * (clip.bottom - clip.top), 0);
+    for (int y = clip.top; y < clip.bottom; ++y)
+        for (int i = clip.rowFirst[y - clip.top]; i < clip.rowFirst[y - clip.top + 1]; ++i)
+            std::fill_n(clip.inside.begin() + static_cast<ptrdiff_t>(y - clip.top) * w +
+                            (clip.spans[i].x0 - clip.left),
+                        clip.spans[i].x1 - clip.spans[i].x0, uint8_t{1});
+}
+
+// floor for the coordinates here (well inside the int range), without a library call per pixel
+int floorToInt(float v) {
+    const int i = static_cast<int>(v);
+    return v < static_cast<float>(i) ? i - 1 : i;
 }
 
 int roundHalfUp(float v) {
-    return static_cast<int>(std::floor(v + 0.5f));
-}
-
-void put(PixelSurface& surface, const ClipSpans& clip, int x, int y, uint32_t pixel) {
-    if (x < 0 || y < 0 || x >= surface.width || y >= surface.height) return;
-    if (clip.contains(x, y)) surface.bits[static_cast<size_t>(y) * surface.width + x] = pixel;
+    return floorToInt(v + 0.5f);
 }
 
 } // namespace
@@ -138,11 +148,16 @@ void drawThinLine(PixelSurface& surface, const ClipSpans& clip, FPoint a, FPoint
     const int low = xMajor ? clip.left : clip.top, high = xMajor ? clip.right - 1 : clip.bottom - 1;
     if (first < low) first = low;
     if (last > high) last = high;
+    if (clip.right > surface.width || clip.bottom > surface.height) return; // a clip of another surface
+
+    // The clip lies inside the surface, so one test per pixel is enough.
+    const int boxWidth = clip.right - clip.left;
+    const uint8_t* inside = clip.inside.data();
     for (int u = first; u <= last; ++u) {
         const int v = roundHalfUp(v0 + (static_cast<float>(u) - u0) * slope);
-        if (xMajor)
-            put(surface, clip, u, v, pixel);
-        else
-            put(surface, clip, v, u, pixel);
+        const int x = xMajor ? u : v, y = xMajor ? v : u;
+        if (y < clip.top || y >= clip.bottom || x < clip.left || x >= clip.right) continue;
+        if (inside[static_cast<size_t>(y - clip.top) * boxWidth + (x - clip.left)])
+            surface.bits[static_cast<size_t>(y) * surface.width + x] = pixel;
     }
 }

@@ -25,14 +25,12 @@ struct ClipSpans {
     int left = 0, right = 0;   // bounding columns of all spans
     std::vector<int> rowFirst; // spans of row y: rowFirst[y - top] .. rowFirst[y - top + 1] - 1
     std::vector<Span> spans;
+    std::vector<uint8_t> inside; // one byte per pixel of the bounding box, for lines
 
     bool empty() const { return spans.empty(); }
     bool contains(int x, int y) const {
-        if (y < top || y >= bottom) return false;
-        const int r = y - top;
-        for (int i = rowFirst[r]; i < rowFirst[r + 1]; ++i)
-            if (x >= spans[i].x0 && x < spans[i].x1) return true;
-        return false;
+        if (y < top || y >= bottom || x < left || x >= right) return false;
+        return inside[static_cast<size_t>(y - top) * (right - left) + (x - left)] != 0;
     }
 };
 
