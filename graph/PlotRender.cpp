@@ -5,6 +5,9 @@
 #include "graph/core/CartesianMap.h"
 #include "graph/core/PolarMap.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr int majorTickLength = 5;
@@ -220,13 +223,16 @@ void ZRGraph2D::renderPlot(bool present) {
     gridDirty = 0;
 
     // 9. Series and tick marks, left out while the user drags the window's frame.
+    const bool matrices = dataToPixel.matrix && pixelToData.matrix;
+    const bool overlay =
+        !resizedDuringSizeMove && (polar || matrices) && preparePlotOverlay(polarOutline.path);
     if (!resizedDuringSizeMove) {
         if (plotStyle == pointPlotStyle) prepareMarkerClip(polar ? polarOutline.path : nullptr);
         if (polar) {
             if (plotStyle == pointPlotStyle) drawPolarSeriesPoints(surface);
-        } else if (dataToPixel.matrix && pixelToData.matrix) {
+        } else if (matrices) {
             if (plotStyle == pointPlotStyle) drawSeriesPoints(surface, dataToPixel.matrix);
-            if (showAxes) drawAxisTicks(surface, dataToPixel.matrix);
+            if (showAxes && !overlay) drawAxisTicks(surface, dataToPixel.matrix);
         }
     }
 
@@ -234,7 +240,13 @@ void ZRGraph2D::renderPlot(bool present) {
     surface.note(GdipEndContainer(graphics, container));
 
     // 11. The frame on the outermost pixels of the plot (or along the sector).
-    {
+    if (overlay) {
+        flush(surface);
+        GdiFlush();
+        uint32_t* bits = backBufferPixels.bits;
+        for (size_t i = 0; i < plotOverlay.offsets.size(); ++i)
+            bits[plotOverlay.offsets[i]] = plotOverlay.values[i];
+    } else {
         PenHolder frame(style->frameColor, style->frameWidth);
         if (polar)
             surface.note(GdipDrawPath(graphics, frame.pen, polarOutline.path));
@@ -323,4 +335,121 @@ void ZRGraph2D::drawAxisTicks(DrawingSurface& surface, GpMatrix* dataToPixel) {
     placeTickEnds(surface, dataToPixel, yMajor, false, xMin, xMin);
     drawTickMarks(surface, pen.pen, yMajor, false, majorTickLength);
     drawTickMarks(surface, pen.pen, yMinor, false, minorTickLength);
+}
+
+namespace {
+
+// Everything the tick marks and the frame depend on, as one list of numbers.
+std::vector<double> overlayKey(const ZRGraph2D& g) {
+    std::vector<double> key = {double(g.plotRect.left),
+                               double(g.plotRect.top),
+                               double(g.plotRect.right),
+                               double(g.plotRect.bottom),
+                               double(g.backBufferPixels.width),
+                               double(g.backBufferPixels.height),
+                               double(g.polar),
+                               double(g.showAxes),
+                               double(g.fastDrawing),
+                               double(g.style->frameColor),
+                               double(g.style->frameWidth),
+                               g.xMin,
+                               g.xMax,
+                               g.yMin,
+                               g.yMax,
+                               g.polarStartDeg,
+                               g.polarEndDeg,
+                               double(g.polarInnerRadius),
+                               double(g.polarOuterMargin)};
+    for (const TickList* list : {&g.xTickList, &g.yTickList}) {
+        key.push_back(list->tickCount);
+        key.insert(key.end(), list->ticks.begin(), list->ticks.end());
+        key.push_back(list->minorTickCount);
+        key.insert(key.end(), list->minorTicks.begin(), list->minorTicks.end());
+    }
+    return key;
+}
+
+// A client-sized scratch surface filled with one colour.
+class OverlayScratch {
+  public:
+    OverlayScratch(int width, int height, uint32_t fill) : width(width), height(height) {
+        dc = CreateCompatibleDC(nullptr);
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* b = nullptr;
+        if (dc) bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &b, nullptr, 0);
+        if (bitmap) old = SelectObject(dc, bitmap);
+        bits = static_cast<uint32_t*>(b);
+        if (bits) std::fill(bits, bits + static_cast<size_t>(width) * height, fill);
+    }
+    ~OverlayScratch() {
+        if (old) SelectObject(dc, old);
+        if (bitmap) DeleteObject(bitmap);
+        if (dc) DeleteDC(dc);
+    }
+    OverlayScratch(const OverlayScratch&) = delete;
+    OverlayScratch& operator=(const OverlayScratch&) = delete;
+
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    uint32_t* bits = nullptr;
+    int width, height;
+};
+
+} // namespace
+
+bool ZRGraph2D::preparePlotOverlay(GpPath* outline) {
+    if (!fastDrawing || !style || !backBufferPixels.bits || (style->frameColor >> 24) != 0xFF) return false;
+    std::vector<double> key = overlayKey(*this);
+    if (key == plotOverlay.key) return plotOverlay.opaque;
+    plotOverlay.key = std::move(key);
+    plotOverlay.opaque = false;
+    plotOverlay.offsets.clear();
+    plotOverlay.values.clear();
+
+    // Drawn as renderPlot draws them, on black and on white: a pixel that does not come out the
+    // same on both depends on what lies beneath it.
+    const int width = backBufferPixels.width, height = backBufferPixels.height;
+    const int w = plotRect.right - plotRect.left, h = plotRect.bottom - plotRect.top;
+    OverlayScratch black(width, height, 0x00000000u), white(width, height, 0x00FFFFFFu);
+    if (!black.bits || !white.bits) return false;
+    for (OverlayScratch* scratch : {&black, &white}) {
+        DrawingSurface surface(scratch->dc);
+        Gdiplus::GraphicsContainer container = 0;
+        surface.note(GdipBeginContainer2(surface.graphics, &container));
+        surface.note(GdipSetClipRectI(surface.graphics, plotRect.left, plotRect.top, w, h,
+                                      Gdiplus::CombineModeReplace));
+        if (!polar && showAxes) {
+            MatrixHolder dataToPixel, pixelToData;
+            buildCartesianMatrices(cartesianSteps(plotRect, xMin, xMax, yMin, yMax), dataToPixel,
+                                   pixelToData);
+            if (!dataToPixel.matrix || !pixelToData.matrix) return false;
+            drawAxisTicks(surface, dataToPixel.matrix);
+        }
+        surface.note(GdipEndContainer(surface.graphics, container));
+        PenHolder frame(style->frameColor, style->frameWidth);
+        if (polar)
+            surface.note(GdipDrawPath(surface.graphics, frame.pen, outline));
+        else
+            surface.note(
+                GdipDrawRectangleI(surface.graphics, frame.pen, plotRect.left, plotRect.top, w - 1, h - 1));
+        flush(surface);
+    }
+    GdiFlush();
+    const size_t count = static_cast<size_t>(width) * height;
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t b = black.bits[i], wh = white.bits[i];
+        if (b == 0x00000000u && wh == 0x00FFFFFFu) continue;
+        if (b != wh) return false;
+        plotOverlay.offsets.push_back(static_cast<uint32_t>(i));
+        plotOverlay.values.push_back(b);
+    }
+    plotOverlay.opaque = true;
+    return true;
 }

@@ -89,7 +89,8 @@ class ZRGraph2D {
     void drawAxisTicks(DrawingSurface& surface, GpMatrix* dataToPixel);
     void drawSeriesPoints(DrawingSurface& surface, GpMatrix* dataToPixel);
     void drawPolarSeriesPoints(DrawingSurface& surface);
-    void prepareMarkerClip(GpPath* polarOutline); // the clip the direct markers keep to
+    void prepareMarkerClip(GpPath* polarOutline);  // the clip the direct markers keep to
+    bool preparePlotOverlay(GpPath* polarOutline); // true when the cached overlay can be used
     void drawTickLabels(DrawingSurface& surface, LabelAxes axes);
     void drawAxisLabels(DrawingSurface& surface, LabelAxes axes);
     void drawPolarAxisLabels(DrawingSurface& surface, LabelAxes axes);
@@ -157,6 +158,16 @@ class ZRGraph2D {
     };
     MarkerClipKey markerClipKey = {};
     bool markerClipPolar = false;
+
+    // Tick marks and frame of a fast, opaque plot: the same pixels at every streaming frame, so
+    // they are drawn through GDI+ once per layout and then copied as pixels.
+    struct PlotOverlay {
+        std::vector<double> key;       // everything the pixels depend on
+        bool opaque = false;           // the pixels hold whatever lies beneath
+        std::vector<uint32_t> offsets; // into backBufferPixels
+        std::vector<uint32_t> values;
+    };
+    PlotOverlay plotOverlay;
     bool counted = false; // this graph took part in the module-wide count
 
   private:

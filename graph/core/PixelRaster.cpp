@@ -105,23 +105,19 @@ void stampDot(PixelSurface& surface, const ClipSpans& clip, const DotStamps& sta
     float fx, fy;
     if (!pixelAndPhase(centre.X, px, fx) || !pixelAndPhase(centre.Y, py, fy)) return;
     const DotStamps::Mask* mask = stamps.maskFor(fx, fy);
-    if (!mask) return;
+    if (!mask || clip.right > surface.width || clip.bottom > surface.height) return;
+    const int boxWidth = clip.right - clip.left;
+    const int x0 = px - DotStamps::reach;
     for (int r = 0; r < DotStamps::size; ++r) {
-        const uint16_t bitsOfRow = (*mask)[r];
-        if (!bitsOfRow) continue;
+        unsigned rowBits = (*mask)[r];
         const int y = py + r - DotStamps::reach;
-        if (y < clip.top || y >= clip.bottom || y < 0 || y >= surface.height) continue;
+        if (!rowBits || y < clip.top || y >= clip.bottom) continue;
         uint32_t* row = surface.bits + static_cast<size_t>(y) * surface.width;
-        const int first = clip.rowFirst[y - clip.top], last = clip.rowFirst[y - clip.top + 1];
-        for (int c = 0; c < DotStamps::size; ++c) {
-            if (!(bitsOfRow & (1u << c))) continue;
-            const int x = px + c - DotStamps::reach;
-            if (x < 0 || x >= surface.width) continue;
-            for (int i = first; i < last; ++i)
-                if (x >= clip.spans[i].x0 && x < clip.spans[i].x1) {
-                    row[x] = pixel;
-                    break;
-                }
+        const uint8_t* inside = clip.inside.data() + static_cast<size_t>(y - clip.top) * boxWidth - clip.left;
+        while (rowBits) {
+            const int x = x0 + __builtin_ctz(rowBits);
+            rowBits &= rowBits - 1;
+            if (x >= clip.left && x < clip.right && inside[x]) row[x] = pixel;
         }
     }
 }
@@ -150,14 +146,23 @@ void drawThinLine(PixelSurface& surface, const ClipSpans& clip, FPoint a, FPoint
     if (last > high) last = high;
     if (clip.right > surface.width || clip.bottom > surface.height) return; // a clip of another surface
 
-    // The clip lies inside the surface, so one test per pixel is enough.
+    // The clip lies inside the surface, so one test per pixel is enough. Rows and columns step
+    // by pointer; the minor coordinate is computed afresh for each pixel, as the platform does.
     const int boxWidth = clip.right - clip.left;
-    const uint8_t* inside = clip.inside.data();
-    for (int u = first; u <= last; ++u) {
-        const int v = roundHalfUp(v0 + (static_cast<float>(u) - u0) * slope);
-        const int x = xMajor ? u : v, y = xMajor ? v : u;
-        if (y < clip.top || y >= clip.bottom || x < clip.left || x >= clip.right) continue;
-        if (inside[static_cast<size_t>(y - clip.top) * boxWidth + (x - clip.left)])
-            surface.bits[static_cast<size_t>(y) * surface.width + x] = pixel;
+    if (xMajor) {
+        for (int x = first; x <= last; ++x) {
+            const int y = roundHalfUp(v0 + (static_cast<float>(x) - u0) * slope);
+            if (y < clip.top || y >= clip.bottom) continue;
+            if (clip.inside[static_cast<size_t>(y - clip.top) * boxWidth + (x - clip.left)])
+                surface.bits[static_cast<size_t>(y) * surface.width + x] = pixel;
+        }
+        return;
+    }
+    if (first > last) return;
+    const uint8_t* inside = clip.inside.data() + static_cast<size_t>(first - clip.top) * boxWidth - clip.left;
+    uint32_t* row = surface.bits + static_cast<size_t>(first) * surface.width;
+    for (int y = first; y <= last; ++y, inside += boxWidth, row += surface.width) {
+        const int x = roundHalfUp(v0 + (static_cast<float>(y) - u0) * slope);
+        if (x >= clip.left && x < clip.right && inside[x]) row[x] = pixel;
     }
 }

@@ -5,6 +5,7 @@
 // a hundred times the few pixels it writes. Window thread only; no allocation per marker.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
