@@ -405,7 +405,9 @@ class OverlayScratch {
 } // namespace
 
 bool ZRGraph2D::preparePlotOverlay(GpPath* outline) {
-    if (!fastDrawing || !style || !backBufferPixels.bits || (style->frameColor >> 24) != 0xFF) return false;
+    if (!directMarkers || !fastDrawing || !style || !backBufferPixels.bits ||
+        (style->frameColor >> 24) != 0xFF)
+        return false;
     std::vector<double> key = overlayKey(*this);
     if (key == plotOverlay.key) return plotOverlay.opaque;
     plotOverlay.key = std::move(key);

@@ -146,8 +146,8 @@ class ZRGraph2D {
     HBITMAP gridCacheBitmap = nullptr, gridCacheOldBitmap = nullptr;
     PixelSurface backBufferPixels; // the back buffer's own DIB section bits
 
-    // Opaque, solid, one-pixel markers go straight into backBufferPixels; cleared, they take the
-    // GDI+ path (the reference the direct one is checked against).
+    // Opaque, solid, one-pixel markers (and the cached tick marks and frame) go straight into
+    // backBufferPixels; cleared, everything takes the GDI+ path, the reference for the direct one.
     int directMarkers = 1;
     ClipSpans markerClip;
     struct MarkerClipKey {
