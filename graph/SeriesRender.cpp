@@ -101,14 +101,20 @@ class MarkerPainter {
         const MarkerPixelRules& rules = markerPixelRules();
         stamps = &rules.stamps;
         pixel = markerPixel(s.color, shape == Dot ? rules.dotTopByte : rules.lineTopByte);
+        if (shape == Stem) stems.begin(target, clip, pixel);
     }
+    ~MarkerPainter() {
+        if (direct && shape == Stem) stems.flush();
+    }
+    MarkerPainter(const MarkerPainter&) = delete;
+    MarkerPainter& operator=(const MarkerPainter&) = delete;
 
     void add(FPoint p, FPoint stemEnd) {
         if (!direct) return batch->add(p, stemEnd);
         if (shape == Dot)
             stampDot(target, clip, *stamps, p, pixel);
         else
-            drawThinLine(target, clip, p, stemEnd, pixel);
+            stems.add(p, stemEnd);
     }
 
   private:
@@ -126,6 +132,7 @@ class MarkerPainter {
     const bool direct;
     const DotStamps* stamps = nullptr;
     uint32_t pixel = 0;
+    StemColumns stems;
     std::optional<MarkerBatch> batch;
 };
 

@@ -166,3 +166,46 @@ void drawThinLine(PixelSurface& surface, const ClipSpans& clip, FPoint a, FPoint
         if (x >= clip.left && x < clip.right && inside[x]) row[x] = pixel;
     }
 }
+
+void StemColumns::begin(PixelSurface& target, const ClipSpans& c, uint32_t color) {
+    surface = &target;
+    clip = &c;
+    pixel = color;
+    firstRow.assign(static_cast<size_t>(c.right - c.left), c.bottom);
+    noted = false;
+}
+
+void StemColumns::add(FPoint a, FPoint b) {
+    if (!surface || clip->empty()) return;
+    // Vertical and crossing more rows than columns: one column, every row centre between the ends.
+    if (a.X == b.X && a.Y > -largestCoordinate && a.Y < largestCoordinate && b.Y > -largestCoordinate &&
+        b.Y < largestCoordinate && a.X > -largestCoordinate && a.X < largestCoordinate) {
+        const int crossedX = floorToInt(a.X) - static_cast<int>(std::ceil(a.X));
+        const int firstY = static_cast<int>(std::ceil(std::fmin(a.Y, b.Y)));
+        const int lastY = floorToInt(std::fmax(a.Y, b.Y));
+        if (lastY - firstY > crossedX && lastY >= clip->bottom - 1) {
+            const int x = roundHalfUp(a.X);
+            if (x < clip->left || x >= clip->right) return;
+            int& row = firstRow[x - clip->left];
+            const int from = firstY < clip->top ? clip->top : firstY;
+            if (from < row) row = from;
+            noted = true;
+            return;
+        }
+    }
+    drawThinLine(*surface, *clip, a, b, pixel);
+}
+
+void StemColumns::flush() {
+    if (!noted || clip->right > surface->width || clip->bottom > surface->height) return;
+    const int boxWidth = clip->right - clip->left;
+    for (int x = clip->left; x < clip->right; ++x) {
+        const int first = firstRow[x - clip->left];
+        const uint8_t* inside =
+            clip->inside.data() + static_cast<size_t>(first - clip->top) * boxWidth - clip->left;
+        uint32_t* at = surface->bits + static_cast<size_t>(first) * surface->width + x;
+        for (int y = first; y < clip->bottom; ++y, inside += boxWidth, at += surface->width)
+            if (inside[x]) *at = pixel;
+    }
+    noted = false;
+}

@@ -74,3 +74,20 @@ void stampDot(PixelSurface& surface, const ClipSpans& clip, const DotStamps& sta
 // x on a tie) every pixel centre from the lower end up to the upper end, both included; across
 // it the nearer pixel, halves rounding up.
 void drawThinLine(PixelSurface& surface, const ClipSpans& clip, FPoint a, FPoint b, uint32_t pixel);
+
+// The stems of one series: a vertical stem that reaches the clip's bottom row is noted as its
+// column's highest row, since stems of one colour down to the same row cover each other; the
+// columns are written at flush. Other lines are drawn at once. Same pixels as drawThinLine.
+class StemColumns {
+  public:
+    void begin(PixelSurface& surface, const ClipSpans& clip, uint32_t pixel);
+    void add(FPoint a, FPoint b);
+    void flush();
+
+  private:
+    PixelSurface* surface = nullptr;
+    const ClipSpans* clip = nullptr;
+    uint32_t pixel = 0;
+    std::vector<int> firstRow; // per column of the clip's box; bottom when nothing is noted
+    bool noted = false;
+};
