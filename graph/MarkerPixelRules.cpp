@@ -21,12 +21,12 @@ constexpr int validationCount = 400;
 
 class ScratchSurface {
   public:
-    ScratchSurface() {
+    explicit ScratchSurface(int w = scratchSize, int h = scratchSize) : width(w), height(h) {
         dc = CreateCompatibleDC(nullptr);
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = scratchSize;
-        info.bmiHeader.biHeight = -scratchSize;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
@@ -46,9 +46,16 @@ class ScratchSurface {
     bool usable() const { return bits && old; }
     void clear() {
         GdiFlush();
-        std::memset(bits, 0, sizeof(uint32_t) * scratchSize * scratchSize);
+        std::memset(bits, 0, sizeof(uint32_t) * width * height);
     }
-    uint32_t at(int x, int y) const { return bits[y * scratchSize + x]; }
+    // Only the window of a dot's mask around (x, y), for surfaces too large to clear each time.
+    void clearAround(int x, int y) {
+        GdiFlush();
+        for (int r = y - DotStamps::reach - 2; r <= y + DotStamps::reach + 2; ++r)
+            for (int c = x - DotStamps::reach - 2; c <= x + DotStamps::reach + 2; ++c)
+                if (r >= 0 && c >= 0 && r < height && c < width) bits[r * width + c] = 0;
+    }
+    uint32_t at(int x, int y) const { return bits[y * width + x]; }
 
     void fillDot(float x, float y) {
         DrawingSurface surface(dc);
@@ -75,6 +82,7 @@ class ScratchSurface {
     HBITMAP bitmap = nullptr;
     HGDIOBJ old = nullptr;
     uint32_t* bits = nullptr;
+    int width, height;
 };
 
 // The pixels of one dot centred at (dotBase + fx, dotBase + fy), relative to (dotBase, dotBase).
@@ -88,6 +96,47 @@ DotStamps::Mask dotMask(ScratchSurface& scratch, float fx, float fy) {
             if (scratch.at(base + c - DotStamps::reach, base + r - DotStamps::reach))
                 mask[r] = static_cast<uint16_t>(mask[r] | (1u << c));
     return mask;
+}
+
+// The same for a dot centred at (x, y) anywhere on a large surface, relative to its pixel.
+DotStamps::Mask dotMaskAt(ScratchSurface& scratch, float x, float y) {
+    const int bx = static_cast<int>(std::floor(x)), by = static_cast<int>(std::floor(y));
+    scratch.clearAround(bx, by);
+    scratch.fillDot(x, y);
+    DotStamps::Mask mask{};
+    for (int r = 0; r < DotStamps::size; ++r)
+        for (int c = 0; c < DotStamps::size; ++c)
+            if (scratch.at(bx + c - DotStamps::reach, by + r - DotStamps::reach))
+                mask[r] = static_cast<uint16_t>(mask[r] | (1u << c));
+    return mask;
+}
+
+// The breaks moved to where they fall for centres between 2^b and 2^(b+1) pixels, whose floats are
+// coarser: each is looked for between neighbouring floats around its place at small coordinates.
+// Empty when a break is not found there (the small-coordinate breaks then serve).
+std::vector<float> breaksInBinade(ScratchSurface& wide, bool alongX, int binade,
+                                  const std::vector<float>& breaks) {
+    const float base = 1.5f * static_cast<float>(1 << binade); // inside the binade, away from its ends
+    const float across = 20.0f + 0.41f;
+    auto maskAt = [&](float along) {
+        return alongX ? dotMaskAt(wide, along, across) : dotMaskAt(wide, across, along);
+    };
+    std::vector<float> moved;
+    for (float b : breaks) {
+        float lo = base + b - 2.0e-3f, hi = base + b + 2.0e-3f;
+        const DotStamps::Mask before = maskAt(lo);
+        if (maskAt(hi) == before) return {};
+        for (;;) {
+            const float mid = 0.5f * (lo + hi);
+            if (mid <= lo || mid >= hi) break;
+            if (maskAt(mid) == before)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        moved.push_back(hi - base);
+    }
+    return moved;
 }
 
 // Any ink outside the mask window means the window is too small for the platform's dot.
@@ -164,6 +213,16 @@ void measureDots(ScratchSurface& scratch, MarkerPixelRules& rules) {
         if (!stamp || *stamp != dotMask(scratch, fx, fy)) return;
     }
     rules.dots = true;
+
+    const int reach = (1 << DotStamps::binades) + 16; // beyond the middle of the last binade
+    ScratchSurface wideX(reach, 40), wideY(40, reach);
+    if (!wideX.usable() || !wideY.usable()) return;
+    stamps.xBreaksByBinade.assign(DotStamps::binades, {});
+    stamps.yBreaksByBinade.assign(DotStamps::binades, {});
+    for (int b = DotStamps::firstBinade; b < DotStamps::binades; ++b) {
+        stamps.xBreaksByBinade[b] = breaksInBinade(wideX, true, b, stamps.xBreaks);
+        stamps.yBreaksByBinade[b] = breaksInBinade(wideY, false, b, stamps.yBreaks);
+    }
 }
 
 void measureLines(ScratchSurface& scratch, MarkerPixelRules& rules) {

@@ -39,6 +39,12 @@ int roundHalfUp(float v) {
     return floorToInt(v + 0.5f);
 }
 
+int roundHalfUp(double v) {
+    const double up = v + 0.5;
+    const int i = static_cast<int>(up);
+    return up < static_cast<double>(i) ? i - 1 : i;
+}
+
 } // namespace
 
 void clipSpansFromRect(ClipSpans& clip, const IRect& rect, int surfaceWidth, int surfaceHeight) {
@@ -104,7 +110,7 @@ void stampDot(PixelSurface& surface, const ClipSpans& clip, const DotStamps& sta
     int px, py;
     float fx, fy;
     if (!pixelAndPhase(centre.X, px, fx) || !pixelAndPhase(centre.Y, py, fy)) return;
-    const DotStamps::Mask* mask = stamps.maskFor(fx, fy);
+    const DotStamps::Mask* mask = stamps.maskFor(px, fx, py, fy);
     if (!mask || clip.right > surface.width || clip.bottom > surface.height) return;
     const int boxWidth = clip.right - clip.left;
     const int x0 = px - DotStamps::reach;
@@ -137,7 +143,8 @@ void drawThinLine(PixelSurface& surface, const ClipSpans& clip, FPoint a, FPoint
     // Major coordinate u, minor v; the minor one is interpolated from a.
     const float u0 = xMajor ? a.X : a.Y, v0 = xMajor ? a.Y : a.X;
     const float u1 = xMajor ? b.X : b.Y, v1 = xMajor ? b.Y : b.X;
-    const float slope = u1 == u0 ? 0.0f : (v1 - v0) / (u1 - u0);
+    // In double precision: float steps round some centres of long lines to the other pixel.
+    const double slope = u1 == u0 ? 0.0 : (double(v1) - v0) / (double(u1) - u0);
     int first = static_cast<int>(std::ceil(std::fmin(u0, u1)));
     int last = static_cast<int>(std::floor(std::fmax(u0, u1)));
     // Only what the clip can show.
@@ -151,7 +158,7 @@ void drawThinLine(PixelSurface& surface, const ClipSpans& clip, FPoint a, FPoint
     const int boxWidth = clip.right - clip.left;
     if (xMajor) {
         for (int x = first; x <= last; ++x) {
-            const int y = roundHalfUp(v0 + (static_cast<float>(x) - u0) * slope);
+            const int y = roundHalfUp(v0 + (x - double(u0)) * slope);
             if (y < clip.top || y >= clip.bottom) continue;
             if (clip.inside[static_cast<size_t>(y - clip.top) * boxWidth + (x - clip.left)])
                 surface.bits[static_cast<size_t>(y) * surface.width + x] = pixel;
@@ -162,7 +169,7 @@ void drawThinLine(PixelSurface& surface, const ClipSpans& clip, FPoint a, FPoint
     const uint8_t* inside = clip.inside.data() + static_cast<size_t>(first - clip.top) * boxWidth - clip.left;
     uint32_t* row = surface.bits + static_cast<size_t>(first) * surface.width;
     for (int y = first; y <= last; ++y, inside += boxWidth, row += surface.width) {
-        const int x = roundHalfUp(v0 + (static_cast<float>(y) - u0) * slope);
+        const int x = roundHalfUp(v0 + (y - double(u0)) * slope);
         if (x >= clip.left && x < clip.right && inside[x]) row[x] = pixel;
     }
 }

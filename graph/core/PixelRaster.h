@@ -50,15 +50,29 @@ struct DotStamps {
     std::vector<float> xBreaks, yBreaks; // ascending phases in (0, 1) where the shape changes
     std::vector<Mask> masks;             // (yCell * (xBreaks.size() + 1) + xCell)
 
+    // Where floats are coarser the breaks move a little: per binade of the centre's pixel
+    // (2^b <= pixel < 2^(b + 1)), when measured; empty entries take the breaks above.
+    static constexpr int firstBinade = 3, binades = 13;
+    std::vector<std::vector<float>> xBreaksByBinade, yBreaksByBinade;
+
     static int cellOf(float phase, const std::vector<float>& breaks) {
         int cell = 0;
         while (cell < static_cast<int>(breaks.size()) && phase >= breaks[cell])
             ++cell;
         return cell;
     }
-    const Mask* maskFor(float fx, float fy) const {
+    const std::vector<float>& breaksFor(int pixel, const std::vector<float>& own,
+                                        const std::vector<std::vector<float>>& byBinade) const {
+        if (pixel < (1 << firstBinade)) return own;
+        const int binade = 31 - __builtin_clz(static_cast<unsigned>(pixel));
+        if (binade >= static_cast<int>(byBinade.size()) || byBinade[binade].size() != own.size()) return own;
+        return byBinade[binade];
+    }
+    const Mask* maskFor(float fx, float fy) const { return maskFor(0, fx, 0, fy); }
+    const Mask* maskFor(int px, float fx, int py, float fy) const {
         const size_t i =
-            static_cast<size_t>(cellOf(fy, yBreaks)) * (xBreaks.size() + 1) + cellOf(fx, xBreaks);
+            static_cast<size_t>(cellOf(fy, breaksFor(py, yBreaks, yBreaksByBinade))) * (xBreaks.size() + 1) +
+            cellOf(fx, breaksFor(px, xBreaks, xBreaksByBinade));
         return i < masks.size() ? &masks[i] : nullptr;
     }
 };

@@ -193,9 +193,8 @@ struct ParityCase {
 
 class DirectMarkers : public RenderTest, public ::testing::WithParamInterface<ParityCase> {};
 
-// Identical pixels where the platform's rules are reproduced; where they cannot be matched
-// exactly (a line end on a half pixel, a line at 45 degrees, a dot centre on a shape change in a
-// very large window), a few stray pixels inside the plot, bounded.
+// Identical pixels where the platform's rules are reproduced; where a line's cannot be matched
+// exactly (an end on a half pixel, a line at 45 degrees), a few stray pixels inside the plot.
 TEST_P(DirectMarkers, DrawTheSamePixelsAsGdiPlus) {
     const Chart chart = GetParam().chart;
     const Picture pictures[] = {wideRandom(8192), musicLike(8192), edges(chart)};
@@ -209,9 +208,7 @@ TEST_P(DirectMarkers, DrawTheSamePixelsAsGdiPlus) {
                         signalNames[s], c.differing, c.plotPixels);
             EXPECT_EQ(c.outsidePlot, 0) << size.name << ", " << signalNames[s];
             EXPECT_LE(c.differing * 1000, c.plotPixels) << size.name << ", " << signalNames[s];
-            // Dot shapes are measured at small coordinates; beyond 1024 pixels a coarser float
-            // may put a centre lying within 1e-4 pixel of a shape change on the other side.
-            if ((chart == LissajousLR || chart == LissajousMS) && size.width < 1024) {
+            if (chart == LissajousLR || chart == LissajousMS) { // dots are stamped from GDI+'s own shapes
                 EXPECT_EQ(c.differing, 0) << size.name << ", " << signalNames[s];
             }
         }
