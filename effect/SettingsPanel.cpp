@@ -1,5 +1,8 @@
 // The settings dialog: its five controls, their layout, the minimum size and the user's changes.
 #include "effect/PlugIn.h"
+
+#include <cstring>
+
 #include "effect/core/PanelGeometry.h"
 #include "effect/core/SettingsRules.h"
 #include "graph/ZRGraph2D.h"
@@ -141,7 +144,7 @@ INT_PTR CALLBACK PlugIn::panelProc(HWND dialog, UINT message, WPARAM wParam, LPA
         self->limitPanelSize(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
         return TRUE;
     case WM_GETMINMAXINFO: {
-        // Window managers resize the frame without WM_SIZING; this limit they all keep.
+        // A window manager resizes the frame without WM_SIZING; this limit holds for every resize.
         MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
         if (!info) return FALSE;
         info->ptMinTrackSize.x = minPanelWidth;
@@ -195,7 +198,7 @@ void PlugIn::showSmoothing() {
     char text[32], shown[32] = {0};
     formatSmoothing(text, sizeof(text), signal.smoothing);
     GetWindowTextA(smoothingEdit, shown, sizeof(shown));
-    if (lstrcmpA(text, shown) != 0) SetWindowTextA(smoothingEdit, text);
+    if (std::strcmp(text, shown) != 0) SetWindowTextA(smoothingEdit, text);
 }
 
 void PlugIn::layoutPanel() {

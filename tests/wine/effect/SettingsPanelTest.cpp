@@ -1,5 +1,6 @@
 // The settings dialog as a user drives it: sizing limits, layout, the edit box, wheel and check box.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,13 +39,41 @@ class SettingsPanel : public EffectTest {
         SetFocus(p->dialog);
         pumpMessages();
     }
-    // A key as the keyboard delivers it, through the scope host's message loop.
+    // A key as the keyboard delivers it, through the scope host's message loop: one round of
+    // it, so that the windows of other test processes have no time to take the focus away.
     static void pressKey(HWND target, WPARAM key) {
         PostMessageA(target, WM_KEYDOWN, key, 1);
         PostMessageA(target, WM_KEYUP, key, 0xC0000001);
-        pumpUntil(nullptr, 30);
+        pumpUntil([] { return true; }, 1000);
     }
+    // Where the focus is after pressing `key` on `from`, focused first, with `before` run just
+    // before the key. Another test process that shows a window takes the activation, and the
+    // focus with it; a try during which the activation changed is therefore made again.
+    static HWND focusAfterKey(HWND from, WPARAM key, const std::function<void()>& before = nullptr) {
+        HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &countActivations, nullptr, GetCurrentThreadId());
+        HWND now = nullptr;
+        for (int attempt = 0; attempt < 20 && !now; ++attempt) {
+            if (attempt > 0) Sleep(20);
+            SetFocus(from);
+            if (GetFocus() != from) continue;
+            const int seen = activations;
+            if (before) before();
+            pressKey(from, key);
+            if (activations == seen) now = GetFocus();
+        }
+        if (hook) UnhookWindowsHookEx(hook);
+        return now;
+    }
+    static LRESULT CALLBACK countActivations(int code, WPARAM wParam, LPARAM lParam) {
+        const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && m && (m->message == WM_ACTIVATE || m->message == WM_ACTIVATEAPP))
+            ++activations;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static int activations;
 };
+
+int SettingsPanel::activations = 0;
 
 TEST_F(SettingsPanel, DialogComesFromTheTemplateSizedAndWithItsControls) {
     void* e = make();
@@ -333,11 +362,9 @@ TEST_F(SettingsPanel, TabMovesThroughTheControlsInCreationOrder) {
     PlugIn* p = plug(e);
     const HWND order[] = {p->normalizeButton, p->chartTypeCombo, p->samplesCombo, p->smoothingEdit,
                           p->normalizeButton};
-    SetFocus(order[0]);
     for (size_t i = 1; i < sizeof(order) / sizeof(order[0]); ++i) {
         SCOPED_TRACE(i);
-        pressKey(GetFocus(), VK_TAB);
-        EXPECT_EQ(order[i], GetFocus());
+        EXPECT_EQ(order[i], focusAfterKey(order[i - 1], VK_TAB));
     }
 }
 
@@ -347,22 +374,25 @@ TEST_F(SettingsPanel, KeysThroughTheHostLoopApplyTheEditBox) {
     PlugIn* p = plug(e);
     struct Case {
         WPARAM key;
+        double from;
         const char* typed;
         double smoothing;
         const char* shown;
         size_t notified;
     } cases[] = {
-        {VK_TAB, "0.25", 0.25, "0.250", 1},
-        {VK_RETURN, "0.75", 0.75, "0.750", 1},
-        {VK_TAB, "0.7500", 0.75, "0.750", 0}, // the same value: nothing to report, the usual text
+        {VK_TAB, 0.6, "0.25", 0.25, "0.250", 1},
+        {VK_RETURN, 0.6, "0.75", 0.75, "0.750", 1},
+        {VK_TAB, 0.75, "0.7500", 0.75, "0.750", 0}, // the same value: nothing to report, the usual text
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        SetFocus(p->smoothingEdit);
-        SetWindowTextA(p->smoothingEdit, c.typed);
-        callbacks.clear();
-        pressKey(p->smoothingEdit, c.key);
-        EXPECT_NE(p->smoothingEdit, GetFocus());
+        HWND focus = focusAfterKey(p->smoothingEdit, c.key, [&] {
+            setDouble(e, 2, c.from);
+            SetWindowTextA(p->smoothingEdit, c.typed);
+            callbacks.clear();
+        });
+        EXPECT_NE(nullptr, focus);
+        EXPECT_NE(p->smoothingEdit, focus);
         EXPECT_EQ(c.smoothing, p->signal.smoothing);
         EXPECT_EQ(c.shown, text(p->smoothingEdit));
         EXPECT_EQ(c.notified, callbacks.count(settingChanged));
