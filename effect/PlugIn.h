@@ -56,6 +56,7 @@ class PlugIn : public ZREffect {
     void limitPanelSize(int edge, RECT* dragRect);
     void onPanelCommand(HWND control, WPARAM wParam);
     void onPanelWheel(WPARAM wParam);
+    void showSmoothing(); // the edit box shows the current smoothing in its usual format
 
     std::atomic<int32_t> blockLength;
     int32_t blockLength1;

@@ -1,5 +1,8 @@
 // The settings dialog: its five controls, their layout, the minimum size and the user's changes.
 #include "effect/PlugIn.h"
+
+#include <cstring>
+
 #include "effect/core/PanelGeometry.h"
 #include "effect/core/SettingsRules.h"
 #include "graph/ZRGraph2D.h"
@@ -36,28 +39,57 @@ double editValue(HWND edit) {
     return parseSmoothingText(text);
 }
 
+int CALLBACK noteFace(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool faceInstalled(const char* face) {
+    LOGFONTA wanted = {};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(wanted.lfFaceName, face, LF_FACESIZE);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    if (!screen) return false;
+    EnumFontFamiliesExA(screen, &wanted, &noteFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+// The panel's texts are measured for Palatino; Windows ships it as "Palatino Linotype", and
+// any other stand-in is far wider and cuts the labels.
+const char* controlFaceName() {
+    const char* palatino = "Palatino";
+    const char* linotype = "Palatino Linotype";
+    if (!faceInstalled(palatino) && faceInstalled(linotype)) return linotype;
+    return palatino;
+}
+
 } // namespace
 
 void PlugIn::createControls() {
     if (!dialog) return;
     controlFont =
         CreateFontA(14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Palatino");
+                    CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, controlFaceName());
     RECT c;
     GetClientRect(dialog, &c);
     const int w = c.right, h = c.bottom;
 
-    normalizeButton = createControl(this, NormalizeButton, "BUTTON", "Normalize", BS_AUTOCHECKBOX, w, h);
+    normalizeButton =
+        createControl(this, NormalizeButton, "BUTTON", "Normalize", BS_AUTOCHECKBOX | WS_TABSTOP, w, h);
     if (normalizeButton) SendMessageA(normalizeButton, BM_SETCHECK, static_cast<WPARAM>(signal.normalize), 0);
 
-    chartTypeCombo = createControl(this, ChartTypeCombo, "COMBOBOX", "Chart Type", CBS_DROPDOWNLIST, w, h);
+    chartTypeCombo =
+        createControl(this, ChartTypeCombo, "COMBOBOX", "Chart Type", CBS_DROPDOWNLIST | WS_TABSTOP, w, h);
     if (chartTypeCombo) {
         for (int i = 0; i < 4; ++i)
             addComboItem(chartTypeCombo, chartTypeItems[i], i);
         SendMessageA(chartTypeCombo, CB_SETCURSEL, 0, 0);
     }
 
-    samplesCombo = createControl(this, SamplesCombo, "COMBOBOX", "Samples", CBS_DROPDOWNLIST, w, h);
+    samplesCombo =
+        createControl(this, SamplesCombo, "COMBOBOX", "Samples", CBS_DROPDOWNLIST | WS_TABSTOP, w, h);
     if (samplesCombo) {
         for (int i = 0; i < 7; ++i)
             addComboItem(samplesCombo, sampleItems[i], sampleValues[i]);
@@ -66,7 +98,7 @@ void PlugIn::createControls() {
 
     char text[32];
     formatSmoothing(text, sizeof(text), signal.smoothing);
-    smoothingEdit = createControl(this, SmoothingEdit, "EDIT", text, WS_BORDER, w, h);
+    smoothingEdit = createControl(this, SmoothingEdit, "EDIT", text, WS_BORDER | WS_TABSTOP, w, h);
     if (smoothingEdit) {
         // The property first, so the replacement procedure always finds its predecessor.
         LONG_PTR previous = GetWindowLongPtrA(smoothingEdit, GWLP_WNDPROC);
@@ -111,6 +143,14 @@ INT_PTR CALLBACK PlugIn::panelProc(HWND dialog, UINT message, WPARAM wParam, LPA
     case WM_SIZING:
         self->limitPanelSize(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
         return TRUE;
+    case WM_GETMINMAXINFO: {
+        // A window manager resizes the frame without WM_SIZING; this limit holds for every resize.
+        MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        if (!info) return FALSE;
+        info->ptMinTrackSize.x = minPanelWidth;
+        info->ptMinTrackSize.y = minPanelHeight;
+        return TRUE;
+    }
     case WM_ENTERSIZEMOVE:
         if (self->currentGraph && self->panelInSizeMove == 0) self->currentGraph->onExitSizeMove();
         self->panelInSizeMove = 1;
@@ -141,9 +181,24 @@ LRESULT CALLBACK PlugIn::smoothingEditProc(HWND edit, UINT message, WPARAM wPara
         SendMessageA(GetParent(edit), WM_COMMAND, MAKEWPARAM(LOWORD(wParam), editLeaveNotification), lParam);
     else if (message == WM_KEYDOWN)
         SendMessageA(GetParent(edit), WM_COMMAND, MAKEWPARAM(LOWORD(wParam), editKeyNotification), lParam);
+    else if (message == WM_MOUSEWHEEL) // the edit control would swallow it
+        return SendMessageA(GetParent(edit), WM_MOUSEWHEEL, wParam, lParam);
     WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(edit, editProcProperty));
-    if (previous) return CallWindowProcA(previous, edit, message, wParam, lParam);
-    return DefWindowProcA(edit, message, wParam, lParam);
+    LRESULT result = previous ? CallWindowProcA(previous, edit, message, wParam, lParam)
+                              : DefWindowProcA(edit, message, wParam, lParam);
+    // Return applies the box; without this a dialog message loop would turn it into IDOK.
+    const MSG* key = reinterpret_cast<const MSG*>(lParam);
+    if (message == WM_GETDLGCODE && key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
+        result |= DLGC_WANTMESSAGE;
+    return result;
+}
+
+void PlugIn::showSmoothing() {
+    if (!smoothingEdit) return;
+    char text[32], shown[32] = {0};
+    formatSmoothing(text, sizeof(text), signal.smoothing);
+    GetWindowTextA(smoothingEdit, shown, sizeof(shown));
+    if (std::strcmp(text, shown) != 0) SetWindowTextA(smoothingEdit, text);
 }
 
 void PlugIn::layoutPanel() {
@@ -192,6 +247,7 @@ void PlugIn::onPanelCommand(HWND control, WPARAM wParam) {
         break;
     case editLeaveNotification:
         applySmoothing(editValue(smoothingEdit));
+        showSmoothing(); // also when the typed value was the current one
         break;
     default:
         break;

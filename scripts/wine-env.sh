@@ -14,15 +14,23 @@ else
 fi
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
+# The marker holds a digest of the .reg files, so a prefix kept in build/ picks up a changed one.
+wine_setup_stamp() { cat "${wine_setup_files[@]}" | sha256sum | cut -d' ' -f1; }
+
 wine_start() {
-    if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/.lumivector-setup" ]; then
+    local stamp
+    stamp=$(wine_setup_stamp)
+    if [ ! -f "$WINEPREFIX/system.reg" ] || [ "$(cat "$WINEPREFIX/.lumivector-setup" 2>/dev/null)" != "$stamp" ]; then
         mkdir -p "$WINEPREFIX"
-        wineboot -i </dev/null >/dev/null 2>&1 || true
+        wineserver -k 2>/dev/null || true # a persistent server would keep the wait below from ending
+        if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/.lumivector-setup" ]; then
+            wineboot -i </dev/null >/dev/null 2>&1 || true
+        fi
         for reg in "${wine_setup_files[@]}"; do
             wine regedit /S "$reg" </dev/null >/dev/null 2>&1
         done
         wineserver -w
-        touch "$WINEPREFIX/.lumivector-setup"
+        echo "$stamp" >"$WINEPREFIX/.lumivector-setup"
     fi
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true

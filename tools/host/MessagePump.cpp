@@ -1,5 +1,19 @@
 #include "tools/host/MessagePump.h"
 
+namespace {
+
+// The effect's window is a modeless dialog: its keyboard interface (Tab between the controls,
+// the keys a control asks for) works only when the loop hands it its messages.
+bool passedToDialog(MSG& msg) {
+    if (!msg.hwnd) return false;
+    HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+    const ATOM dialogClass = 32770; // WC_DIALOG
+    if (!root || GetClassWord(root, GCW_ATOM) != dialogClass) return false;
+    return IsDialogMessageA(root, &msg) != FALSE;
+}
+
+} // namespace
+
 PumpResult pumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     const DWORD started = GetTickCount();
     for (;;) {
@@ -9,6 +23,7 @@ PumpResult pumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
                 PostQuitMessage(static_cast<int>(msg.wParam));
                 return pumpQuit;
             }
+            if (passedToDialog(msg)) continue;
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }

@@ -1,10 +1,14 @@
 // The settings dialog as a user drives it: sizing limits, layout, the edit box, wheel and check box.
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "graph/ZRGraph2D.h"
 #include "host/HostCallback.h"
 #include "tests/wine/common/EffectFixture.h"
 #include "tests/wine/common/Pixels.h"
+#include "tools/host/MessagePump.h"
 
 using hostlib::callSlot;
 
@@ -35,7 +39,41 @@ class SettingsPanel : public EffectTest {
         SetFocus(p->dialog);
         pumpMessages();
     }
+    // A key as the keyboard delivers it, through the scope host's message loop: one round of
+    // it, so that the windows of other test processes have no time to take the focus away.
+    static void pressKey(HWND target, WPARAM key) {
+        PostMessageA(target, WM_KEYDOWN, key, 1);
+        PostMessageA(target, WM_KEYUP, key, 0xC0000001);
+        pumpUntil([] { return true; }, 1000);
+    }
+    // Where the focus is after pressing `key` on `from`, focused first, with `before` run just
+    // before the key. Another test process that shows a window takes the activation, and the
+    // focus with it; a try during which the activation changed is therefore made again.
+    static HWND focusAfterKey(HWND from, WPARAM key, const std::function<void()>& before = nullptr) {
+        HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &countActivations, nullptr, GetCurrentThreadId());
+        HWND now = nullptr;
+        for (int attempt = 0; attempt < 20 && !now; ++attempt) {
+            if (attempt > 0) Sleep(20);
+            SetFocus(from);
+            if (GetFocus() != from) continue;
+            const int seen = activations;
+            if (before) before();
+            pressKey(from, key);
+            if (activations == seen) now = GetFocus();
+        }
+        if (hook) UnhookWindowsHookEx(hook);
+        return now;
+    }
+    static LRESULT CALLBACK countActivations(int code, WPARAM wParam, LPARAM lParam) {
+        const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && m && (m->message == WM_ACTIVATE || m->message == WM_ACTIVATEAPP))
+            ++activations;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static int activations;
 };
+
+int SettingsPanel::activations = 0;
 
 TEST_F(SettingsPanel, DialogComesFromTheTemplateSizedAndWithItsControls) {
     void* e = make();
@@ -141,14 +179,19 @@ TEST_F(SettingsPanel, EditBoxAppliesOnReturnAndOnLeaving) {
     EXPECT_EQ("0.000", text(p->smoothingEdit));
     EXPECT_EQ(0.0, p->signal.smoothing);
 
-    // A text whose value is the current smoothing stays as typed and sends nothing.
+    // A text whose value is the current smoothing sends nothing, and the box shows the value again.
     callbacks.clear();
     typeAndLeave(p, "abc");
-    EXPECT_EQ("abc", text(p->smoothingEdit));
+    EXPECT_EQ("0.000", text(p->smoothingEdit));
+    typeAndReturn(p, "0,5"); // atof stops at the comma: 0, the current value
+    EXPECT_EQ("0.000", text(p->smoothingEdit));
+    typeAndLeave(p, "0,5");
+    EXPECT_EQ("0.000", text(p->smoothingEdit));
+    EXPECT_EQ(0.0, p->signal.smoothing);
     setDouble(e, 2, 0.6);
     callbacks.clear();
     typeAndReturn(p, "0.6000");
-    EXPECT_EQ("0.6000", text(p->smoothingEdit));
+    EXPECT_EQ("0.600", text(p->smoothingEdit));
     EXPECT_EQ(0u, callbacks.count(settingChanged));
 }
 
@@ -163,6 +206,16 @@ TEST_F(SettingsPanel, WheelStepsFromTheValueShown) {
     EXPECT_EQ(2, callbacks.recordsWithCode(settingChanged)[0].a);
     SendMessageA(p->dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-3 * WHEEL_DELTA)), 0);
     EXPECT_EQ("0.600", text(p->smoothingEdit)); // one notch, whatever its size
+
+    // Over the edit box itself, which would otherwise swallow it.
+    callbacks.clear();
+    SetFocus(p->smoothingEdit);
+    SendMessageA(p->smoothingEdit, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_NEAR(0.61, p->signal.smoothing, 1e-12);
+    EXPECT_EQ("0.610", text(p->smoothingEdit));
+    auto changed = callbacks.recordsWithCode(settingChanged);
+    ASSERT_EQ(1u, changed.size());
+    EXPECT_EQ(2, changed[0].a);
 }
 
 TEST_F(SettingsPanel, NormalizeCheckBoxAndListsApplyTheirValues) {
@@ -203,4 +256,145 @@ TEST_F(SettingsPanel, CloseBoxAndStrayCommandsDoNothing) {
     EXPECT_TRUE(IsWindow(p->dialog));
     EXPECT_TRUE(IsWindowVisible(p->dialog));
     EXPECT_EQ(0u, callbacks.count(settingChanged));
+}
+
+TEST_F(SettingsPanel, MinimumSizeHoldsWithoutSizingMessages) {
+    void* e = shown();
+    ASSERT_NE(nullptr, e);
+    HWND dialog = plug(e)->dialog;
+    MINMAXINFO info = {};
+    info.ptMaxTrackSize = {4000, 4000};
+    SendMessageA(dialog, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(436, info.ptMinTrackSize.x);
+    EXPECT_EQ(421, info.ptMinTrackSize.y);
+    // A window manager resizes the frame directly, as this does.
+    SetWindowPos(dialog, nullptr, 0, 0, 250, 200, SWP_NOMOVE | SWP_NOZORDER);
+    RECT w;
+    GetWindowRect(dialog, &w);
+    EXPECT_EQ(436, w.right - w.left);
+    EXPECT_EQ(421, w.bottom - w.top);
+}
+
+// Each text a control shows, measured with the font the control was given, against the part of
+// the control that the text is drawn in.
+TEST_F(SettingsPanel, TextsFitTheirControls) {
+    void* e = make();
+    ASSERT_NE(nullptr, e);
+    PlugIn* p = plug(e);
+    LOGFONTA asked = {};
+    ASSERT_TRUE(GetObjectA(p->controlFont, sizeof(asked), &asked));
+    EXPECT_STREQ("Palatino", asked.lfFaceName); // present in the test prefix
+
+    auto comboItems = [](HWND combo) {
+        std::vector<std::string> items;
+        const int n = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char t[64] = {0};
+            SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(t));
+            items.push_back(t);
+        }
+        return items;
+    };
+    auto comboArea = [](HWND combo) {
+        COMBOBOXINFO info = {};
+        info.cbSize = sizeof(info);
+        GetComboBoxInfo(combo, &info);
+        RECT r = info.rcItem;
+        InflateRect(&r, -1, -1); // the selection's frame
+        r.left += 1;             // the text's own offset
+        return r;
+    };
+    std::vector<std::string> smoothingTexts = {"1.000"};
+    for (char d = '0'; d <= '9'; ++d)
+        smoothingTexts.push_back(std::string("0.") + d + d + d);
+
+    struct Case {
+        const char* name;
+        HWND control;
+        std::vector<std::string> texts;
+        RECT area;
+    };
+    RECT client;
+    std::vector<Case> cases;
+    GetClientRect(p->normalizeButton, &client);
+    {
+        // The check mark, then half a digit of space before the text.
+        HDC dc = GetDC(p->normalizeButton);
+        HGDIOBJ old = SelectObject(dc, p->controlFont);
+        INT zero = 0;
+        GetCharWidth32A(dc, '0', '0', &zero);
+        SelectObject(dc, old);
+        ReleaseDC(p->normalizeButton, dc);
+        client.left += GetSystemMetrics(SM_CXMENUCHECK) + zero / 2;
+    }
+    cases.push_back({"normalizeButton", p->normalizeButton, {text(p->normalizeButton)}, client});
+    cases.push_back(
+        {"chartTypeCombo", p->chartTypeCombo, comboItems(p->chartTypeCombo), comboArea(p->chartTypeCombo)});
+    cases.push_back(
+        {"samplesCombo", p->samplesCombo, comboItems(p->samplesCombo), comboArea(p->samplesCombo)});
+    RECT editArea;
+    SendMessageA(p->smoothingEdit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&editArea));
+    cases.push_back({"smoothingEdit", p->smoothingEdit, smoothingTexts, editArea});
+    GetClientRect(p->smoothingLabel, &client);
+    cases.push_back({"smoothingLabel", p->smoothingLabel, {text(p->smoothingLabel)}, client});
+
+    for (const Case& c : cases) {
+        HFONT font = reinterpret_cast<HFONT>(SendMessageA(c.control, WM_GETFONT, 0, 0));
+        EXPECT_EQ(p->controlFont, font) << c.name;
+        HDC dc = GetDC(c.control);
+        HGDIOBJ old = SelectObject(dc, font);
+        char face[LF_FACESIZE] = {0};
+        GetTextFaceA(dc, sizeof(face), face);
+        for (const std::string& t : c.texts) {
+            SIZE size = {0, 0};
+            GetTextExtentPoint32A(dc, t.c_str(), static_cast<int>(t.size()), &size);
+            EXPECT_LE(size.cx, c.area.right - c.area.left) << c.name << " \"" << t << "\" in " << face;
+            EXPECT_LE(size.cy, c.area.bottom - c.area.top) << c.name << " \"" << t << "\" in " << face;
+        }
+        SelectObject(dc, old);
+        ReleaseDC(c.control, dc);
+    }
+}
+
+TEST_F(SettingsPanel, TabMovesThroughTheControlsInCreationOrder) {
+    void* e = shown();
+    ASSERT_NE(nullptr, e);
+    PlugIn* p = plug(e);
+    const HWND order[] = {p->normalizeButton, p->chartTypeCombo, p->samplesCombo, p->smoothingEdit,
+                          p->normalizeButton};
+    for (size_t i = 1; i < sizeof(order) / sizeof(order[0]); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(order[i], focusAfterKey(order[i - 1], VK_TAB));
+    }
+}
+
+TEST_F(SettingsPanel, KeysThroughTheHostLoopApplyTheEditBox) {
+    void* e = shown();
+    ASSERT_NE(nullptr, e);
+    PlugIn* p = plug(e);
+    struct Case {
+        WPARAM key;
+        double from;
+        const char* typed;
+        double smoothing;
+        const char* shown;
+        size_t notified;
+    } cases[] = {
+        {VK_TAB, 0.6, "0.25", 0.25, "0.250", 1},
+        {VK_RETURN, 0.6, "0.75", 0.75, "0.750", 1},
+        {VK_TAB, 0.75, "0.7500", 0.75, "0.750", 0}, // the same value: nothing to report, the usual text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        HWND focus = focusAfterKey(p->smoothingEdit, c.key, [&] {
+            setDouble(e, 2, c.from);
+            SetWindowTextA(p->smoothingEdit, c.typed);
+            callbacks.clear();
+        });
+        EXPECT_NE(nullptr, focus);
+        EXPECT_NE(p->smoothingEdit, focus);
+        EXPECT_EQ(c.smoothing, p->signal.smoothing);
+        EXPECT_EQ(c.shown, text(p->smoothingEdit));
+        EXPECT_EQ(c.notified, callbacks.count(settingChanged));
+    }
 }
