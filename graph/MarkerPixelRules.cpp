@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -17,7 +18,7 @@ constexpr float dotBase = 16.0f; // pixel the probe dots are centred in
 constexpr uint32_t probeColor = 0xFF336699;
 constexpr int scanSteps = 64;
 constexpr float phaseTolerance = 1.0e-6f;
-constexpr int validationCount = 400;
+constexpr int validationCount = 200;
 
 class ScratchSurface {
   public:
@@ -34,8 +35,10 @@ class ScratchSurface {
         if (dc) bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &b, nullptr, 0);
         if (bitmap) old = SelectObject(dc, bitmap);
         bits = static_cast<uint32_t*>(b);
+        if (old) surface = std::make_unique<DrawingSurface>(dc); // one for all probes: each is cheap then
     }
     ~ScratchSurface() {
+        surface.reset();
         if (old) SelectObject(dc, old);
         if (bitmap) DeleteObject(bitmap);
         if (dc) DeleteDC(dc);
@@ -43,7 +46,7 @@ class ScratchSurface {
     ScratchSurface(const ScratchSurface&) = delete;
     ScratchSurface& operator=(const ScratchSurface&) = delete;
 
-    bool usable() const { return bits && old; }
+    bool usable() const { return bits && old && surface && surface->graphics; }
     void clear() {
         GdiFlush();
         std::memset(bits, 0, sizeof(uint32_t) * width * height);
@@ -57,48 +60,40 @@ class ScratchSurface {
     }
     uint32_t at(int x, int y) const { return bits[y * width + x]; }
 
+    // As the series renderers draw: an ellipse path filled, a line figure stroked.
     void fillDot(float x, float y) {
-        DrawingSurface surface(dc);
-        BrushHolder brush(probeColor);
-        PathHolder path(Gdiplus::FillModeWinding);
+        path.note(GdipResetPath(path.path));
+        path.note(GdipSetPathFillMode(path.path, Gdiplus::FillModeWinding));
         path.note(GdipAddPathEllipse(path.path, x - 3.0f, y - 3.0f, 6.0f, 6.0f));
-        surface.note(GdipFillPath(surface.graphics, brush.brush, path.path));
-        surface.note(GdipFlush(surface.graphics, Gdiplus::FlushIntentionSync));
-        GdiFlush();
+        surface->note(GdipFillPath(surface->graphics, brush.brush, path.path));
+        finish();
     }
     void drawLine(FPoint a, FPoint b) {
-        DrawingSurface surface(dc);
-        PenHolder pen(probeColor, 1.0f);
-        PathHolder path(Gdiplus::FillModeWinding);
+        path.note(GdipResetPath(path.path));
         path.note(GdipStartPathFigure(path.path));
         path.note(GdipAddPathLine(path.path, a.X, a.Y, b.X, b.Y));
-        surface.note(GdipDrawPath(surface.graphics, pen.pen, path.path));
-        surface.note(GdipFlush(surface.graphics, Gdiplus::FlushIntentionSync));
-        GdiFlush();
+        surface->note(GdipDrawPath(surface->graphics, pen.pen, path.path));
+        finish();
     }
 
   private:
+    void finish() {
+        surface->note(GdipFlush(surface->graphics, Gdiplus::FlushIntentionSync));
+        GdiFlush();
+    }
+
     HDC dc = nullptr;
     HBITMAP bitmap = nullptr;
     HGDIOBJ old = nullptr;
     uint32_t* bits = nullptr;
     int width, height;
+    std::unique_ptr<DrawingSurface> surface;
+    BrushHolder brush{probeColor};
+    PenHolder pen{probeColor, 1.0f};
+    PathHolder path{Gdiplus::FillModeWinding};
 };
 
-// The pixels of one dot centred at (dotBase + fx, dotBase + fy), relative to (dotBase, dotBase).
-DotStamps::Mask dotMask(ScratchSurface& scratch, float fx, float fy) {
-    scratch.clear();
-    scratch.fillDot(dotBase + fx, dotBase + fy);
-    DotStamps::Mask mask{};
-    const int base = static_cast<int>(dotBase);
-    for (int r = 0; r < DotStamps::size; ++r)
-        for (int c = 0; c < DotStamps::size; ++c)
-            if (scratch.at(base + c - DotStamps::reach, base + r - DotStamps::reach))
-                mask[r] = static_cast<uint16_t>(mask[r] | (1u << c));
-    return mask;
-}
-
-// The same for a dot centred at (x, y) anywhere on a large surface, relative to its pixel.
+// The pixels of one dot centred at (x, y), relative to the pixel of its centre.
 DotStamps::Mask dotMaskAt(ScratchSurface& scratch, float x, float y) {
     const int bx = static_cast<int>(std::floor(x)), by = static_cast<int>(std::floor(y));
     scratch.clearAround(bx, by);
@@ -109,6 +104,10 @@ DotStamps::Mask dotMaskAt(ScratchSurface& scratch, float x, float y) {
             if (scratch.at(bx + c - DotStamps::reach, by + r - DotStamps::reach))
                 mask[r] = static_cast<uint16_t>(mask[r] | (1u << c));
     return mask;
+}
+
+DotStamps::Mask dotMask(ScratchSurface& scratch, float fx, float fy) {
+    return dotMaskAt(scratch, dotBase + fx, dotBase + fy);
 }
 
 // The breaks moved to where they fall for centres between 2^b and 2^(b+1) pixels, whose floats are
@@ -123,7 +122,9 @@ std::vector<float> breaksInBinade(ScratchSurface& wide, bool alongX, int binade,
     };
     std::vector<float> moved;
     for (float b : breaks) {
-        float lo = base + b - 2.0e-3f, hi = base + b + 2.0e-3f;
+        // The breaks move by a few floats at most: a bracket of a few of the binade's floats.
+        const float bracket = std::ldexp(8.0f, binade - 23) + 2.0e-5f;
+        float lo = base + b - bracket, hi = base + b + bracket;
         const DotStamps::Mask before = maskAt(lo);
         if (maskAt(hi) == before) return {};
         for (;;) {
@@ -158,7 +159,7 @@ std::vector<float> findBreaks(ScratchSurface& scratch, bool alongX) {
     auto maskAt = [&](float along, float across) {
         return alongX ? dotMask(scratch, along, across) : dotMask(scratch, across, along);
     };
-    for (float across : {0.03f, 0.29f, 0.53f, 0.77f}) {
+    for (float across : {0.03f, 0.41f, 0.77f}) {
         DotStamps::Mask previous = maskAt(0.0f, across);
         for (int i = 1; i <= scanSteps; ++i) {
             float hi = static_cast<float>(i) / scanSteps;

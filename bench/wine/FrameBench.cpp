@@ -264,6 +264,10 @@ int main(int argc, char** argv) {
     auto linear = makeCartesian(parent, "Linear", "Polar Linear", false);
     auto circular = makeCircular(parent);
     pump();
+    const double t0 = now();
+    const MarkerPixelRules& rules = markerPixelRules();
+    std::printf("pixel rules measured in %.1f ms (dots %s, lines %s)\n", now() - t0,
+                rules.dots ? "direct" : "GDI+", rules.lines ? "direct" : "GDI+");
     const Chart charts[] = {{"Lissajous L/R", lr.get(), Dot, &Picture::right, &Picture::left},
                             {"Lissajous M/S", ms.get(), Dot, &Picture::side, &Picture::mid},
                             {"Polar Linear", linear.get(), Stem, &Picture::angle, &Picture::radius},
