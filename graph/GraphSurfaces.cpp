@@ -3,20 +3,9 @@
 // which GdipFillRegion covers a region's last column and row (no seams between abutting bands).
 #include "graph/ZRGraph2D.h"
 
-namespace {
+#include "graph/DibSurface.h"
 
-HBITMAP createSurfaceBitmap(HDC dc, int width, int height, void*& bits) {
-    bits = nullptr;
-    if (!dc || width <= 0 || height <= 0) return nullptr;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-}
+namespace {
 
 // Selects fresh into dc (or gives the dc back its own bitmap when fresh is null) and frees the
 // bitmap it held before.
@@ -54,15 +43,15 @@ void releaseSurface(HDC& dc, HBITMAP& held, HBITMAP& original) {
 
 void ZRGraph2D::replaceSurfaceBitmaps(int width, int height) {
     void* bits = nullptr;
-    HBITMAP back = createSurfaceBitmap(backBufferDC, width, height, bits);
+    HBITMAP back = createTopDownDib(backBufferDC, width, height, bits);
     selectSurfaceBitmap(backBufferDC, back, backBufferBitmap, backBufferOldBitmap);
     // Pixels are written directly only into a bitmap that is really the back buffer's.
     backBufferPixels = back && backBufferBitmap == back
                            ? PixelSurface{static_cast<uint32_t*>(bits), width, height}
                            : PixelSurface{};
     void* cacheBits = nullptr;
-    selectSurfaceBitmap(gridCacheDC, createSurfaceBitmap(gridCacheDC, width, height, cacheBits),
-                        gridCacheBitmap, gridCacheOldBitmap);
+    selectSurfaceBitmap(gridCacheDC, createTopDownDib(gridCacheDC, width, height, cacheBits), gridCacheBitmap,
+                        gridCacheOldBitmap);
 }
 
 void ZRGraph2D::releaseSurfaces() {

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "graph/DibSurface.h"
 #include "graph/GdiPlus.h"
 
 namespace {
@@ -22,31 +23,14 @@ constexpr int validationCount = 200;
 
 class ScratchSurface {
   public:
-    explicit ScratchSurface(int w = scratchSize, int h = scratchSize) : width(w), height(h) {
-        dc = CreateCompatibleDC(nullptr);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* b = nullptr;
-        if (dc) bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &b, nullptr, 0);
-        if (bitmap) old = SelectObject(dc, bitmap);
-        bits = static_cast<uint32_t*>(b);
-        if (old) surface = std::make_unique<DrawingSurface>(dc); // one for all probes: each is cheap then
-    }
-    ~ScratchSurface() {
-        surface.reset();
-        if (old) SelectObject(dc, old);
-        if (bitmap) DeleteObject(bitmap);
-        if (dc) DeleteDC(dc);
+    explicit ScratchSurface(int w = scratchSize, int h = scratchSize) : dib(w, h), width(w), height(h) {
+        bits = dib.bits;
+        if (dib.usable()) surface = std::make_unique<DrawingSurface>(dib.dc); // one for all probes
     }
     ScratchSurface(const ScratchSurface&) = delete;
     ScratchSurface& operator=(const ScratchSurface&) = delete;
 
-    bool usable() const { return bits && old && surface && surface->graphics; }
+    bool usable() const { return dib.usable() && surface && surface->graphics; }
     void clear() {
         GdiFlush();
         std::memset(bits, 0, sizeof(uint32_t) * width * height);
@@ -82,9 +66,7 @@ class ScratchSurface {
         GdiFlush();
     }
 
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
+    DibSurface dib;
     uint32_t* bits = nullptr;
     int width, height;
     std::unique_ptr<DrawingSurface> surface;

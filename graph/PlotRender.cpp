@@ -2,6 +2,8 @@
 // Window thread only.
 #include "graph/ZRGraph2D.h"
 
+#include "graph/DibSurface.h"
+
 #include "graph/core/CartesianMap.h"
 #include "graph/core/PolarMap.h"
 
@@ -369,39 +371,6 @@ std::vector<double> overlayKey(const ZRGraph2D& g) {
     return key;
 }
 
-// A client-sized scratch surface filled with one colour.
-class OverlayScratch {
-  public:
-    OverlayScratch(int width, int height, uint32_t fill) : width(width), height(height) {
-        dc = CreateCompatibleDC(nullptr);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* b = nullptr;
-        if (dc) bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &b, nullptr, 0);
-        if (bitmap) old = SelectObject(dc, bitmap);
-        bits = static_cast<uint32_t*>(b);
-        if (bits) std::fill(bits, bits + static_cast<size_t>(width) * height, fill);
-    }
-    ~OverlayScratch() {
-        if (old) SelectObject(dc, old);
-        if (bitmap) DeleteObject(bitmap);
-        if (dc) DeleteDC(dc);
-    }
-    OverlayScratch(const OverlayScratch&) = delete;
-    OverlayScratch& operator=(const OverlayScratch&) = delete;
-
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    uint32_t* bits = nullptr;
-    int width, height;
-};
-
 } // namespace
 
 bool ZRGraph2D::preparePlotOverlay(GpPath* outline) {
@@ -419,9 +388,9 @@ bool ZRGraph2D::preparePlotOverlay(GpPath* outline) {
     // same on both depends on what lies beneath it.
     const int width = backBufferPixels.width, height = backBufferPixels.height;
     const int w = plotRect.right - plotRect.left, h = plotRect.bottom - plotRect.top;
-    OverlayScratch black(width, height, 0x00000000u), white(width, height, 0x00FFFFFFu);
-    if (!black.bits || !white.bits) return false;
-    for (OverlayScratch* scratch : {&black, &white}) {
+    DibSurface black(width, height, 0x00000000u), white(width, height, 0x00FFFFFFu);
+    if (!black.usable() || !white.usable()) return false;
+    for (DibSurface* scratch : {&black, &white}) {
         DrawingSurface surface(scratch->dc);
         Gdiplus::GraphicsContainer container = 0;
         surface.note(GdipBeginContainer2(surface.graphics, &container));
