@@ -159,8 +159,11 @@ int main() {
             if (!openWavFile(options.wavPath, wav, error)) return fail(error);
             const WavLayout& layout = wav.stream.layout;
             feeder.source = wavSource(wav.stream);
-            printText(stdout, "source   %s: %s, %.1f s, looped\n", fullPath(options.wavPath).c_str(),
-                      describeWavFormat(layout.format).c_str(),
+            const char* container = layout.container == wavRf64   ? " (RF64)"
+                                    : layout.container == wavBw64 ? " (BW64)"
+                                                                  : "";
+            printText(stdout, "source   %s: %s%s, %.1f s, looped\n", fullPath(options.wavPath).c_str(),
+                      describeWavFormat(layout.format).c_str(), container,
                       layout.frames / static_cast<double>(layout.format.sampleRate));
         } else {
             feeder.source = signalSource(options.signal, options.signalRate);

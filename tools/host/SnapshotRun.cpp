@@ -39,6 +39,20 @@ bool waitForRefreshes(HostSession& s, std::string& error) {
     return false;
 }
 
+// Audio fed before a moment: enough pictures of the current sample count for the smoothing to
+// forget what came before (0.6 to the 10th is 0.6 %): a second at least, half a minute at most.
+double leadSecondsFor(HostSession& s, double rate) {
+    int32_t samples = 0;
+    if (hostlib::callSlot<int32_t>(s.effect, hostlib::slotGetParameter, static_cast<int32_t>(samplesProperty),
+                                   static_cast<void*>(&samples)) != 1 ||
+        samples < 1 || rate <= 0)
+        return minimumLeadSeconds;
+    const double pictures = 10.0 * samples / rate;
+    return pictures < minimumLeadSeconds   ? minimumLeadSeconds
+           : pictures > maximumLeadSeconds ? maximumLeadSeconds
+                                           : pictures;
+}
+
 // Waits until the feeder has fed up to the asked moment.
 bool waitForHold(AudioFeeder& feeder, double seconds, std::string& error) {
     const DWORD timeout = static_cast<DWORD>((seconds + 5.0) * 1000.0);
@@ -103,14 +117,17 @@ int runHeadless(HostSession& s, AudioFeeder& feeder, const HostOptions& options)
         return 1;
     }
     int written = 0;
-    for (int32_t chart = 0; chart < chartTypeCount; ++chart) {
+    if (options.at >= 0.0) {
+        // The scope as it shows when playback reaches the moment: fed up to it, then held while
+        // each chart shows the same pictures.
+        const double lead = leadSecondsFor(s, sourceRate(feeder.source));
+        seekFeedingAndHold(feeder, options.at - lead, options.at);
+        if (!waitForHold(feeder, lead, error)) written = -1;
+    }
+    for (int32_t chart = 0; written >= 0 && chart < chartTypeCount; ++chart) {
         hostlib::callSlot<void>(s.effect, hostlib::slotSetParameter, static_cast<int32_t>(chartTypeProperty),
                                 static_cast<void*>(&chart), 0);
-        if (options.at >= 0.0) {
-            // The scope as it shows when playback reaches the moment: fed up to it, then held.
-            seekFeedingAndHold(feeder, options.at - leadSeconds, options.at);
-            if (!waitForHold(feeder, leadSeconds, error)) break;
-        } else {
+        if (options.at < 0.0) {
             // A file from its start; a test signal from 4k s on for chart k: the demo's k-th part.
             seekFeeding(feeder, options.wavPath.empty() ? chart * demoPartSeconds : 0.0);
         }
@@ -125,6 +142,7 @@ int runHeadless(HostSession& s, AudioFeeder& feeder, const HostOptions& options)
     }
     stopPlayback(s, feeder);
     if (written < chartTypeCount) {
+        if (error.empty()) error = "the pictures were not all taken";
         printText(stderr, "lumivector-host: %s\n", error.c_str());
         return 1;
     }

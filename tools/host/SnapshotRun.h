@@ -11,8 +11,9 @@ const int refreshesPerChart = 3;
 const unsigned minimumChartMs = 500;
 const unsigned chartTimeoutMs = 5000;
 
-// Audio fed before an --at moment, so that the smoothed picture has settled when it holds.
-const double leadSeconds = 1.5;
+// Audio fed at least before an --at moment, so that the smoothed picture has settled.
+const double minimumLeadSeconds = 1.0;
+const double maximumLeadSeconds = 30.0;
 
 // The picture of chart k is `<snapshotDir>/<chartFileName(k)>`, or with --name P
 // `<snapshotDir>/P-<chartFileName(k)>`.
