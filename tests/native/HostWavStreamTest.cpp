@@ -132,6 +132,8 @@ TEST(HostWavStream, RefusesWithOneLine) {
         {"999 Hz", wavImage(WavBytes().chunk("fmt ", wavFormatBody(1, 2, 999, 16)).chunk("data", ten)),
          "sample rate"},
         {"an empty data chunk", wavImage(WavBytes().chunk("fmt ", fmt16).chunk("data", {})), "no samples"},
+        {"empty chunks without end", wavImage(WavBytes().bytes(std::vector<uint8_t>(8 * 70000, 0))),
+         "among the first 65536 chunks"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);

@@ -104,7 +104,13 @@ bool walkWavChunks(ByteReader& file, WavLayout& layout, std::string& error) {
     bool haveFormat = false, haveData = false;
     uint64_t dataBytes = 0;
     std::string reason;
+    uint32_t walked = 0;
     for (uint64_t at = 12; at + 8 <= formEnd;) {
+        // A hostile file of empty chunks would otherwise cost a read per 8 bytes of a huge file.
+        if (++walked > wavMaxChunks) {
+            error = "no format and data chunk among the first " + std::to_string(wavMaxChunks) + " chunks";
+            return false;
+        }
         uint8_t header[8];
         if (!readExactly(file, at, header, sizeof header)) break;
         const uint64_t body = at + 8;

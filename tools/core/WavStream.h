@@ -54,12 +54,14 @@ struct WavLayout {
 
 // Largest "fmt " body read; larger ones exist only in broken or hostile files.
 const uint32_t wavMaxFormatBytes = 4096;
+// Chunks walked at most in search of "fmt " and "data".
+const uint32_t wavMaxChunks = 65536;
 // Bytes read from the file at a time by readWavFrames.
 const size_t wavBlockBytes = 64 * 1024;
 
 // Walks the chunks of `file` and checks the format. False with a one-line reason: not a WAV
-// file, no or short "fmt ", no "data", a "data" chunk beyond the end, no whole frame, and every
-// format parseWavFormat refuses.
+// file, no or short "fmt ", no "data" (among the first wavMaxChunks chunks), a "data" chunk
+// beyond the end, no whole frame, and every format parseWavFormat refuses.
 bool walkWavChunks(ByteReader& file, WavLayout& layout, std::string& error);
 
 struct WavStream {

@@ -87,6 +87,16 @@ bool sizeForPictures(HWND window, int width, int height, std::string& error) {
         return false;
     }
     SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The system keeps a window within what the screen can show: a picture never silently shrinks.
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(window, &client);
+    if (client.right != width || client.bottom != height) {
+        error = "--size " + std::to_string(width) + "x" + std::to_string(height) +
+                " does not fit on this screen (the window holds at most " +
+                std::to_string(client.right < width ? client.right : width) + "x" +
+                std::to_string(client.bottom < height ? client.bottom : height) + " here)";
+        return false;
+    }
     return true;
 }
 

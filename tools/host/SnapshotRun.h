@@ -22,7 +22,8 @@ std::string pictureFileName(const std::string& prefix, int chartType);
 
 // The window size whose client area is width x height, for the effect's window.
 SIZE windowSizeForClient(HWND window, int width, int height);
-// Sizes the window for the pictures; false with a reason below the effect's minimum window.
+// Sizes the window for the pictures; false with a reason below the effect's minimum window or
+// beyond what the screen holds.
 bool sizeForPictures(HWND window, int width, int height, std::string& error);
 
 // 0 when all four pictures were written, 1 otherwise (with a one-line reason on stderr).

@@ -207,6 +207,7 @@ TEST_F(HostRun, BadInputGivesOneLineAndAFailingExitNeverACrash) {
         {{text, cut}, 2, "one WAV file at a time"},
         {{"--size", "100x100"}, 2, "smaller than the effect's window can be"},
         {{"--size", "800"}, 2, "--size takes WIDTHxHEIGHT"},
+        {{"--size", "8000x6000"}, 2, "does not fit on this screen"},
         {{"--name", "a\\b"}, 2, "--name takes the start of a file name"},
         {{"--at", "-1"}, 2, "--at takes a number of seconds"},
         {{"--live", "--at", "3"}, 2, "--at is for the headless run"},
