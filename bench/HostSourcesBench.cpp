@@ -1,4 +1,4 @@
-// The scope host's audio thread work per block (test signals, WAV clips) against the real-time
+// The scope host's audio thread work per block (test signals, a looped WAV file) against the real-time
 // budget of a 512-sample block at 44.1 kHz (11.6 ms), the WAV conversion of a whole file, and
 // the display lock taken without contention.
 #include "tools/core/ProcessGate.h"
