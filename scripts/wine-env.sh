@@ -21,6 +21,7 @@ wine_start() {
     local stamp
     stamp=$(wine_setup_stamp)
     if [ ! -f "$WINEPREFIX/system.reg" ] || [ "$(cat "$WINEPREFIX/.lumivector-setup" 2>/dev/null)" != "$stamp" ]; then
+        echo "wine: setting up the prefix $WINEPREFIX (once, about ten seconds)" >&2
         mkdir -p "$WINEPREFIX"
         wineserver -k 2>/dev/null || true # a persistent server would keep the wait below from ending
         if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/.lumivector-setup" ]; then
