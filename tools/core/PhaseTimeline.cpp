@@ -42,8 +42,11 @@ Rgb correlationColour(double c) {
 double timeTickStep(double totalSeconds, int maxTicks) {
     static const double steps[] = {0.1, 0.2, 0.5, 1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600};
     maxTicks = std::max(1, maxTicks);
-    if (!(totalSeconds > 0)) return steps[0];
+    if (!(totalSeconds > 0) || !std::isfinite(totalSeconds)) return steps[0];
     for (double s : steps)
         if (totalSeconds / s <= maxTicks) return s;
-    return 3600.0 * std::ceil(totalSeconds / 3600.0 / maxTicks);
+    const double hours = totalSeconds / 3600.0 / maxTicks;
+    for (double decade = 1;; decade *= 10)
+        for (double m : {1.0, 2.0, 5.0})
+            if (m * decade >= hours) return 3600.0 * m * decade;
 }

@@ -40,5 +40,5 @@ struct Rgb {
 Rgb correlationColour(double correlation);
 
 // The time between ticks for an axis over `totalSeconds` with at most `maxTicks` ticks: a
-// step of 0.1, 0.2 or 0.5 s, 1, 2, 5, 10, 15 or 30 s, 1, 2, 5, 10, 15 or 30 min, or hours.
+// step of 0.1, 0.2 or 0.5 s, 1, 2, 5, 10, 15 or 30 s, 1, 2, 5, 10, 15 or 30 min, or 1, 2, 5, 10... h.
 double timeTickStep(double totalSeconds, int maxTicks);
