@@ -11,6 +11,7 @@
 #include "tools/host/HostSession.h"
 #include "tools/host/LiveRun.h"
 #include "tools/host/Options.h"
+#include "tools/host/ReportRun.h"
 #include "tools/host/SlotTour.h"
 #include "tools/host/SnapshotRun.h"
 #include "tools/hostlib/AudioFeeder.h"
@@ -95,6 +96,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.mode == tourMode) return runTour(options);
+    PhaseReportRun report;
+    if (!options.report.folder.empty())
+        if (const int failed = runPhaseReport(options, report)) return failed;
 
     // The source first: a bad file is reported before any module is loaded.
     StereoClip clip;
@@ -142,5 +146,6 @@ int main(int argc, char** argv) {
     }
     if (options.mode != listPropertiesMode) printSummary(session, feeder, sourceRate(feeder.source));
     closeSession(session);
+    printReportSummary(report, stdout);
     return result;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/core/TestSignals.h"
+#include "tools/host/ReportOptions.h"
 
 enum HostMode {
     headlessMode,       // feed, picture the four charts into snapshotDir, exit
@@ -26,6 +27,7 @@ struct HostOptions {
     std::vector<std::string> settings; // --set NAME=VALUE, in order
     std::string snapshotDir = "snapshots";
     double seconds = 0.0; // live mode: stop after this long; 0 runs until the window closes
+    ReportOptions report;
 };
 
 // false with a one-line message for an unknown, malformed or contradictory argument.

@@ -68,12 +68,14 @@ int runHeadless(HostSession& s, AudioFeeder& feeder, const HostOptions& options)
     int written = 0;
     for (int32_t chart = 0; chart < chartTypeCount; ++chart) {
         // Chart k sees the source from 4k s on: with the demo, its k-th part.
-        seekFeeding(feeder, chart * demoPartSeconds);
+        const double at = options.report.chartsAt;
+        seekFeeding(feeder, at >= 0 ? at : chart * demoPartSeconds);
         hostlib::callSlot<void>(s.effect, hostlib::slotSetParameter, static_cast<int32_t>(chartTypeProperty),
                                 static_cast<void*>(&chart), 0);
         if (!waitForRefreshes(s, error)) break;
         RedrawWindow(s.window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        const std::string path = joinPath(options.snapshotDir, chartFileName(chart));
+        const std::string path =
+            joinPath(options.snapshotDir, (options.report.chartPrefix + chartFileName(chart)).c_str());
         int w = 0, h = 0;
         if (!saveClientPng(s.window, path, w, h, error)) break;
         std::printf("wrote %s (%dx%d, %s)\n", fullPath(path).c_str(), w, h, chartTypeName(chart));
