@@ -124,8 +124,9 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     const double took = now() - started;
     if (std::ferror(csv.get()) || std::fclose(csv.release()) != 0) return fail("cannot write " + csvPath);
     const double audioSeconds = windowing.framesSeen() / input.format().sampleRate;
-    std::fprintf(stderr, "\rread %s of audio in %.2f s (%.0fx real time)\n",
-                 clockText(audioSeconds, 1).c_str(), took, took > 0 ? audioSeconds / took : 0.0);
+    if (lastProgress > started) std::fprintf(stderr, "\r%40s\r", ""); // the progress line goes
+    std::printf("read     %s of audio in %.2f s (%.0fx real time)\n", clockText(audioSeconds, 1).c_str(),
+                took, took > 0 ? audioSeconds / took : 0.0);
 
     // 2. The whole file and its passages, and the timeline.
     RecordingInfo info;
