@@ -5,10 +5,13 @@
 #include "tools/core/SampleSource.h"
 #include "tools/core/TestSignals.h"
 #include "tools/core/WavDecode.h"
+#include "tools/core/WavStream.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,12 +36,22 @@ void BM_TestSignalBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_TestSignalBlock)->DenseRange(centreSignal, demoSignal);
 
-void BM_LoopedClipBlock(benchmark::State& state) {
-    StereoClip clip;
-    clip.left.assign(44100, 0.25f);
-    clip.right.assign(44100, -0.25f);
-    clip.sampleRate = 44100;
-    SampleSource source = clipSource(clip);
+// A second of 16-bit stereo read from memory, looped: the stream's own cost without the disk.
+void BM_LoopedWavBlock(benchmark::State& state) {
+    std::vector<uint8_t> image(44 + 44100 * 4, 0);
+    const uint8_t header[36] = {'R',  'I',  'F', 'F', 0,    0,    0, 0, 'W', 'A', 'V', 'E',
+                                'f',  'm',  't', ' ', 16,   0,    0, 0, 1,   0,   2,   0,
+                                0x44, 0xAC, 0,   0,   0x10, 0xB1, 2, 0, 4,   0,   16,  0};
+    std::memcpy(image.data(), header, sizeof header);
+    std::memcpy(image.data() + 36, "data\x10\xB1\x02\x00", 8); // 176400 bytes
+    MemoryReader file(image.data(), image.size());
+    WavStream wav;
+    std::string error;
+    if (!openWavStream(wav, file, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    SampleSource source = wavSource(wav);
     std::vector<double> left(hostBlock), right(hostBlock);
     for (auto _ : state) {
         readSource(source, left.data(), right.data(), hostBlock);
@@ -46,7 +59,7 @@ void BM_LoopedClipBlock(benchmark::State& state) {
     }
     perSample(state, hostBlock);
 }
-BENCHMARK(BM_LoopedClipBlock);
+BENCHMARK(BM_LoopedWavBlock);
 
 // One second of stereo at 44.1 kHz, by bits per sample (32 and 33 stand for PCM and float).
 void BM_DecodeWavSecond(benchmark::State& state) {

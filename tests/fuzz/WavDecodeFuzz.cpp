@@ -37,10 +37,8 @@ FUZZ_UNTRACED void checkSamples(const WavFormat& f, const uint8_t* data, size_t 
             } else {
                 double v;
                 std::memcpy(&v, p, 8);
-                // Doubles beyond the float range are not yet caught by the decoder: checked within it.
-                if (std::isfinite(v) && std::fabs(v) > FLT_MAX) continue;
                 FUZZ_CHECK(std::isfinite(x));
-                FUZZ_CHECK(std::isfinite(v) ? x == static_cast<float>(v) : x == 0.0f);
+                FUZZ_CHECK(std::fabs(v) <= FLT_MAX ? x == static_cast<float>(v) : x == 0.0f);
             }
         }
         if (f.channels == 1) FUZZ_CHECK(floatBits(clip.left[i]) == floatBits(clip.right[i]));
@@ -65,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(format.channels >= 1 && format.channels <= wavMaxChannels);
-    FUZZ_CHECK(format.sampleRate >= 1 && format.sampleRate <= wavMaxSampleRate);
+    FUZZ_CHECK(format.sampleRate >= wavMinSampleRate && format.sampleRate <= wavMaxSampleRate);
     FUZZ_CHECK(format.encoding == wavPcm || format.encoding == wavFloat);
     const int bits = format.bitsPerSample;
     FUZZ_CHECK(format.encoding == wavPcm ? bits == 8 || bits == 16 || bits == 24 || bits == 32

@@ -255,6 +255,46 @@ write("WavDecodeFuzz", {
     "short-chunk": wav(fmt_chunk(1, 2, 44100, 16)[:14], b""),
 })
 
+# --- WavStreamFuzz -------------------------------------------------------------------------
+
+
+def chunk(cid, body, claimed=None):
+    size = len(body) if claimed is None else claimed
+    return cid + struct.pack("<I", size) + body + (b"\0" if len(body) % 2 else b"")
+
+
+def wav_file(chunks, claimed=None, container=b"RIFF"):
+    size = len(chunks) + 4 if claimed is None else claimed
+    return container + struct.pack("<I", size) + b"WAVE" + chunks
+
+
+def ds64(riff_size, data_size, table=()):
+    out = struct.pack("<QQQI", riff_size, data_size, data_size // 4, len(table))
+    return out + b"".join(cid + struct.pack("<Q", size) for cid, size in table)
+
+
+def stream(per_read, seek_share, image):
+    return u16(per_read - 1) + u8(seek_share) + image
+
+
+fmt16 = chunk(b"fmt ", fmt_chunk(1, 2, 44100, 16))
+write("WavStreamFuzz", {
+    "riff": stream(7, 128, wav_file(fmt16 + chunk(b"data", pcm16))),
+    "riff-size-zero": stream(1, 255, wav_file(fmt16 + chunk(b"data", pcm16, 0), 0)),
+    "riff-size-all-ones": stream(64, 3, wav_file(fmt16 + chunk(b"data", pcm16, 0xFFFFFFFF), 0xFFFFFFFF)),
+    "rf64": stream(5, 200, wav_file(chunk(b"ds64", ds64(0, len(pcm16))) + fmt16 +
+                                    chunk(b"data", pcm16, 0xFFFFFFFF) + chunk(b"LIST", b"INFOx"),
+                                    0xFFFFFFFF, b"RF64")),
+    "bw64-table": stream(3, 17, wav_file(chunk(b"ds64", ds64(0, 64, [(b"JUNK", 6)])) +
+                                         chunk(b"JUNK", b"123456", 0xFFFFFFFF) + fmt16 +
+                                         chunk(b"data", pcm16, 0xFFFFFFFF), 0xFFFFFFFF, b"BW64")),
+    "data-first": stream(2, 64, wav_file(chunk(b"data", pcm16) + chunk(b"LIST", b"INFOx") + fmt16)),
+    "float64": stream(2, 10, wav_file(chunk(b"fmt ", fmt_chunk(3, 2, 48000, 64)) + chunk(
+        b"data", b"".join(f64(v) for v in (1e300, -1e39, 0.5, float("nan"), float("inf"), 3.4e38))))),
+    "truncated": stream(9, 0, wav_file(fmt16 + chunk(b"data", pcm16, 100000))),
+    "one-hertz": stream(9, 0, wav_file(chunk(b"fmt ", fmt_chunk(1, 2, 1, 16)) + chunk(b"data", pcm16))),
+})
+
 # --- PropertyListFuzz -----------------------------------------------------------------------
 
 

@@ -1,4 +1,4 @@
-// The host's sample sources (looped clips, sought signals) and its real-time block schedule.
+// The host's sample sources (looped files, sought signals) and its real-time block schedule.
 #include "tools/core/BlockPacing.h"
 #include "tools/core/SampleSource.h"
 
@@ -6,20 +6,29 @@
 
 #include <vector>
 
+#include "tests/native/WavImages.h"
+
 namespace {
 
-StereoClip threeFrames() {
-    StereoClip clip;
-    clip.left = {0.1f, 0.2f, 0.3f};
-    clip.right = {-0.1f, -0.2f, -0.3f};
-    clip.sampleRate = 10;
-    return clip;
-}
+struct ThreeFrames {
+    std::vector<float> left{0.1f, 0.2f, 0.3f}, right{-0.1f, -0.2f, -0.3f};
+    std::vector<uint8_t> image;
+    ThreeFrames() {
+        WavBytes data;
+        for (int i = 0; i < 3; ++i)
+            data.f32(left[i]).f32(right[i]);
+        image = wavImage(WavBytes().chunk("fmt ", wavFormatBody(3, 2, 1000, 32)).chunk("data", data.b));
+    }
+};
 
-TEST(HostSampleSource, ClipLoopsAcrossBlocksAndSeeksWrapRound) {
-    const StereoClip clip = threeFrames();
-    SampleSource s = clipSource(clip);
-    EXPECT_EQ(10.0, sourceRate(s));
+TEST(HostSampleSource, FileLoopsAcrossBlocksAndSeeksWrapRound) {
+    const ThreeFrames clip;
+    MemoryReader file(clip.image.data(), clip.image.size());
+    WavStream wav;
+    std::string error;
+    ASSERT_TRUE(openWavStream(wav, file, error)) << error;
+    SampleSource s = wavSource(wav);
+    EXPECT_EQ(1000.0, sourceRate(s));
     std::vector<double> l(7), r(7);
     readSource(s, l.data(), r.data(), 7);
     const int order[7] = {0, 1, 2, 0, 1, 2, 0};
@@ -33,12 +42,12 @@ TEST(HostSampleSource, ClipLoopsAcrossBlocksAndSeeksWrapRound) {
     const struct {
         double seconds;
         int frame;
-    } seeks[] = {{0.0, 0}, {0.2, 2}, {0.5, 2}, {0.45, 1}, {-3.0, 0}, {1e30, 1}};
+    } seeks[] = {{0.0, 0}, {0.002, 2}, {0.005, 2}, {0.0045, 1}, {-3.0, 0}, {1e30, 1}};
     for (const auto& c : seeks) {
         SCOPED_TRACE(c.seconds);
         seekSource(s, c.seconds);
         readSource(s, l.data(), r.data(), 1);
-        EXPECT_EQ(clip.left[c.frame], l[0]); // 1e30 is held at 1e15 s
+        EXPECT_EQ(clip.left[c.frame], l[0]); // 1e30 s is held at 1e15 frames
     }
 }
 

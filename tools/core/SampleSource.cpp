@@ -4,10 +4,10 @@
 
 #include "host/HostCallback.h"
 
-SampleSource clipSource(const StereoClip& clip) {
+SampleSource wavSource(WavStream& wav) {
     SampleSource s;
-    s.clip = &clip;
-    s.signal.sampleRate = clip.sampleRate;
+    s.wav = &wav;
+    s.signal.sampleRate = wav.layout.format.sampleRate;
     return s;
 }
 
@@ -19,37 +19,37 @@ SampleSource signalSource(SignalKind kind, double sampleRate) {
 }
 
 double sourceRate(const SampleSource& source) {
-    return source.clip ? static_cast<double>(source.clip->sampleRate) : source.signal.sampleRate;
+    return source.wav ? static_cast<double>(source.wav->layout.format.sampleRate) : source.signal.sampleRate;
 }
 
 void readSource(SampleSource& source, double* left, double* right, int n) {
     if (n <= 0) return;
-    if (!source.clip) return renderTestSignal(source.signal, left, right, n);
-    const int64_t frames = static_cast<int64_t>(source.clip->frames());
-    if (frames == 0) {
-        for (int i = 0; i < n; ++i)
-            left[i] = right[i] = 0.0;
-        return;
+    if (!source.wav) return renderTestSignal(source.signal, left, right, n);
+    size_t done = 0;
+    const size_t want = static_cast<size_t>(n);
+    bool wrapped = false; // one wrap per read with nothing read after it is the end
+    while (done < want) {
+        const size_t got = readWavFrames(*source.wav, left + done, right + done, want - done);
+        done += got;
+        if (done == want) break;
+        if (source.wav->failed || (got == 0 && wrapped)) break;
+        seekWavFrame(*source.wav, 0);
+        wrapped = got == 0;
     }
-    int64_t at = source.clipPosition % frames;
-    for (int i = 0; i < n; ++i) {
-        left[i] = source.clip->left[static_cast<size_t>(at)];
-        right[i] = source.clip->right[static_cast<size_t>(at)];
-        if (++at == frames) at = 0;
-    }
-    source.clipPosition = at;
+    for (; done < want; ++done)
+        left[done] = right[done] = 0.0;
 }
 
 void seekSource(SampleSource& source, double seconds) {
     const double rate = sourceRate(source);
     double at = seconds > 0 && std::isfinite(seconds) ? std::floor(seconds * rate) : 0.0;
     if (at > 1e15) at = 1e15; // far beyond any run, still exact as a sample count
-    if (!source.clip) {
+    if (!source.wav) {
         source.signal.position = static_cast<int64_t>(at);
         return;
     }
-    const int64_t frames = static_cast<int64_t>(source.clip->frames());
-    source.clipPosition = frames > 0 ? static_cast<int64_t>(std::fmod(at, static_cast<double>(frames))) : 0;
+    const double frames = static_cast<double>(source.wav->layout.frames);
+    seekWavFrame(*source.wav, frames > 0 ? static_cast<uint64_t>(std::fmod(at, frames)) : 0);
 }
 
 double hostFullScale(int32_t sampleFormat) {

@@ -1,25 +1,24 @@
-// Where the host's audio comes from: a looped WAV clip or a built-in test signal, read in
+// Where the host's audio comes from: a looped WAV stream or a built-in test signal, read in
 // blocks at full scale 1. One thread at a time.
 #pragma once
 
 #include <cstdint>
 
 #include "tools/core/TestSignals.h"
-#include "tools/core/WavDecode.h"
+#include "tools/core/WavStream.h"
 
 struct SampleSource {
-    const StereoClip* clip = nullptr; // when set, played in a loop; not owned
-    TestSignal signal;                // otherwise
-    int64_t clipPosition = 0;
+    WavStream* wav = nullptr; // when set, played in a loop; not owned
+    TestSignal signal;        // otherwise
 };
 
-SampleSource clipSource(const StereoClip& clip);
+SampleSource wavSource(WavStream& wav);
 SampleSource signalSource(SignalKind kind, double sampleRate);
 
 double sourceRate(const SampleSource& source);
-// n samples per channel; the clip wraps round to its start.
+// n samples per channel; the file wraps round to its start. After a read error, silence.
 void readSource(SampleSource& source, double* left, double* right, int n);
-// Moves to `seconds` from the start (a clip wraps round; negative means 0).
+// Moves to `seconds` from the start (a file wraps round; negative means 0).
 void seekSource(SampleSource& source, double seconds);
 
 // The host's integer scale for a querySampleFormat answer: 2 is 32-bit, anything else 16-bit.

@@ -1,5 +1,6 @@
 #include "tools/core/WavDecode.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -53,7 +54,7 @@ float sampleAt(const WavFormat& f, const uint8_t* p) {
         } else {
             std::memcpy(&v, p, 8);
         }
-        return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
+        return std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : 0.0f; // NaN fails too
     }
     switch (f.bitsPerSample) {
     case 8:
@@ -110,8 +111,10 @@ bool parseWavFormat(const uint8_t* chunk, size_t size, WavFormat& format, std::s
                 std::to_string(wavMaxChannels) + ")";
         return false;
     }
-    if (rate == 0 || rate > wavMaxSampleRate) {
-        error = "unsupported sample rate " + std::to_string(rate) + " Hz";
+    if (rate < wavMinSampleRate || rate > wavMaxSampleRate) {
+        error = "unsupported sample rate " + std::to_string(rate) + " Hz (" +
+                std::to_string(wavMinSampleRate) + " to " + std::to_string(wavMaxSampleRate) +
+                " Hz are played)";
         return false;
     }
     if (!supportedBits(encoding, bits)) {
@@ -162,6 +165,17 @@ bool decodeWavData(const WavFormat& format, const uint8_t* data, size_t size, St
     }
     clip.sampleRate = format.sampleRate;
     return true;
+}
+
+void convertWavFrames(const WavFormat& format, const uint8_t* data, size_t frames, double* left,
+                      double* right) {
+    const size_t step = static_cast<size_t>(format.blockAlign);
+    const size_t second = format.channels > 1 ? static_cast<size_t>(format.bitsPerSample / 8) : 0;
+    for (size_t i = 0; i < frames; ++i) {
+        const uint8_t* frame = data + i * step;
+        left[i] = sampleAt(format, frame);
+        right[i] = sampleAt(format, frame + second);
+    }
 }
 
 std::string describeWavFormat(const WavFormat& format) {

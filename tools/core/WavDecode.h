@@ -1,5 +1,5 @@
 // WAV contents for the host: the "fmt " chunk checked and the "data" chunk turned into two
-// channels at full scale 1. The chunk walking itself is the platform's (tools/hostlib/WavReader).
+// channels at full scale 1. The chunk walk is tools/core/WavStream.
 // Every input may be hostile: each function answers false with a one-line reason instead.
 #pragma once
 
@@ -29,19 +29,28 @@ struct StereoClip {
     size_t frames() const { return left.size(); }
 };
 
+// The rates the host plays, for files as for its test signals (--rate).
+const uint32_t wavMinSampleRate = 1000;
 const uint32_t wavMaxSampleRate = 768000;
 const int wavMaxChannels = 64;
 
 // Reads a "fmt " chunk body of `size` bytes: plain PCM, IEEE float and the extensible form of
-// both. Rejects unknown encodings, bit depths other than those above, zero channels, a zero or
-// absurd sample rate and a frame size that disagrees with the channels and bits.
+// both. Rejects unknown encodings, bit depths other than those above, zero channels, a sample
+// rate outside wavMinSampleRate..wavMaxSampleRate and a frame size that disagrees with the
+// channels and bits.
 bool parseWavFormat(const uint8_t* chunk, size_t size, WavFormat& format, std::string& error);
 
 // Converts the whole frames among `size` data bytes (a trailing part frame is dropped); from
-// more than two channels the first two are taken. Non-finite float samples become 0, so one
-// bad sample cannot poison the scope's smoothing. False when not one frame is there.
+// more than two channels the first two are taken. Non-finite float samples, and doubles beyond
+// the float range, become 0, so one bad sample cannot poison the scope's smoothing. False when
+// not one frame is there.
 bool decodeWavData(const WavFormat& format, const uint8_t* data, size_t size, StereoClip& clip,
                    std::string& error);
+
+// The same conversion for `frames` whole frames at `data`, into doubles; the format must be
+// one parseWavFormat accepted.
+void convertWavFrames(const WavFormat& format, const uint8_t* data, size_t frames, double* left,
+                      double* right);
 
 // "16-bit PCM, 2 channels, 44100 Hz" for messages.
 std::string describeWavFormat(const WavFormat& format);

@@ -101,16 +101,16 @@ int main(int argc, char** argv) {
         if (const int failed = runPhaseReport(options, report)) return failed;
 
     // The source first: a bad file is reported before any module is loaded.
-    StereoClip clip;
+    WavFile wav;
     AudioFeeder feeder;
     if (options.mode != listPropertiesMode) {
         if (!options.wavPath.empty()) {
-            WavFormat format;
-            if (!readWavFile(options.wavPath, clip, format, error)) return fail(error);
-            feeder.source = clipSource(clip);
+            if (!openWavFile(options.wavPath, wav, error)) return fail(error);
+            const WavLayout& layout = wav.stream.layout;
+            feeder.source = wavSource(wav.stream);
             std::printf("source   %s: %s, %.1f s, looped\n", options.wavPath.c_str(),
-                        describeWavFormat(format).c_str(),
-                        clip.frames() / static_cast<double>(clip.sampleRate));
+                        describeWavFormat(layout.format).c_str(),
+                        layout.frames / static_cast<double>(layout.format.sampleRate));
         } else {
             feeder.source = signalSource(options.signal, options.signalRate);
             std::printf("source   signal %s at %.0f Hz: %s\n", signalName(options.signal), options.signalRate,

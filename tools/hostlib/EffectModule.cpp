@@ -1,5 +1,7 @@
 #include "tools/hostlib/EffectModule.h"
 
+#include "tools/hostlib/HostPaths.h"
+
 namespace hostlib {
 
 namespace {
@@ -8,30 +10,35 @@ void* exportAddress(HMODULE module, const char* name) {
 }
 } // namespace
 
-std::string lastErrorText(DWORD code) {
-    char text[512] = {0};
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                             text, sizeof(text) - 1, nullptr);
-    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ' || text[n - 1] == '.'))
+std::string lastErrorText(DWORD code, const std::string& subject) {
+    wchar_t text[512] = {0};
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                             text, sizeof(text) / sizeof(text[0]) - 1, nullptr);
+    while (n > 0 &&
+           (text[n - 1] == L'\r' || text[n - 1] == L'\n' || text[n - 1] == L' ' || text[n - 1] == L'.'))
         text[--n] = 0;
-    std::string out = n ? std::string(text) : std::string("error");
+    std::string out = n ? narrow(text) : std::string("error");
+    // Inserts are left as they stand ("Bad EXE format for %1"): the subject goes in their place.
+    for (size_t at = out.find("%1"); at != std::string::npos; at = out.find("%1", at + subject.size()))
+        out.replace(at, 2, subject.empty() ? std::string("the file") : subject);
     return out + " (" + std::to_string(code) + ")";
 }
 
 bool EffectModule::open(const std::string& path, std::string& error) {
     close();
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    const std::wstring wide = widen(path);
+    DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         error = "no module file at " + path;
         return false;
     }
     // No error dialogs from the loader: a broken file must come back as an error.
     UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    handle = LoadLibraryA(path.c_str());
+    handle = LoadLibraryW(wide.c_str());
     DWORD code = GetLastError();
     SetErrorMode(oldMode);
     if (!handle) {
-        error = "cannot load " + path + ": " + lastErrorText(code);
+        error = "cannot load " + path + ": " + lastErrorText(code, path);
         return false;
     }
     defProps = reinterpret_cast<DefPropsFn>(exportAddress(handle, "ZRMOKSDefProps"));

@@ -22,7 +22,8 @@ class EffectModule {
     EffectModule(const EffectModule&) = delete;
     EffectModule& operator=(const EffectModule&) = delete;
 
-    // false with a one-line reason when the file is missing, not a module, or lacks an export.
+    // `path` in UTF-8. False with a one-line reason when the file is missing, not a module,
+    // or lacks an export.
     bool open(const std::string& path, std::string& error);
     void close();
     bool isOpen() const { return handle != nullptr; }
@@ -33,6 +34,8 @@ class EffectModule {
     UnLoadEffectFn unloadEffect = nullptr;
 };
 
-std::string lastErrorText(DWORD code);
+// The system's text for an error code, in UTF-8, with `subject` (a file name) where the text
+// names its subject as "%1".
+std::string lastErrorText(DWORD code, const std::string& subject = "");
 
 } // namespace hostlib

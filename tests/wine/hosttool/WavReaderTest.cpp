@@ -1,4 +1,4 @@
-// The host's WAV reader through the platform's mmio chunk walking, on files the tests write.
+// The host's WAV reader through the wide Win32 file functions, on files the tests write.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +10,19 @@
 #include "tools/hostlib/WavReader.h"
 
 namespace {
+
+// The whole file, read in blocks as the host plays it.
+bool readWavFile(const std::string& path, std::vector<double>& left, std::vector<double>& right,
+                 uint32_t& rate, std::string& error) {
+    WavFile wav;
+    if (!openWavFile(path, wav, error)) return false;
+    left.resize(static_cast<size_t>(wav.stream.layout.frames));
+    right.resize(left.size());
+    rate = wav.stream.layout.format.sampleRate;
+    const size_t got = readWavFrames(wav.stream, left.data(), right.data(), left.size());
+    if (got != left.size()) error = path + ": " + wav.stream.error;
+    return got == left.size();
+}
 
 std::vector<uint8_t> pcm16(std::initializer_list<int16_t> samples) {
     ByteWriter w;
@@ -88,15 +101,15 @@ TEST(HostWavReader, ReadsEveryEncodingTheHostOffers) {
         SCOPED_TRACE(c.what);
         const std::string path = folder.file("good.wav");
         ASSERT_TRUE(writeFile(path, c.image));
-        StereoClip clip;
-        WavFormat format;
+        std::vector<double> left, right;
+        uint32_t rate = 0;
         std::string error;
-        ASSERT_TRUE(readWavFile(path, clip, format, error)) << error;
-        EXPECT_EQ(c.rate, clip.sampleRate);
-        ASSERT_EQ(c.left.size(), clip.frames());
+        ASSERT_TRUE(readWavFile(path, left, right, rate, error)) << error;
+        EXPECT_EQ(c.rate, rate);
+        ASSERT_EQ(c.left.size(), left.size());
         for (size_t i = 0; i < c.left.size(); ++i) {
-            EXPECT_FLOAT_EQ(c.left[i], clip.left[i]) << i;
-            EXPECT_FLOAT_EQ(c.right[i], clip.right[i]) << i;
+            EXPECT_FLOAT_EQ(c.left[i], left[i]) << i;
+            EXPECT_FLOAT_EQ(c.right[i], right[i]) << i;
         }
     }
 }
@@ -140,10 +153,10 @@ TEST(HostWavReader, MalformedFilesGiveOneLineNamingTheFile) {
         SCOPED_TRACE(c.what);
         const std::string path = folder.file("bad.wav");
         ASSERT_TRUE(writeFile(path, c.image));
-        StereoClip clip;
-        WavFormat format;
+        std::vector<double> left, right;
+        uint32_t rate = 0;
         std::string error;
-        EXPECT_FALSE(readWavFile(path, clip, format, error));
+        EXPECT_FALSE(readWavFile(path, left, right, rate, error));
         EXPECT_NE(std::string::npos, error.find(c.reason)) << error;
         EXPECT_EQ(0u, error.find(path)) << error;
         EXPECT_EQ(std::string::npos, error.find('\n')) << error;
@@ -152,12 +165,12 @@ TEST(HostWavReader, MalformedFilesGiveOneLineNamingTheFile) {
 
 TEST(HostWavReader, MissingFilesAndFoldersAreNamed) {
     ScratchFolder folder("wav-missing");
-    StereoClip clip;
-    WavFormat format;
+    std::vector<double> left, right;
+    uint32_t rate = 0;
     std::string error;
-    EXPECT_FALSE(readWavFile(folder.file("absent.wav"), clip, format, error));
+    EXPECT_FALSE(readWavFile(folder.file("absent.wav"), left, right, rate, error));
     EXPECT_NE(std::string::npos, error.find("no such file")) << error;
-    EXPECT_FALSE(readWavFile(folder.path, clip, format, error));
+    EXPECT_FALSE(readWavFile(folder.path, left, right, rate, error));
     EXPECT_NE(std::string::npos, error.find("folder")) << error;
 }
 

@@ -1,0 +1,223 @@
+// The streamed WAV reader: the chunk walk of RIFF, RF64 and BW64 files with every size a
+// recorder leaves, and block reads that seek, cross blocks and stop at the end.
+#include "tools/core/WavStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/native/WavImages.h"
+
+namespace {
+
+// Frame i of the test data: left i, right -i (16-bit).
+std::vector<uint8_t> rampFrames(int frames) {
+    WavBytes w;
+    for (int i = 0; i < frames; ++i)
+        w.u16(static_cast<uint16_t>(i)).u16(static_cast<uint16_t>(-i));
+    return w.b;
+}
+
+const std::vector<uint8_t> fmt16 = wavFormatBody(1, 2, 44100, 16);
+
+std::vector<uint8_t> ds64(uint64_t riffSize, uint64_t dataSize,
+                          std::vector<std::pair<const char*, uint64_t>> table = {}) {
+    WavBytes w;
+    w.u64(riffSize).u64(dataSize).u64(dataSize / 4).u32(static_cast<uint32_t>(table.size()));
+    for (const auto& e : table)
+        w.id(e.first).u64(e.second);
+    return w.b;
+}
+
+struct GoodFile {
+    const char* what;
+    std::vector<uint8_t> image;
+    WavContainer container;
+    uint64_t frames;
+};
+
+TEST(HostWavStream, WalksEverySizeARecorderLeaves) {
+    const std::vector<uint8_t> ten = rampFrames(10);
+    const std::vector<uint8_t> info = {'I', 'N', 'F', 'O', 'x'};
+    // RF64: ds64 first, the data size from it; a trailing chunk that must not count as samples.
+    const std::vector<uint8_t> rf64Chunks = WavBytes()
+                                                .chunk("ds64", ds64(4 + 36 + 8 + 16 + 8 + 40 + 8 + 6, 40))
+                                                .chunk("fmt ", fmt16)
+                                                .chunk("data", ten, 0xFFFFFFFF)
+                                                .chunk("LIST", info)
+                                                .b;
+    const GoodFile cases[] = {
+        {"plain RIFF", wavImage(WavBytes().chunk("fmt ", fmt16).chunk("data", ten)), wavRiff, 10},
+        {"RIFF and data sizes 0: to the end",
+         wavImage(WavBytes().chunk("fmt ", fmt16).chunk("data", ten, 0), 0), wavRiff, 10},
+        {"RIFF and data sizes 0xFFFFFFFF: to the end",
+         wavImage(WavBytes().chunk("fmt ", fmt16).chunk("data", ten, 0xFFFFFFFF), 0xFFFFFFFF), wavRiff, 10},
+        {"true RIFF size, data 0xFFFFFFFF",
+         wavImage(WavBytes().chunk("fmt ", fmt16).chunk("data", ten, 0xFFFFFFFF)), wavRiff, 10},
+        {"RIFF size 0, true data size before a LIST chunk",
+         wavImage(WavBytes().chunk("fmt ", fmt16).chunk("data", rampFrames(4)).chunk("LIST", info), 0),
+         wavRiff, 4},
+        {"RIFF size beyond the file", wavImage(WavBytes().chunk("fmt ", fmt16).chunk("data", ten), 1000000),
+         wavRiff, 10},
+        {"RF64 with ds64", wavImage(WavBytes().bytes(rf64Chunks), 0xFFFFFFFF, "RF64"), wavRf64, 10},
+        {"BW64 with ds64", wavImage(WavBytes().bytes(rf64Chunks), 0xFFFFFFFF, "BW64"), wavBw64, 10},
+        {"RF64 whose table sizes a large chunk before fmt",
+         wavImage(WavBytes()
+                      .chunk("ds64", ds64(0, 20, {{"JUNK", 6}}))
+                      .chunk("JUNK", {1, 2, 3, 4, 5, 6}, 0xFFFFFFFF)
+                      .chunk("fmt ", fmt16)
+                      .chunk("data", ten, 0xFFFFFFFF),
+                  0xFFFFFFFF, "RF64"),
+         wavRf64, 5},
+        {"RF64 without ds64: data to the end",
+         wavImage(WavBytes().chunk("fmt ", fmt16).chunk("data", ten, 0xFFFFFFFF), 0xFFFFFFFF, "RF64"),
+         wavRf64, 10},
+        {"data before fmt, an odd chunk between",
+         wavImage(WavBytes().chunk("data", ten).chunk("LIST", info).chunk("fmt ", fmt16)), wavRiff, 10},
+        {"a trailing part frame",
+         wavImage(WavBytes().chunk("fmt ", fmt16).chunk("data", {1, 0, 2, 0, 3, 0, 4})), wavRiff, 1},
+    };
+    for (const GoodFile& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryReader file(c.image.data(), c.image.size());
+        WavStream wav;
+        std::string error;
+        ASSERT_TRUE(openWavStream(wav, file, error)) << error;
+        EXPECT_EQ(c.container, wav.layout.container);
+        EXPECT_EQ(c.frames, wav.layout.frames);
+        EXPECT_EQ(44100u, wav.layout.format.sampleRate);
+        std::vector<double> l(16, 9.0), r(16, 9.0);
+        ASSERT_EQ(c.frames, readWavFrames(wav, l.data(), r.data(), 16));
+        if (c.frames > 1) {
+            EXPECT_EQ(1.0 / 32768, l[1]);
+            EXPECT_EQ(-1.0 / 32768, r[1]);
+        }
+        EXPECT_FALSE(wav.failed) << wav.error;
+    }
+}
+
+struct BadFile {
+    const char* what;
+    std::vector<uint8_t> image;
+    const char* reason;
+};
+
+TEST(HostWavStream, RefusesWithOneLine) {
+    const std::vector<uint8_t> ten = rampFrames(10);
+    const BadFile cases[] = {
+        {"nothing", {}, "not a WAV file"},
+        {"RIFF of another form", WavBytes().id("RIFF").u32(4).id("AVI ").b, "not a WAV file"},
+        {"RF64 with a short ds64",
+         wavImage(WavBytes().chunk("ds64", {0, 0, 0, 0}).chunk("fmt ", fmt16).chunk("data", ten), 0xFFFFFFFF,
+                  "RF64"),
+         "ds64"},
+        {"no fmt", wavImage(WavBytes().chunk("data", ten)), "no format chunk"},
+        {"no data", wavImage(WavBytes().chunk("fmt ", fmt16)), "no data chunk"},
+        {"data claiming more than the file",
+         wavImage(WavBytes().chunk("fmt ", fmt16).chunk("data", ten, 400)), "truncated"},
+        {"RF64 data size beyond the file",
+         wavImage(WavBytes()
+                      .chunk("ds64", ds64(0, 1ull << 40))
+                      .chunk("fmt ", fmt16)
+                      .chunk("data", ten, 0xFFFFFFFF),
+                  0xFFFFFFFF, "RF64"),
+         "truncated"},
+        {"fmt claiming 64 KB", wavImage(WavBytes().chunk("fmt ", fmt16, 65536).chunk("data", ten)),
+         "format chunk"},
+        {"1 Hz", wavImage(WavBytes().chunk("fmt ", wavFormatBody(1, 2, 1, 16)).chunk("data", ten)),
+         "sample rate"},
+        {"999 Hz", wavImage(WavBytes().chunk("fmt ", wavFormatBody(1, 2, 999, 16)).chunk("data", ten)),
+         "sample rate"},
+        {"an empty data chunk", wavImage(WavBytes().chunk("fmt ", fmt16).chunk("data", {})), "no samples"},
+    };
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryReader file(c.image.data(), c.image.size());
+        WavStream wav;
+        std::string error;
+        EXPECT_FALSE(openWavStream(wav, file, error));
+        EXPECT_NE(std::string::npos, error.find(c.reason)) << error;
+        EXPECT_EQ(std::string::npos, error.find('\n')) << error;
+        std::vector<double> l(4), r(4);
+        EXPECT_EQ(0u, readWavFrames(wav, l.data(), r.data(), 4));
+    }
+}
+
+TEST(HostWavStream, ReadsCrossBlocksSeekAndStopAtTheEnd) {
+    const int frames = 40000; // 160 000 bytes: three blocks of the reader
+    const std::vector<uint8_t> image =
+        wavImage(WavBytes().chunk("fmt ", fmt16).chunk("data", rampFrames(frames)));
+    MemoryReader file(image.data(), image.size());
+    WavStream wav;
+    std::string error;
+    ASSERT_TRUE(openWavStream(wav, file, error)) << error;
+    std::vector<double> l(frames + 10), r(frames + 10);
+    ASSERT_EQ(static_cast<size_t>(frames), readWavFrames(wav, l.data(), r.data(), l.size()));
+    for (int i = 0; i < frames; ++i)
+        ASSERT_EQ(static_cast<int16_t>(i) / 32768.0, l[i]) << i;
+    EXPECT_EQ(0u, readWavFrames(wav, l.data(), r.data(), 1)); // at the end
+    EXPECT_FALSE(wav.failed);
+
+    const struct {
+        uint64_t to, lands;
+    } seeks[] = {{0, 0}, {16383, 16383}, {16384, 16384}, {39999, 39999}, {40000, 40000}, {1ull << 50, 40000}};
+    for (const auto& c : seeks) {
+        SCOPED_TRACE(c.to);
+        seekWavFrame(wav, c.to);
+        EXPECT_EQ(c.lands, wav.position);
+        const size_t got = readWavFrames(wav, l.data(), r.data(), 2);
+        EXPECT_EQ(std::min<uint64_t>(2, frames - c.lands), got);
+        if (got) {
+            EXPECT_EQ(static_cast<int16_t>(c.lands) / 32768.0, l[0]);
+        }
+    }
+}
+
+// A file that shrinks under the reader, or fails, ends the stream with a reason.
+struct FailingReader : MemoryReader {
+    using MemoryReader::MemoryReader;
+    uint64_t failFrom = ~0ull;
+    size_t readAt(uint64_t offset, uint8_t* into, size_t n) override {
+        if (offset + n > failFrom) {
+            failed = true;
+            return 0;
+        }
+        return MemoryReader::readAt(offset, into, n);
+    }
+};
+
+TEST(HostWavStream, AReadErrorEndsTheStreamWithAReason) {
+    const std::vector<uint8_t> image =
+        wavImage(WavBytes().chunk("fmt ", fmt16).chunk("data", rampFrames(100)));
+    FailingReader file(image.data(), image.size());
+    WavStream wav;
+    std::string error;
+    ASSERT_TRUE(openWavStream(wav, file, error)) << error;
+    file.failFrom = 44 + 40;
+    std::vector<double> l(100), r(100);
+    EXPECT_EQ(0u, readWavFrames(wav, l.data(), r.data(), 100));
+    EXPECT_TRUE(wav.failed);
+    EXPECT_NE(std::string::npos, wav.error.find("read error")) << wav.error;
+}
+
+TEST(HostWavStream, DoublesBeyondTheFloatRangeAreSilence) {
+    WavBytes data;
+    data.f64(1e300).f64(-1e39).f64(0.5).f64(static_cast<double>(FLT_MAX));
+    const std::vector<uint8_t> image =
+        wavImage(WavBytes().chunk("fmt ", wavFormatBody(3, 2, 48000, 64)).chunk("data", data.b));
+    MemoryReader file(image.data(), image.size());
+    WavStream wav;
+    std::string error;
+    ASSERT_TRUE(openWavStream(wav, file, error)) << error;
+    double l[2], r[2];
+    ASSERT_EQ(2u, readWavFrames(wav, l, r, 2));
+    EXPECT_EQ(0.0, l[0]);
+    EXPECT_EQ(0.0, r[0]);
+    EXPECT_EQ(0.5, l[1]);
+    EXPECT_EQ(static_cast<double>(FLT_MAX), r[1]);
+}
+
+} // namespace

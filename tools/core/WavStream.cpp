@@ -1,0 +1,206 @@
+#include "tools/core/WavStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const uint32_t streamingSize = 0xFFFFFFFFu;
+
+uint32_t u32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint64_t u64(const uint8_t* p) {
+    return static_cast<uint64_t>(u32(p)) | (static_cast<uint64_t>(u32(p + 4)) << 32);
+}
+bool isId(const uint8_t* p, const char* id) {
+    return std::memcmp(p, id, 4) == 0;
+}
+
+bool readExactly(ByteReader& file, uint64_t offset, uint8_t* into, size_t size) {
+    return file.readAt(offset, into, size) == size;
+}
+
+// The 64-bit sizes of an RF64/BW64 "ds64" chunk; a chunk whose 32-bit size is 0xFFFFFFFF takes
+// its size from here.
+struct Ds64 {
+    bool present = false;
+    uint64_t riffSize = 0;
+    uint64_t dataSize = 0;
+    struct Entry {
+        uint8_t id[4];
+        uint64_t size;
+    };
+    std::vector<Entry> table;
+};
+
+const uint32_t ds64FixedBytes = 28;
+const uint32_t ds64MaxEntries = 64;
+
+bool readDs64(ByteReader& file, uint64_t body, uint64_t size, Ds64& ds64, std::string& error) {
+    uint8_t fixed[ds64FixedBytes];
+    if (size < ds64FixedBytes || !readExactly(file, body, fixed, sizeof fixed)) {
+        error = "truncated: the ds64 chunk is shorter than 28 bytes";
+        return false;
+    }
+    ds64.present = true;
+    ds64.riffSize = u64(fixed);
+    ds64.dataSize = u64(fixed + 8);
+    const uint32_t entries = std::min(u32(fixed + 24), ds64MaxEntries);
+    for (uint32_t i = 0; i < entries && ds64FixedBytes + 12 * (i + 1) <= size; ++i) {
+        uint8_t entry[12];
+        if (!readExactly(file, body + ds64FixedBytes + 12 * i, entry, sizeof entry)) break;
+        Ds64::Entry e;
+        std::memcpy(e.id, entry, 4);
+        e.size = u64(entry + 4);
+        ds64.table.push_back(e);
+    }
+    return true;
+}
+
+// The size of a chunk as its header and a ds64 table say; false when it is "to the end".
+bool chunkSize(const uint8_t* header, const Ds64& ds64, uint64_t& size) {
+    const uint32_t small = u32(header + 4);
+    size = small;
+    if (small != streamingSize || !ds64.present) return small != streamingSize;
+    if (isId(header, "data")) {
+        size = ds64.dataSize;
+        return true;
+    }
+    for (const Ds64::Entry& e : ds64.table)
+        if (std::memcmp(e.id, header, 4) == 0) {
+            size = e.size;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+size_t MemoryReader::readAt(uint64_t offset, uint8_t* into, size_t n) {
+    if (offset >= size) return 0;
+    const size_t got = static_cast<size_t>(std::min<uint64_t>(n, size - offset));
+    std::memcpy(into, bytes + offset, got);
+    return got;
+}
+
+bool walkWavChunks(ByteReader& file, WavLayout& layout, std::string& error) {
+    layout = WavLayout();
+    const uint64_t fileEnd = file.length();
+    uint8_t head[12];
+    if (!readExactly(file, 0, head, sizeof head) || !isId(head + 8, "WAVE") ||
+        !(isId(head, "RIFF") || isId(head, "RF64") || isId(head, "BW64"))) {
+        error = file.failed ? "cannot read the file" : "not a WAV file (no RIFF WAVE header)";
+        return false;
+    }
+    layout.container = isId(head, "RIFF") ? wavRiff : isId(head, "RF64") ? wavRf64 : wavBw64;
+    const uint32_t riffSize = u32(head + 4);
+    // A recorder that streams leaves the sizes for "as far as the file goes".
+    const bool streaming = layout.container == wavRiff && (riffSize == 0 || riffSize == streamingSize);
+    uint64_t formEnd = streaming ? fileEnd : std::min<uint64_t>(fileEnd, 8 + static_cast<uint64_t>(riffSize));
+
+    Ds64 ds64;
+    bool haveFormat = false, haveData = false;
+    uint64_t dataBytes = 0;
+    std::string reason;
+    for (uint64_t at = 12; at + 8 <= formEnd;) {
+        uint8_t header[8];
+        if (!readExactly(file, at, header, sizeof header)) break;
+        const uint64_t body = at + 8;
+        uint64_t size = 0;
+        const bool sized = chunkSize(header, ds64, size);
+
+        if (isId(header, "ds64") && at == 12 && layout.container != wavRiff) {
+            if (!readDs64(file, body, size, ds64, error)) return false;
+            if (ds64.riffSize >= 4)
+                formEnd = std::min<uint64_t>(fileEnd, 8 + ds64.riffSize);
+            else
+                formEnd = fileEnd;
+        } else if (isId(header, "fmt ")) {
+            if (!sized || size > wavMaxFormatBytes) {
+                error = "format chunk claims " + std::to_string(sized ? size : streamingSize) + " bytes";
+                return false;
+            }
+            uint8_t chunk[wavMaxFormatBytes];
+            if (body + size > fileEnd || !readExactly(file, body, chunk, static_cast<size_t>(size))) {
+                error = "truncated: the file ends inside its format chunk";
+                return false;
+            }
+            if (!parseWavFormat(chunk, static_cast<size_t>(size), layout.format, error)) return false;
+            haveFormat = true;
+        } else if (isId(header, "data") && !haveData) {
+            const bool toEnd = !sized || (size == 0 && streaming);
+            const uint64_t held = fileEnd - std::min(fileEnd, body);
+            if (toEnd) size = held;
+            if (size > held) {
+                error = "truncated: the data chunk claims " + std::to_string(size) +
+                        " bytes, the file holds " + std::to_string(held);
+                return false;
+            }
+            layout.dataOffset = body;
+            dataBytes = size;
+            haveData = true;
+            if (toEnd) formEnd = std::min(formEnd, body); // nothing can follow it
+        } else if (!sized) {
+            break; // an unknown chunk of unknown size: nothing after it can be found
+        }
+        if (haveFormat && haveData) break;
+        const uint64_t next = body + size + (size & 1);
+        if (next < body) break;
+        at = next;
+    }
+    if (!haveFormat) {
+        error = "no format chunk (\"fmt \") in the WAV file";
+        return false;
+    }
+    if (!haveData) {
+        error = "no data chunk in the WAV file";
+        return false;
+    }
+    layout.frames = dataBytes / static_cast<uint64_t>(layout.format.blockAlign);
+    if (layout.frames == 0) {
+        error = "the file holds no samples";
+        return false;
+    }
+    return true;
+}
+
+bool openWavStream(WavStream& s, ByteReader& file, std::string& error) {
+    s.file = nullptr;
+    s.position = 0;
+    s.failed = false;
+    s.error.clear();
+    if (!walkWavChunks(file, s.layout, error)) return false;
+    s.buffer.assign(wavBlockBytes, 0);
+    s.file = &file;
+    return true;
+}
+
+void seekWavFrame(WavStream& s, uint64_t frame) {
+    s.position = std::min(frame, s.layout.frames);
+}
+
+size_t readWavFrames(WavStream& s, double* left, double* right, size_t n) {
+    if (!s.file || s.failed) return 0;
+    const size_t align = static_cast<size_t>(s.layout.format.blockAlign);
+    const size_t perRead = s.buffer.size() / align; // at least 128: a frame is at most 512 bytes
+    size_t done = 0;
+    while (done < n && s.position < s.layout.frames) {
+        const size_t want = static_cast<size_t>(
+            std::min<uint64_t>(std::min(n - done, perRead), s.layout.frames - s.position));
+        const size_t bytes = want * align;
+        const size_t got = s.file->readAt(s.layout.dataOffset + s.position * align, s.buffer.data(), bytes);
+        const size_t whole = got / align;
+        convertWavFrames(s.layout.format, s.buffer.data(), whole, left + done, right + done);
+        done += whole;
+        s.position += whole;
+        if (got < bytes) {
+            s.failed = true;
+            s.error =
+                s.file->failed ? "read error in the data chunk" : "the file ended inside its data chunk";
+            break;
+        }
+    }
+    return done;
+}
