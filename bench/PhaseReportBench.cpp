@@ -21,16 +21,16 @@ void realTime(benchmark::State& state, size_t frames) {
                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 
-std::vector<float> tone(size_t n, double hz, double phase) {
-    std::vector<float> v(n);
+std::vector<double> tone(size_t n, double hz, double phase) {
+    std::vector<double> v(n);
     for (size_t i = 0; i < n; ++i)
-        v[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * hz * static_cast<double>(i) / 44100.0 + phase));
+        v[i] = 0.5 * std::sin(2 * M_PI * hz * static_cast<double>(i) / 44100.0 + phase);
     return v;
 }
 
 // The sums alone, over one block.
 void BM_PhaseSums(benchmark::State& state) {
-    const std::vector<float> left = tone(block, 440, 0), right = tone(block, 440, 1);
+    const std::vector<double> left = tone(block, 440, 0), right = tone(block, 440, 1);
     for (auto _ : state) {
         PhaseSums sums;
         addFrames(sums, left.data(), right.data(), block);
@@ -51,16 +51,15 @@ void BM_PhaseReportBlock16(benchmark::State& state) {
     std::vector<uint8_t> data(block * 4);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<uint8_t>(i * 37 + (i >> 9));
-    StereoClip clip;
-    std::string error;
+    std::vector<double> left(block), right(block);
     PhaseWindowing windowing(44100);
     PhaseReport report;
     PhaseTimeline timeline(1800, 3600);
     std::vector<PhaseWindow> done;
     for (auto _ : state) {
-        decodeWavData(format, data.data(), data.size(), clip, error);
+        convertWavFrames(format, data.data(), block, left.data(), right.data());
         done.clear();
-        windowing.feed(clip.left.data(), clip.right.data(), clip.frames(), done);
+        windowing.feed(left.data(), right.data(), block, done);
         for (const PhaseWindow& w : done) {
             report.add(w);
             timeline.add(w);

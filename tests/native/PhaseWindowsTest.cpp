@@ -32,7 +32,7 @@ struct Noise {
 
 struct WindowCase {
     const char* what;
-    std::function<void(int, float&, float&)> sample;
+    std::function<void(int, double&, double&)> sample;
     double correlation; // nan: none
     double balanceDb;   // nan: no levels (then width and mono loss are none too)
     double width;
@@ -46,58 +46,59 @@ std::vector<WindowCase> windowCases() {
     const double half = 20 * std::log10(0.5);
     return {
         {"mono: a centre source",
-         [](int i, float& l, float& r) { l = r = static_cast<float>(0.5 * sine(i)); }, 1, 0, 0, 0, half,
+         [](int i, double& l, double& r) { l = r = static_cast<float>(0.5 * sine(i)); }, 1, 0, 0, 0, half,
          half},
         {"out of phase: the right inverted",
-         [](int i, float& l, float& r) {
+         [](int i, double& l, double& r) {
              l = static_cast<float>(0.5 * sine(i));
              r = -l;
          },
          -1, 0, phaseWidthLimit, -phaseDbLimit, half, half},
         {"out of phase at unequal levels",
-         [](int i, float& l, float& r) {
+         [](int i, double& l, double& r) {
              l = static_cast<float>(0.5 * sine(i));
              r = -0.5f * l;
          },
          -1, 20 * std::log10(2.0), 3.0, 20 * std::log10(1.0 / 3.0), half, 2 * half},
         {"independent noise on each side",
-         [noiseL, noiseR](int, float& l, float& r) {
+         [noiseL, noiseR](int, double& l, double& r) {
              l = static_cast<float>(noiseL->next());
              r = static_cast<float>(noiseR->next());
          },
          0, 0, 1, -3.01, 0, 0, 0.2},
         {"a pan towards the left",
-         [](int i, float& l, float& r) {
+         [](int i, double& l, double& r) {
              l = static_cast<float>(0.8 * sine(i));
              r = static_cast<float>(0.2 * sine(i));
          },
          1, 20 * std::log10(4.0), 0.6, 0, 20 * std::log10(0.8), 20 * std::log10(0.2)},
         {"one side silent: nothing to correlate, nothing cancels",
-         [](int i, float& l, float& r) {
+         [](int i, double& l, double& r) {
              l = static_cast<float>(0.5 * sine(i));
              r = 0;
          },
          0, phaseDbLimit, 1, 0, half, -phaseDbLimit},
-        {"DC on both sides: levels but no correlation", [](int, float& l, float& r) { l = r = 0.5f; }, nan, 0,
-         0, 0, half, half},
+        {"DC on both sides: levels but no correlation", [](int, double& l, double& r) { l = r = 0.5f; }, nan,
+         0, 0, 0, half, half},
         {"opposite DC offsets under silence are no passage",
-         [](int, float& l, float& r) {
+         [](int, double& l, double& r) {
              l = 0.01f;
              r = -0.01f;
          },
          nan, 0, phaseWidthLimit, -phaseDbLimit, -40, -40},
         {"a DC offset does not change a mono source's correlation",
-         [](int i, float& l, float& r) {
+         [](int i, double& l, double& r) {
              l = static_cast<float>(0.3 + 0.2 * sine(i));
              r = static_cast<float>(-0.3 + 0.2 * sine(i));
          },
          1, 0, std::sqrt(0.09 / 0.02), 20 * std::log10(std::sqrt(0.02 / 0.11)), 20 * std::log10(0.5),
          20 * std::log10(0.5)},
-        {"silence", [](int, float& l, float& r) { l = r = 0; }, nan, nan, 0, 0, -phaseDbLimit, -phaseDbLimit},
-        {"silence below 16-bit dither", [](int i, float& l, float& r) { l = r = (i % 2 ? 1e-6f : -1e-6f); },
+        {"silence", [](int, double& l, double& r) { l = r = 0; }, nan, nan, 0, 0, -phaseDbLimit,
+         -phaseDbLimit},
+        {"silence below 16-bit dither", [](int i, double& l, double& r) { l = r = (i % 2 ? 1e-6f : -1e-6f); },
          nan, nan, 0, 0, -phaseDbLimit, -phaseDbLimit, 1e-3},
         {"NaN and infinities count as zeros",
-         [](int i, float& l, float& r) {
+         [](int i, double& l, double& r) {
              l = r = static_cast<float>(0.5 * sine(i));
              if (i % 7 == 0) l = std::numeric_limits<float>::quiet_NaN();
              if (i % 11 == 0) r = std::numeric_limits<float>::infinity();
@@ -114,7 +115,7 @@ void expectNear(double want, double got, double tolerance, const std::string& wh
 
 TEST(PhaseMeasures, SyntheticWindows) {
     for (const WindowCase& c : windowCases()) {
-        std::vector<float> left(frames), right(frames);
+        std::vector<double> left(frames), right(frames);
         for (int i = 0; i < frames; ++i)
             c.sample(i, left[i], right[i]);
         PhaseSums sums;
@@ -162,7 +163,7 @@ TEST(PhaseMeasures, EmptySumsHaveNoMeasures) {
 }
 
 TEST(PhaseMeasures, SumsOfPartsEqualSumsOfTheWhole) {
-    std::vector<float> left(1000), right(1000);
+    std::vector<double> left(1000), right(1000);
     for (int i = 0; i < 1000; ++i) {
         left[i] = static_cast<float>(sine(i, 100));
         right[i] = static_cast<float>(sine(i, 130) * 0.5);
@@ -199,7 +200,7 @@ TEST(PhaseWindowing, WindowsAtExactTimes) {
     for (const WindowingCase& c : cases) {
         SCOPED_TRACE(c.what);
         PhaseWindowing windowing(c.rate);
-        std::vector<float> left(c.block, 0.25f), right(c.block, -0.25f);
+        std::vector<double> left(c.block, 0.25f), right(c.block, -0.25f);
         std::vector<PhaseWindow> done;
         for (int64_t fed = 0; fed < c.frames;) {
             const size_t n =

@@ -14,13 +14,13 @@ double levelDb(double amplitude) {
 }
 
 // Non-finite samples count as silence, as the decoder makes them.
-inline double finiteOrZero(float v) {
-    return std::isfinite(v) ? static_cast<double>(v) : 0.0;
+inline double finiteOrZero(double v) {
+    return std::isfinite(v) ? v : 0.0;
 }
 
 } // namespace
 
-void addFrames(PhaseSums& s, const float* left, const float* right, size_t n) {
+void addFrames(PhaseSums& s, const double* left, const double* right, size_t n) {
     double sl = 0, sr = 0, sll = 0, srr = 0, slr = 0, pl = s.peakL, pr = s.peakR;
     for (size_t i = 0; i < n; ++i) {
         const double l = finiteOrZero(left[i]), r = finiteOrZero(right[i]);
@@ -115,7 +115,7 @@ void PhaseWindowing::close(std::vector<PhaseWindow>& done) {
     sums_ = PhaseSums();
 }
 
-void PhaseWindowing::feed(const float* left, const float* right, size_t n, std::vector<PhaseWindow>& done) {
+void PhaseWindowing::feed(const double* left, const double* right, size_t n, std::vector<PhaseWindow>& done) {
     while (n > 0) {
         const int64_t room = end_ - framesSeen_;
         const size_t take = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(n)));

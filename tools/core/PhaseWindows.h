@@ -24,7 +24,7 @@ struct PhaseSums {
     double peakL = 0, peakR = 0; // largest magnitudes
 };
 
-void addFrames(PhaseSums& sums, const float* left, const float* right, size_t n);
+void addFrames(PhaseSums& sums, const double* left, const double* right, size_t n);
 void addSums(PhaseSums& into, const PhaseSums& more);
 
 struct PhaseMeasures {
@@ -57,7 +57,7 @@ class PhaseWindowing {
   public:
     explicit PhaseWindowing(double sampleRate);
     // Appends every window the frames complete to `done`.
-    void feed(const float* left, const float* right, size_t n, std::vector<PhaseWindow>& done);
+    void feed(const double* left, const double* right, size_t n, std::vector<PhaseWindow>& done);
     // The last, partial window (if it holds frames).
     void finish(std::vector<PhaseWindow>& done);
     double sampleRate() const { return rate_; }

@@ -88,7 +88,7 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     PhaseReport report(reportSettings);
     PhaseWindowing windowing(input.format().sampleRate);
     PhaseTimeline timeline(timelinePlotWidth(), input.seconds());
-    std::vector<float> left(readFrames), right(readFrames);
+    std::vector<double> left(readFrames), right(readFrames);
     std::vector<PhaseWindow> done;
     auto take = [&] {
         for (const PhaseWindow& w : done) {
