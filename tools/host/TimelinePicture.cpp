@@ -12,9 +12,9 @@
 namespace {
 
 // Rows of the picture, top to bottom.
-const int plotLeft = 96, plotRight = 24;
+const int plotLeft = timelinePlotLeft;
 const int titleTop = 8;
-const int bandTop = 40, bandHeight = 140;
+const int bandTop = timelineBandTop, bandHeight = timelineBandHeight;
 const int widthTop = 196, widthHeight = 56;
 const int balanceTop = 268, balanceHeight = 56;
 const int axisTop = 332;
@@ -27,7 +27,7 @@ const Gdiplus::ARGB silenceFill = 0xFF4A4A4A, curve = 0xFF101010, widthFill = 0x
 const Gdiplus::ARGB balanceFill = 0xFFC08AE0, passageMark = 0xFFE03020, passageShade = 0x40FF2010;
 
 int plotWidth() {
-    return timelineWidth - plotLeft - plotRight;
+    return timelinePlotWidth();
 }
 
 Gdiplus::ARGB argb(Rgb c) {
@@ -174,7 +174,7 @@ void drawTimeAxis(Canvas& c, const PhaseTimeline& t) {
 
 void drawLegend(Canvas& c) {
     // The colour scale, right-aligned under the axis label row.
-    const float w = 240, h = 10, x = static_cast<float>(timelineWidth - plotRight) - w, y = axisTop + 56.0f;
+    const float w = 240, h = 10, x = static_cast<float>(timelinePlotRight) - w, y = axisTop + 56.0f;
     for (int i = 0; i < static_cast<int>(w); ++i)
         c.fill(argb(correlationColour(1 - 2.0 * i / (w - 1))), x + i, y, 1, h);
     c.write("+1", x - 6, y + h / 2, 2, dimText);
@@ -184,10 +184,6 @@ void drawLegend(Canvas& c) {
 }
 
 } // namespace
-
-int timelinePlotWidth() {
-    return plotWidth();
-}
 
 bool writeTimelinePng(const PhaseTimeline& timeline, const PhaseReport& report, const std::string& title,
                       const std::string& path, std::string& error) {

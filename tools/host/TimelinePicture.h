@@ -10,8 +10,13 @@
 
 const int timelineWidth = 1920;
 const int timelineHeight = 400;
+// The plot's columns (time 0 at the left edge, the end at the right) and the correlation band.
+const int timelinePlotLeft = 96, timelinePlotRight = timelineWidth - 24;
+const int timelineBandTop = 40, timelineBandHeight = 140;
 // Pixels of the plot across: the most columns a PhaseTimeline for the picture needs.
-int timelinePlotWidth();
+inline int timelinePlotWidth() {
+    return timelinePlotRight - timelinePlotLeft;
+}
 
 // `title` heads the picture. False with a one-line reason.
 bool writeTimelinePng(const PhaseTimeline& timeline, const PhaseReport& report, const std::string& title,
