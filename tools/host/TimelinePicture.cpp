@@ -151,7 +151,7 @@ void drawWidthAndBalance(Canvas& c, const PhaseTimeline& t) {
 void drawPassages(Canvas& c, const PhaseTimeline& t, const std::vector<PhasePassage>& passages) {
     for (const PhasePassage& p : passages) {
         const float x0 = timeX(t, p.startSeconds);
-        const float w = std::max(2.0f, timeX(t, p.endSeconds) - x0);
+        const float w = std::max(3.0f, timeX(t, p.endSeconds) - x0); // a short one in a long file still shows
         c.fill(passageMark, x0, passageMarkTop, w, passageMarkHeight);
         c.fill(passageShade, x0, bandTop, w, balanceTop + balanceHeight - bandTop);
     }
@@ -167,9 +167,12 @@ void drawTimeAxis(Canvas& c, const PhaseTimeline& t) {
         const float x = timeX(t, s);
         c.line(0x30FFFFFF, 1.0f, x, bandTop, x, bottom);
         c.line(dimText, 1.0f, x, bottom, x, bottom + 6);
-        c.write(clockText(s, decimals), x, axisTop + 12.0f, k == 0 ? 0 : 1, dimText);
+        // The first and a last one at the very end stay inside the picture.
+        const int align = k == 0 ? 0 : x > timelinePlotRight - 30 ? 2 : 1;
+        c.write(clockText(s, decimals), x, axisTop + 12.0f, align, dimText);
     }
-    c.write("time (min:s)", plotLeft + plotWidth() / 2.0f, axisTop + 40.0f, 1, dimText);
+    c.write(t.totalSeconds() >= 3600 ? "time (h:min:s)" : "time (min:s)", plotLeft + plotWidth() / 2.0f,
+            axisTop + 40.0f, 1, dimText);
 }
 
 void drawLegend(Canvas& c) {
