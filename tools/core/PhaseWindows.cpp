@@ -1,6 +1,7 @@
 #include "tools/core/PhaseWindows.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -13,9 +14,10 @@ double levelDb(double amplitude) {
     return amplitude > 0 ? clampDb(20.0 * std::log10(amplitude)) : -phaseDbLimit;
 }
 
-// Non-finite samples count as silence, as the decoder makes them.
+// Non-finite samples, and any beyond the float range, count as silence, as the decoder makes
+// them; the sums of squares then stay finite.
 inline double finiteOrZero(double v) {
-    return std::isfinite(v) ? v : 0.0;
+    return std::fabs(v) <= FLT_MAX ? v : 0.0;
 }
 
 } // namespace

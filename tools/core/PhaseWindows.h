@@ -1,6 +1,7 @@
 // The phase measures of a recording, window by window: sums gathered in one pass over the
 // samples (full scale 1), turned into correlation, balance, width, peaks and mono loss.
-// Samples come as the WAV decoder gives them; a non-finite one still counts as 0 here.
+// Samples come as the WAV decoder gives them; a non-finite one, or one beyond the float range,
+// still counts as 0 here.
 #pragma once
 
 #include <cstddef>

@@ -72,7 +72,7 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     ReportInput input;
     if (!input.open(options.wavPath, error)) return fail(error);
     if (!makeFolders(settings.folder, error)) return fail(error);
-    std::printf("source   %s: %s, %s\n", options.wavPath.c_str(), describeWavFormat(input.format()).c_str(),
+    std::printf("report   %s: %s, %s\n", options.wavPath.c_str(), describeWavFormat(input.format()).c_str(),
                 clockText(input.seconds(), 1).c_str());
     std::fflush(stdout);
 
