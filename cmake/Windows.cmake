@@ -67,6 +67,14 @@ foreach(dir ${WINE_TEST_DIRS})
   set_tests_properties(wine_${group} PROPERTIES TIMEOUT 300)
 endforeach()
 
+# The two user commands from the shell, each in a Wine prefix of its own (exit 77: skipped).
+file(GLOB SCRIPT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/*.sh)
+foreach(script ${SCRIPT_TESTS})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME script_${name} COMMAND bash ${script})
+  set_tests_properties(script_${name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+endforeach()
+
 # The module must import only system DLLs and export exactly the three undecorated names.
 add_test(NAME module_exports_and_imports
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/check-module.sh $<TARGET_FILE:Lumivector>)

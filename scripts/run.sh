@@ -1,19 +1,45 @@
 #!/usr/bin/env bash
-# Builds the module and runs the scope host on it (under Wine on Linux). Arguments go to the host.
+# Builds the module and runs the scope host on it (under Wine on Linux). Arguments go to the host,
+# and path arguments are taken from the caller's folder: `run.sh --wav take.wav --snapshot out`
+# (or just `run.sh take.wav`) reads ./take.wav and writes ./out/*.png.
 # Without arguments: the four pictures, headless, into snapshots/; then, where a display exists
 # (DISPLAY is set), the live window on the demo signal until it is closed.
+# With --live: the live window with whatever else is asked, on the caller's DISPLAY.
 set -uo pipefail
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$repo_root"
-bash scripts/setup.sh || exit 1
-bash scripts/build.sh windows >/dev/null || exit 1
-host=build/windows/bin/lumivector-host.exe
+host=$repo_root/build/windows/bin/lumivector-host.exe
+
+live=0
+for a in "$@"; do [ "$a" = --live ] && live=1; done
+if [ $live = 1 ] && [ -z "${DISPLAY:-}" ]; then
+    echo "run.sh: --live needs a display, and DISPLAY is not set (without --live the host takes pictures)" >&2
+    exit 1
+fi
+
+bash "$repo_root/scripts/setup.sh" || exit 1
+[ -f "$host" ] || echo "run.sh: building the module and the host (the first time takes a minute or two)"
+build_log=$(mktemp)
+if ! bash "$repo_root/scripts/build.sh" windows >"$build_log" 2>&1; then
+    tail -n 40 "$build_log" >&2
+    rm -f "$build_log"
+    echo "run.sh: the build failed" >&2
+    exit 1
+fi
+rm -f "$build_log"
+
+# Wine reads names from the command line and the file system in the locale's encoding; names
+# are UTF-8 on any current system, also where no locale is set (the C locale would garble them).
+case "$(locale charmap 2>/dev/null)" in
+    UTF-8) ;;
+    *) export LC_ALL=C.UTF-8 ;;
+esac
 
 run_host() ( # LIVE(0|1) host arguments...
     export LUMI_WINE_LIVE=$1
     shift
-    source scripts/wine-env.sh
+    source "$repo_root/scripts/wine-env.sh"
     wine_start
+    # From the caller's folder: Wine gives the host that folder as its own, so relative names hold.
     wine "$host" "$@" | tr -d '\r'
     status=${PIPESTATUS[0]}
     wine_stop
@@ -21,7 +47,7 @@ run_host() ( # LIVE(0|1) host arguments...
 )
 
 if [ $# -gt 0 ]; then
-    run_host 0 "$@"
+    run_host $live "$@"
     exit $?
 fi
 run_host 0 || exit $?

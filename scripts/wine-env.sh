@@ -16,6 +16,7 @@ export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 wine_start() {
     if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/.lumivector-setup" ]; then
+        echo "wine: setting up the prefix $WINEPREFIX (once, about ten seconds)" >&2
         mkdir -p "$WINEPREFIX"
         wineboot -i </dev/null >/dev/null 2>&1 || true
         for reg in "${wine_setup_files[@]}"; do

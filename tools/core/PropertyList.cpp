@@ -1,11 +1,9 @@
 #include "tools/core/PropertyList.h"
+#include "tools/core/NumberText.h"
 #include "tools/core/TextMatch.h"
 
-#include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -34,22 +32,7 @@ std::string text(const std::vector<uint8_t>& b, size_t at) {
 }
 
 bool parseInteger(const std::string& s, int32_t& out) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(s.c_str(), &end, 10);
-    if (*end != 0 || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
-    out = static_cast<int32_t>(v);
-    return true;
-}
-
-bool parseNumber(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (*end != 0 || !std::isfinite(v)) return false;
-    out = v;
-    return true;
+    return parseWholeNumber(s, INT32_MIN, INT32_MAX, out);
 }
 
 std::string number(double v) {
@@ -69,6 +52,10 @@ std::string choiceList(const HostProperty& p) {
             out += "\"" + c.text + "\" (" + std::to_string(c.value) + ")";
     }
     return out;
+}
+
+std::string wholeRange(const HostProperty& p) {
+    return "a whole number from " + std::to_string(p.wholeLowest) + " to " + std::to_string(p.wholeHighest);
 }
 
 const HostProperty* findProperty(const std::string& key, const std::vector<HostProperty>& properties) {
@@ -91,10 +78,15 @@ bool parseValueFor(const HostProperty& p, const std::string& v, PropertyValue& o
                 out.integer = c.value;
                 return true;
             }
-        if (parseInteger(v, out.integer))
+        if (parseInteger(v, out.integer)) {
             for (const PropertyChoice& c : p.choices)
                 if (c.value == out.integer) return true;
-        error = p.name + " takes one of " + choiceList(p) + ", not '" + v + "'";
+            if (p.alsoWhole && out.integer >= p.wholeLowest && out.integer <= p.wholeHighest) return true;
+        }
+        error =
+            p.name + " takes " +
+            (p.alsoWhole ? wholeRange(p) + " (offered: " + choiceList(p) + ")" : "one of " + choiceList(p)) +
+            ", not '" + v + "'";
         return false;
     case switchConstraint:
         if (sameText(v, p.onText) || v == "1")
@@ -109,7 +101,7 @@ bool parseValueFor(const HostProperty& p, const std::string& v, PropertyValue& o
     case rangeConstraint: {
         const double lo = std::fmin(p.lower, p.upper), hi = std::fmax(p.lower, p.upper);
         double x;
-        if (!parseNumber(v, x) || x < lo || x > hi) {
+        if (!parseFiniteNumber(v, x) || x < lo || x > hi) {
             error = p.name + " takes a number from " + number(lo) + " to " + number(hi) + ", not '" + v + "'";
             return false;
         }
@@ -120,7 +112,7 @@ bool parseValueFor(const HostProperty& p, const std::string& v, PropertyValue& o
         return true;
     }
     default:
-        if (out.isDouble ? parseNumber(v, out.number) : parseInteger(v, out.integer)) return true;
+        if (out.isDouble ? parseFiniteNumber(v, out.number) : parseInteger(v, out.integer)) return true;
         error = p.name + " takes " + (out.isDouble ? "a number" : "a whole number") + ", not '" + v + "'";
         return false;
     }
@@ -205,7 +197,7 @@ std::string describeProperty(const HostProperty& p) {
     std::string line = p.name + " (" + std::to_string(p.index) + "): ";
     switch (p.constraint) {
     case choiceConstraint:
-        return line + "one of " + choiceList(p);
+        return line + "one of " + choiceList(p) + (p.alsoWhole ? "; or " + wholeRange(p) : "");
     case switchConstraint:
         return line + p.onText + " or " + p.offText;
     case rangeConstraint:

@@ -35,6 +35,10 @@ struct HostProperty {
     double lower = 0.0, upper = 0.0;     // rangeConstraint
     std::string onText, offText;         // switchConstraint: on is 1, off is 0 for this host
     std::vector<PropertyChoice> choices; // choiceConstraint, in the effect's order
+    // Whole numbers the effect takes beyond its offered choices (the records cannot say so;
+    // the host knows it of its effect).
+    bool alsoWhole = false;
+    int32_t wholeLowest = 0, wholeHighest = 0;
 };
 
 // False with a reason for a payload too short for what it claims.
@@ -49,8 +53,9 @@ struct PropertyValue {
 };
 
 // "Samples=2048", "Chart Type=Polar Circular", "Smooth=0.3", "Normalize=OFF", "0=2048": the
-// property by name (any letter case) or by index; choices by their text or their value,
-// switches by their texts or 1 and 0, ranges as a number within the range. False with a
+// property by name (any letter case) or by index; choices by their text or their value (or a
+// whole number in the property's extra range), switches by their texts or 1 and 0, ranges as a
+// number within the range. False with a
 // one-line reason naming what would be accepted.
 bool parsePropertyAssignment(const std::string& text, const std::vector<HostProperty>& properties,
                              PropertyValue& value, std::string& error);

@@ -2,6 +2,9 @@
 // audio, headless (pictures of the four charts) or live (the window on a display).
 #include <windows.h>
 
+#include <psapi.h>
+#include <shellapi.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "tools/host/SlotTour.h"
 #include "tools/host/SnapshotRun.h"
 #include "tools/hostlib/AudioFeeder.h"
+#include "tools/hostlib/ConsoleText.h"
 #include "tools/hostlib/EffectModule.h"
 #include "tools/hostlib/HostCallbacks.h"
 #include "tools/hostlib/HostPaths.h"
@@ -26,8 +30,48 @@ const int exitFailed = 1;
 const int exitUsage = 2;
 
 int fail(const std::string& message, int code = exitFailed) {
-    std::fprintf(stderr, "lumivector-host: %s\n", message.c_str());
+    printText(stderr, "lumivector-host: %s\n", message.c_str());
     return code;
+}
+
+// The arguments as the wide command line has them, in UTF-8: any name the user typed.
+std::vector<std::string> commandArguments() {
+    std::vector<std::string> args;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide) return args;
+    for (int i = 1; i < count; ++i)
+        args.push_back(narrow(wide[i]));
+    LocalFree(wide);
+    return args;
+}
+
+// The version block of the module file, read without running it: "1.0.0.0".
+bool moduleVersion(const std::string& path, std::string& version, std::string& error) {
+    HMODULE data = LoadLibraryExW(widen(path).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!data) {
+        error = "cannot read " + path + ": " + hostlib::lastErrorText(GetLastError(), path);
+        return false;
+    }
+    bool found = false;
+    HRSRC info = FindResourceW(data, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16)); // RT_VERSION
+    HGLOBAL block = info ? LoadResource(data, info) : nullptr;
+    const uint8_t* bytes = block ? static_cast<const uint8_t*>(LockResource(block)) : nullptr;
+    const DWORD size = info ? SizeofResource(data, info) : 0;
+    // VS_FIXEDFILEINFO starts with its signature, 4-byte aligned after the block's key.
+    for (DWORD at = 0; bytes && at + 52 <= size; at += 4) {
+        const VS_FIXEDFILEINFO* fixed = reinterpret_cast<const VS_FIXEDFILEINFO*>(bytes + at);
+        if (fixed->dwSignature != 0xFEEF04BD) continue;
+        version = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                  std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                  std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
+                  std::to_string(LOWORD(fixed->dwFileVersionLS));
+        found = true;
+        break;
+    }
+    FreeLibrary(data);
+    if (!found) error = path + " has no version block";
+    return found;
 }
 
 void printCallbacks(const hostlib::HostCallbacks& callbacks, std::FILE* out) {
@@ -47,7 +91,7 @@ int runTour(const HostOptions& options) {
     DefaultProps props;
     props.hostWord = 0;
     module.defProps(name, &code, &props);
-    std::printf("module   %s\n", options.modulePath.c_str());
+    printText(stdout, "module   %s\n", fullPath(options.modulePath).c_str());
     std::printf("effect   \"%s\", code %d\n", name, code);
     std::printf("defaults %d %d (host word %d) %d %d\n", props.inputs, props.outputs, props.hostWord,
                 props.word12, props.word16);
@@ -81,13 +125,17 @@ void printSummary(HostSession& s, const AudioFeeder& f, double rate) {
     if (f.resyncs.load()) std::printf(", %lld schedule restarts", static_cast<long long>(f.resyncs.load()));
     if (f.passThroughErrors.load())
         std::printf(", %lld blocks NOT passed through", static_cast<long long>(f.passThroughErrors.load()));
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof memory;
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory))
+        std::printf(", peak memory %.1f MB", memory.PeakWorkingSetSize / (1024.0 * 1024.0));
     std::printf("\n");
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int main() {
+    const std::vector<std::string> args = commandArguments();
     HostOptions options;
     std::string error;
     if (!parseHostOptions(args, options, error)) return fail(error, exitUsage);
@@ -96,6 +144,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.mode == tourMode) return runTour(options);
+    if (options.mode == versionMode) {
+        std::string version;
+        if (!moduleVersion(options.modulePath, version, error)) return fail(error);
+        printText(stdout, "Lumivector %s (%s), with its scope host\n", version.c_str(),
+                  fullPath(options.modulePath).c_str());
+        return 0;
+    }
     PhaseReportRun report;
     if (!options.report.folder.empty())
         if (const int failed = runPhaseReport(options, report)) return failed;
@@ -108,9 +163,12 @@ int main(int argc, char** argv) {
             if (!openWavFile(options.wavPath, wav, error)) return fail(error);
             const WavLayout& layout = wav.stream.layout;
             feeder.source = wavSource(wav.stream);
-            std::printf("source   %s: %s, %.1f s, looped\n", options.wavPath.c_str(),
-                        describeWavFormat(layout.format).c_str(),
-                        layout.frames / static_cast<double>(layout.format.sampleRate));
+            const char* container = layout.container == wavRf64   ? " (RF64)"
+                                    : layout.container == wavBw64 ? " (BW64)"
+                                                                  : "";
+            printText(stdout, "source   %s: %s%s, %.1f s, looped\n", fullPath(options.wavPath).c_str(),
+                      describeWavFormat(layout.format).c_str(), container,
+                      layout.frames / static_cast<double>(layout.format.sampleRate));
         } else {
             feeder.source = signalSource(options.signal, options.signalRate);
             std::printf("source   signal %s at %.0f Hz: %s\n", signalName(options.signal), options.signalRate,
@@ -123,9 +181,14 @@ int main(int argc, char** argv) {
         closeSession(session);
         return fail(error);
     }
-    std::printf("effect   \"%s\" from %s, blocks of %d, %s samples\n", session.effectName,
-                fullPath(options.modulePath).c_str(), options.blockLength,
-                options.sampleFormat == 2 ? "32-bit" : "16-bit");
+    printText(stdout, "effect   \"%s\" from %s, blocks of %d, %s samples\n", session.effectName,
+              fullPath(options.modulePath).c_str(), options.blockLength,
+              options.sampleFormat == 2 ? "32-bit" : "16-bit");
+    if (options.pictureWidth > 0 &&
+        !sizeForPictures(session.window, options.pictureWidth, options.pictureHeight, error)) {
+        closeSession(session);
+        return fail(error, exitUsage);
+    }
     if (!applySettings(session, options.settings, error)) {
         closeSession(session);
         return fail(error, exitUsage);
@@ -147,5 +210,9 @@ int main(int argc, char** argv) {
     if (options.mode != listPropertiesMode) printSummary(session, feeder, sourceRate(feeder.source));
     closeSession(session);
     printReportSummary(report, stdout);
+    if (wav.stream.failed) {
+        fail(options.wavPath + ": " + wav.stream.error + "; silence was played after it");
+        result = exitFailed;
+    }
     return result;
 }

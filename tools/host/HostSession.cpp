@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "effect/core/SettingsRules.h"
 #include "host/HostCallback.h"
+#include "tools/core/TextMatch.h"
 #include "tools/hostlib/AudioFeeder.h"
 #include "tools/hostlib/SlotCall.h"
 
@@ -128,6 +130,12 @@ bool openSession(HostSession& s, const HostOptions& options, std::string& error)
         if (!decodeProperty(payload, p, error)) {
             error = "the effect registered an unreadable property: " + error;
             return false;
+        }
+        // Its list offers seven counts; setParameter takes any count the effect can hold.
+        if (sameText(p.name, "Samples") && p.constraint == choiceConstraint) {
+            p.alsoWhole = true;
+            p.wholeLowest = 1;
+            p.wholeHighest = maxSampleCount;
         }
         s.properties.push_back(p);
     }

@@ -1,27 +1,40 @@
 #include "tools/host/Options.h"
 
-#include <windows.h>
-
-#include <cmath>
-#include <cstdlib>
+#include "tools/core/NumberText.h"
+#include "tools/core/WavDecode.h"
+#include "tools/hostlib/HostPaths.h"
 
 namespace {
 
-bool parseInt(const std::string& text, int& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != 0 || v < -2147483647L || v > 2147483647L) return false;
-    out = static_cast<int>(v);
+// Far beyond any display; keeps the window's arithmetic small.
+const int maxPictureSide = 8192;
+
+bool parseSeconds(const std::string& text, double& out) {
+    double v = 0.0;
+    if (!parseFiniteNumber(text, v) || v < 0.0) return false;
+    out = v;
     return true;
 }
 
-bool parseSeconds(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (*end != 0 || !std::isfinite(v) || v < 0.0) return false;
-    out = v;
+// "800x600" (or "800X600").
+bool parseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int32_t w = 0, h = 0;
+    if (!parseWholeNumber(text.substr(0, x), 1, maxPictureSide, w) ||
+        !parseWholeNumber(text.substr(x + 1), 1, maxPictureSide, h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+// A name that can start a file name: not empty, no folder separators or reserved characters.
+bool usablePrefix(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c < 32 || std::string("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string::npos)
+            return false;
     return true;
 }
 
@@ -36,29 +49,23 @@ std::string signalNames() {
 
 } // namespace
 
-std::string defaultModulePath() {
-    char path[MAX_PATH] = {0};
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path, n);
-    size_t slash = dir.find_last_of("\\/");
-    dir = slash == std::string::npos ? std::string() : dir.substr(0, slash + 1);
-    return dir + "Lumivector.dll";
-}
-
 std::string hostUsage() {
     std::string text =
-        "usage: lumivector-host [options]\n"
+        "usage: lumivector-host [options] [FILE.wav]\n"
         "Loads the effect module, feeds it audio in real time on its own thread and shows its charts.\n"
         "\n"
         "What it does:\n"
         "  (default)           headless: plays the source, shows each of the four charts in turn and\n"
-        "                      writes one PNG per chart into --snapshot's folder, then exits (0 when all\n"
-        "                      four pictures were written). Chart k is pictured with the source played\n"
-        "                      from 4*k seconds on, so the demo puts a different signal on each chart.\n"
+        "                      writes one PNG per chart into --snapshot's folder, printing each path,\n"
+        "                      then exits (0 when all four pictures were written). A WAV file is\n"
+        "                      pictured at its start (or --at) on all four charts; a test signal\n"
+        "                      from 4*k seconds on for chart k, so the demo puts a different signal\n"
+        "                      on each chart.\n"
         "  --live              a display exists: show the window and run until it is closed (or Ctrl+C,\n"
         "                      or --seconds). Never combine with --snapshot.\n"
         "  --list-properties   print the effect's properties (after any --set) and exit\n"
         "  --tour              call every slot of the effect once and print the answers\n"
+        "  --version           print the module's version and exit\n"
         "\n"
         "Source (one of):\n"
         "  --signal NAME       a built-in test signal (default demo):\n";
@@ -68,30 +75,39 @@ std::string hostUsage() {
         text += "                        " + name + std::string(11 - name.size(), ' ') +
                 signalDescription(s) + "\n";
     }
-    text +=
-        "  --wav FILE          a WAV file (PCM 8/16/24/32-bit or float, any rate, mono or more channels),\n"
-        "                      played in a loop at its own rate\n"
-        "  --rate HZ           sample rate of the test signals (default 44100)\n"
-        "\n"
-        "Effect settings (set through setParameter, as a host restoring a project does):\n"
-        "  --set NAME=VALUE    e.g. --set Samples=2048 --set \"Chart Type=Polar Circular\"\n"
-        "                      --set Smooth=0.3 --set Normalize=OFF, or by index: --set 0=2048\n"
-        "\n"
-        "Host:\n"
-        "  --snapshot DIR      where headless pictures go (default: snapshots, made if missing)\n"
-        "  --seconds S         with --live: stop after S seconds (default: run until closed)\n"
-        "  --module PATH       the effect module to load (default: Lumivector.dll beside this program)\n"
-        "  --block-length N    samples per block the host announces and feeds (default 512)\n"
-        "  --sample-format F   16 or 32: the integer scale the host feeds (default 16)\n"
-        "  --verbose           print the host callbacks as they arrive (settingChanged with the new\n"
-        "                      value); display brackets are counted, not printed\n"
-        "  --help              this text\n";
+    text += "  --wav FILE          a WAV file (PCM 8/16/24/32-bit or float; RIFF, RF64 or BW64; 1000 to\n"
+            "                      768000 Hz; mono or more channels; any length, streamed from the disk),\n"
+            "                      played in a loop at its own rate. A lone FILE argument means --wav FILE.\n"
+            "  --rate HZ           sample rate of the test signals, 1000 to 768000 (default 44100)\n"
+            "\n"
+            "Effect settings (set through setParameter, as a host restoring a project does):\n"
+            "  --set NAME=VALUE    e.g. --set Samples=2048 --set \"Chart Type=Polar Circular\"\n"
+            "                      --set Smooth=0.3 --set Normalize=OFF, or by index: --set 0=2048.\n"
+            "                      Samples: the listed 8192, 4096, 2048, 1024, 512, 256, 128, or any whole\n"
+            "                      number from 1 to 32768; --list-properties shows every choice.\n"
+            "\n"
+            "Pictures (the headless run):\n"
+            "  --snapshot DIR      where they go (default: snapshots, made if missing)\n"
+            "  --at SECONDS        picture all four charts at this moment of the source\n"
+            "  --name PREFIX       name them PREFIX-lissajous-left-right.png and so on\n"
+            "  --size WxH          the size of each picture in pixels (the window's client area); at\n"
+            "                      least what the effect's smallest window holds\n"
+            "\n"
+            "Host:\n"
+            "  --seconds S         with --live: stop after S seconds (default: run until closed)\n"
+            "  --module PATH       the effect module to load (default: Lumivector.dll beside this program)\n"
+            "  --block-length N    samples per block the host announces and feeds, 1 to 65536 (default 512)\n"
+            "  --sample-format F   16 or 32: the integer scale the host feeds (default 16)\n"
+            "  --verbose           print the host callbacks as they arrive (settingChanged with the new\n"
+            "                      value); display brackets are counted, not printed\n"
+            "  --help              this text\n";
     return text + reportUsage();
 }
 
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error) {
-    bool snapshotGiven = false, secondsGiven = false, signalGiven = false;
+    bool snapshotGiven = false, secondsGiven = false, signalGiven = false, pictureGiven = false;
     int modes = 0;
+    std::string pictureOption;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -107,20 +123,17 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
             options.help = true;
         } else if (a == "--module") {
             if (!value(options.modulePath)) return false;
-        } else if (a == "--tour") {
-            options.mode = tourMode;
-            ++modes;
-        } else if (a == "--live") {
-            options.mode = liveMode;
-            ++modes;
-        } else if (a == "--list-properties") {
-            options.mode = listPropertiesMode;
+        } else if (a == "--tour" || a == "--live" || a == "--list-properties" || a == "--version") {
+            options.mode = a == "--tour"              ? tourMode
+                           : a == "--live"            ? liveMode
+                           : a == "--list-properties" ? listPropertiesMode
+                                                      : versionMode;
             ++modes;
         } else if (a == "--verbose" || a == "-v") {
             options.verbose = true;
         } else if (a == "--block-length") {
             if (!value(v)) return false;
-            if (!parseInt(v, options.blockLength) || options.blockLength < 1 || options.blockLength > 65536) {
+            if (!parseWholeNumber(v, 1, 65536, options.blockLength)) {
                 error = "--block-length takes a whole number from 1 to 65536, not '" + v + "'";
                 return false;
             }
@@ -141,17 +154,27 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                 return false;
             }
             signalGiven = true;
-        } else if (a == "--wav") {
-            if (!value(options.wavPath)) return false;
-            if (options.wavPath.empty()) {
+        } else if (a == "--wav" || (!a.empty() && a[0] != '-')) {
+            if (a != "--wav")
+                v = a;
+            else if (!value(v))
+                return false;
+            if (v.empty()) {
                 error = "--wav needs a file name";
                 return false;
             }
+            if (!options.wavPath.empty()) {
+                error = "one WAV file at a time, not '" + options.wavPath + "' and '" + v + "'";
+                return false;
+            }
+            options.wavPath = v;
         } else if (a == "--rate") {
             if (!value(v)) return false;
-            int rate = 0;
-            if (!parseInt(v, rate) || rate < 1000 || rate > 768000) {
-                error = "--rate takes a whole number of Hz from 1000 to 768000, not '" + v + "'";
+            int32_t rate = 0;
+            if (!parseWholeNumber(v, static_cast<int32_t>(wavMinSampleRate),
+                                  static_cast<int32_t>(wavMaxSampleRate), rate)) {
+                error = "--rate takes a whole number of Hz from " + std::to_string(wavMinSampleRate) +
+                        " to " + std::to_string(wavMaxSampleRate) + ", not '" + v + "'";
                 return false;
             }
             options.signalRate = rate;
@@ -165,6 +188,34 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                 return false;
             }
             snapshotGiven = true;
+        } else if (a == "--at") {
+            if (!value(v)) return false;
+            if (!parseSeconds(v, options.at)) {
+                error = "--at takes a number of seconds from 0 on, not '" + v + "'";
+                return false;
+            }
+            pictureGiven = true;
+            pictureOption = a;
+        } else if (a == "--name") {
+            if (!value(v)) return false;
+            if (!usablePrefix(v)) {
+                error =
+                    "--name takes the start of a file name (no folders, none of \\ / : * ? \" < > |), not '" +
+                    v + "'";
+                return false;
+            }
+            options.namePrefix = v;
+            pictureGiven = true;
+            pictureOption = a;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            if (!parseSize(v, options.pictureWidth, options.pictureHeight)) {
+                error = "--size takes WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(maxPictureSide) +
+                        ", not '" + v + "'";
+                return false;
+            }
+            pictureGiven = true;
+            pictureOption = a;
         } else if (a == "--seconds") {
             if (!value(v)) return false;
             if (!parseSeconds(v, options.seconds)) {
@@ -181,11 +232,16 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
     }
     if (options.help) return true;
     if (modes > 1) {
-        error = "--live, --tour and --list-properties exclude each other";
+        error = "--live, --tour, --list-properties and --version exclude each other";
         return false;
     }
     if (snapshotGiven && options.mode != headlessMode) {
         error = "--snapshot is for the headless run; it cannot go with --live, --tour or --list-properties";
+        return false;
+    }
+    if (pictureGiven && options.mode != headlessMode) {
+        error = pictureOption + " is for the headless run's pictures; it cannot go with --live, --tour or "
+                                "--list-properties";
         return false;
     }
     if (secondsGiven && options.mode != liveMode) {
@@ -197,6 +253,6 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
         return false;
     }
     if (!checkReportOptions(options, snapshotGiven, error)) return false;
-    if (options.modulePath.empty()) options.modulePath = defaultModulePath();
+    if (options.modulePath.empty()) options.modulePath = besideProgram("Lumivector.dll");
     return true;
 }

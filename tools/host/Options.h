@@ -12,10 +12,11 @@ enum HostMode {
     liveMode,           // show the window and run until it is closed
     tourMode,           // call every slot once and print what comes back
     listPropertiesMode, // print the four properties and exit
+    versionMode,        // print the module's version and exit
 };
 
 struct HostOptions {
-    std::string modulePath; // default: Lumivector.dll beside the host
+    std::string modulePath; // default: Lumivector.dll beside the host; paths are UTF-8
     HostMode mode = headlessMode;
     bool verbose = false;
     bool help = false;
@@ -26,6 +27,10 @@ struct HostOptions {
     double signalRate = 44100.0;
     std::vector<std::string> settings; // --set NAME=VALUE, in order
     std::string snapshotDir = "snapshots";
+    std::string namePrefix; // --name: the pictures are <prefix>-<chart>.png
+    double at = -1.0;       // --at: every chart at this moment; below 0 the default moments
+    int pictureWidth = 0;   // --size: the client area pictured; 0 keeps the window's size
+    int pictureHeight = 0;
     double seconds = 0.0; // live mode: stop after this long; 0 runs until the window closes
     ReportOptions report;
 };
@@ -33,4 +38,3 @@ struct HostOptions {
 // false with a one-line message for an unknown, malformed or contradictory argument.
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error);
 std::string hostUsage();
-std::string defaultModulePath();

@@ -9,9 +9,6 @@ struct ReportOptions {
     std::string folder; // empty: no report
     double threshold = -0.3;
     double minSeconds = 0.5;
-    // Where the four charts are taken and how their files begin; set by the report itself.
-    double chartsAt = -1;
-    std::string chartPrefix;
 };
 
 struct HostOptions;

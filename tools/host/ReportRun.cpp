@@ -11,6 +11,7 @@
 #include "tools/core/PhaseWindows.h"
 #include "tools/host/ReportInput.h"
 #include "tools/host/TimelinePicture.h"
+#include "tools/hostlib/ConsoleText.h"
 #include "tools/hostlib/HostPaths.h"
 #include "tools/hostlib/Snapshot.h"
 
@@ -20,7 +21,7 @@ const size_t readFrames = 65536;
 const double progressSeconds = 0.25;
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "lumivector-host: %s\n", message.c_str());
+    printText(stderr, "lumivector-host: %s\n", message.c_str());
     return 1;
 }
 
@@ -60,7 +61,7 @@ double now() {
 
 std::string chartPrefix(double seconds) {
     char text[64];
-    std::snprintf(text, sizeof text, "at-%.1fs-", seconds);
+    std::snprintf(text, sizeof text, "at-%.1fs", seconds);
     return text;
 }
 
@@ -72,8 +73,8 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     ReportInput input;
     if (!input.open(options.wavPath, error)) return fail(error);
     if (!makeFolders(settings.folder, error)) return fail(error);
-    std::printf("report   %s: %s, %s\n", options.wavPath.c_str(), describeWavFormat(input.format()).c_str(),
-                clockText(input.seconds(), 1).c_str());
+    printText(stdout, "report   %s: %s, %s\n", fullPath(options.wavPath).c_str(),
+              describeWavFormat(input.format()).c_str(), clockText(input.seconds(), 1).c_str());
     std::fflush(stdout);
 
     const std::string csvPath = inFolder(settings.folder, "phase-report.csv");
@@ -146,12 +147,16 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
         if (!writeTimelinePng(timeline, report, run.summary[0], pngPath, error)) return fail(error);
     }
     for (const std::string* path : {&csvPath, &jsonPath, &pngPath})
-        std::printf("wrote %s\n", fullPath(*path).c_str());
+        printText(stdout, "wrote %s\n", fullPath(*path).c_str());
     std::fflush(stdout);
 
     // 3. The charts: at the worst passage's middle, or the loudest moment.
-    options.report.chartsAt = moment.seconds;
-    options.report.chartPrefix = chartPrefix(moment.seconds);
+    if (options.at < 0) {
+        options.at = moment.seconds;
+    } else {
+        run.summary.back() = "charts at " + clockText(options.at, 1) + ", as asked";
+    }
+    if (options.namePrefix.empty()) options.namePrefix = chartPrefix(options.at);
     options.snapshotDir = settings.folder;
     run.ran = true;
     return 0;
@@ -160,5 +165,5 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
 void printReportSummary(const PhaseReportRun& run, std::FILE* out) {
     if (!run.ran) return;
     for (const std::string& line : run.summary)
-        std::fprintf(out, "%s\n", line.c_str());
+        printText(out, "%s\n", line.c_str());
 }

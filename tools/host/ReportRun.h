@@ -14,7 +14,8 @@ struct PhaseReportRun {
     std::vector<std::string> summary; // printed at the very end
 };
 
-// 0 when the three files were written, 1 otherwise (with a one-line reason on stderr). Sets
-// options.report.chartsAt and chartPrefix for the headless run that pictures the charts.
+// 0 when the three files were written, 1 otherwise (with a one-line reason on stderr). Points
+// the headless run that follows at the moment to picture (options.at, unless the user gave
+// one) under that moment's name (options.namePrefix, likewise), into the report's folder.
 int runPhaseReport(HostOptions& options, PhaseReportRun& run);
 void printReportSummary(const PhaseReportRun& run, std::FILE* out);

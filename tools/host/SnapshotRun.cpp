@@ -3,16 +3,18 @@
 #include <cstdio>
 
 #include "effect/core/ChartType.h"
+#include "effect/core/PanelGeometry.h"
 #include "effect/core/PropertyRecords.h"
 #include "tools/core/TestSignals.h"
 #include "tools/host/MessagePump.h"
+#include "tools/hostlib/ConsoleText.h"
 #include "tools/hostlib/HostPaths.h"
 #include "tools/hostlib/SlotCall.h"
 #include "tools/hostlib/Snapshot.h"
 
 namespace {
 
-std::string joinPath(const std::string& folder, const char* file) {
+std::string joinPath(const std::string& folder, const std::string& file) {
     const char last = folder.empty() ? '\\' : folder[folder.size() - 1];
     return folder + (last == '\\' || last == '/' ? "" : "\\") + file;
 }
@@ -37,7 +39,56 @@ bool waitForRefreshes(HostSession& s, std::string& error) {
     return false;
 }
 
+// Audio fed before a moment: enough pictures of the current sample count for the smoothing to
+// forget what came before (0.6 to the 10th is 0.6 %): a second at least, half a minute at most.
+double leadSecondsFor(HostSession& s, double rate) {
+    int32_t samples = 0;
+    if (hostlib::callSlot<int32_t>(s.effect, hostlib::slotGetParameter, static_cast<int32_t>(samplesProperty),
+                                   static_cast<void*>(&samples)) != 1 ||
+        samples < 1 || rate <= 0)
+        return minimumLeadSeconds;
+    const double pictures = 10.0 * samples / rate;
+    return pictures < minimumLeadSeconds   ? minimumLeadSeconds
+           : pictures > maximumLeadSeconds ? maximumLeadSeconds
+                                           : pictures;
+}
+
+// Waits until the feeder has fed up to the asked moment.
+bool waitForHold(AudioFeeder& feeder, double seconds, std::string& error) {
+    const DWORD timeout = static_cast<DWORD>((seconds + 5.0) * 1000.0);
+    const PumpResult r = pumpUntil([&] { return feeder.holding.load(); }, timeout);
+    if (r == pumpDone) return true;
+    error = r == pumpQuit ? "stopped before the pictures were taken"
+                          : "the audio thread did not reach the moment";
+    return false;
+}
+
 } // namespace
+
+std::string pictureFileName(const std::string& prefix, int chartType) {
+    return prefix.empty() ? std::string(chartFileName(chartType)) : prefix + "-" + chartFileName(chartType);
+}
+
+SIZE windowSizeForClient(HWND window, int width, int height) {
+    RECT r = {0, 0, width, height};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE)));
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+bool sizeForPictures(HWND window, int width, int height, std::string& error) {
+    const SIZE outer = windowSizeForClient(window, width, height);
+    if (outer.cx < minPanelWidth || outer.cy < minPanelHeight) {
+        const SIZE frame = windowSizeForClient(window, 0, 0);
+        error = "--size " + std::to_string(width) + "x" + std::to_string(height) +
+                " is smaller than the effect's window can be (at least " +
+                std::to_string(minPanelWidth - frame.cx) + "x" + std::to_string(minPanelHeight - frame.cy) +
+                ")";
+        return false;
+    }
+    SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
 
 const char* chartFileName(int chartType) {
     switch (chartType) {
@@ -62,29 +113,37 @@ int runHeadless(HostSession& s, AudioFeeder& feeder, const HostOptions& options)
         return 1;
     }
     if (!makeFolders(options.snapshotDir, error) || !startPlayback(s, feeder, error)) {
-        std::fprintf(stderr, "lumivector-host: %s\n", error.c_str());
+        printText(stderr, "lumivector-host: %s\n", error.c_str());
         return 1;
     }
     int written = 0;
-    for (int32_t chart = 0; chart < chartTypeCount; ++chart) {
-        // Chart k sees the source from 4k s on: with the demo, its k-th part.
-        const double at = options.report.chartsAt;
-        seekFeeding(feeder, at >= 0 ? at : chart * demoPartSeconds);
+    if (options.at >= 0.0) {
+        // The scope as it shows when playback reaches the moment: fed up to it, then held while
+        // each chart shows the same pictures.
+        const double lead = leadSecondsFor(s, sourceRate(feeder.source));
+        seekFeedingAndHold(feeder, options.at - lead, options.at);
+        if (!waitForHold(feeder, lead, error)) written = -1;
+    }
+    for (int32_t chart = 0; written >= 0 && chart < chartTypeCount; ++chart) {
         hostlib::callSlot<void>(s.effect, hostlib::slotSetParameter, static_cast<int32_t>(chartTypeProperty),
                                 static_cast<void*>(&chart), 0);
+        if (options.at < 0.0) {
+            // A file from its start; a test signal from 4k s on for chart k: the demo's k-th part.
+            seekFeeding(feeder, options.wavPath.empty() ? chart * demoPartSeconds : 0.0);
+        }
         if (!waitForRefreshes(s, error)) break;
         RedrawWindow(s.window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        const std::string path =
-            joinPath(options.snapshotDir, (options.report.chartPrefix + chartFileName(chart)).c_str());
+        const std::string path = joinPath(options.snapshotDir, pictureFileName(options.namePrefix, chart));
         int w = 0, h = 0;
         if (!saveClientPng(s.window, path, w, h, error)) break;
-        std::printf("wrote %s (%dx%d, %s)\n", fullPath(path).c_str(), w, h, chartTypeName(chart));
+        printText(stdout, "wrote %s (%dx%d, %s)\n", fullPath(path).c_str(), w, h, chartTypeName(chart));
         std::fflush(stdout);
         ++written;
     }
     stopPlayback(s, feeder);
     if (written < chartTypeCount) {
-        std::fprintf(stderr, "lumivector-host: %s\n", error.c_str());
+        if (error.empty()) error = "the pictures were not all taken";
+        printText(stderr, "lumivector-host: %s\n", error.c_str());
         return 1;
     }
     return 0;

@@ -11,8 +11,19 @@ const int refreshesPerChart = 3;
 const unsigned minimumChartMs = 500;
 const unsigned chartTimeoutMs = 5000;
 
-// The picture of chart k is `<snapshotDir>/<chartFileName(k)>`.
+// Audio fed at least before an --at moment, so that the smoothed picture has settled.
+const double minimumLeadSeconds = 1.0;
+const double maximumLeadSeconds = 30.0;
+
+// The picture of chart k is `<snapshotDir>/<chartFileName(k)>`, or with --name P
+// `<snapshotDir>/P-<chartFileName(k)>`.
 const char* chartFileName(int chartType);
+std::string pictureFileName(const std::string& prefix, int chartType);
+
+// The window size whose client area is width x height, for the effect's window.
+SIZE windowSizeForClient(HWND window, int width, int height);
+// Sizes the window for the pictures; false with a reason below the effect's minimum window.
+bool sizeForPictures(HWND window, int width, int height, std::string& error);
 
 // 0 when all four pictures were written, 1 otherwise (with a one-line reason on stderr).
 int runHeadless(HostSession& session, AudioFeeder& feeder, const HostOptions& options);

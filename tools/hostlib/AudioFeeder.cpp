@@ -5,6 +5,7 @@
 #include <mmsystem.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -38,6 +39,13 @@ void feedLoop(AudioFeeder* f) {
     const Clock::time_point origin = Clock::now();
     BlockPacer pacer = startPacer(n, sourceRate(f->source), 0.0);
     while (f->running.load()) {
+        if (f->holding.load()) {
+            // Held: nap, and keep the schedule at now so that resuming is no lag.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const int64_t resyncs = pacer.resyncs;
+            pacer = startPacer(n, sourceRate(f->source), secondsSince(origin));
+            pacer.resyncs = resyncs;
+        }
         const double wait = secondsUntilDue(pacer, secondsSince(origin));
         f->resyncs.store(pacer.resyncs);
         if (wait > 0.0) {
@@ -50,7 +58,18 @@ void feedLoop(AudioFeeder* f) {
             if (f->pendingSeek >= 0.0) {
                 seekSource(f->source, f->pendingSeek);
                 f->pendingSeek = -1.0;
+                f->blocksToHold =
+                    f->pendingHold >= 0.0 && n > 0
+                        ? static_cast<int64_t>(std::ceil(f->pendingHold * sourceRate(f->source) / n))
+                        : -1;
+                f->pendingHold = -1.0;
+                f->holding.store(false);
             }
+            if (f->blocksToHold == 0) {
+                f->holding.store(true);
+                continue;
+            }
+            if (f->blocksToHold > 0) --f->blocksToHold;
             if (n > 0) readSource(f->source, left.data(), right.data(), n);
         }
         for (int i = 0; i < n; ++i) {
@@ -100,4 +119,12 @@ void stopFeeding(AudioFeeder& feeder) {
 void seekFeeding(AudioFeeder& feeder, double seconds) {
     std::lock_guard<std::mutex> hold(feeder.sourceMutex);
     feeder.pendingSeek = seconds < 0.0 ? 0.0 : seconds;
+    feeder.pendingHold = -1.0;
+}
+
+void seekFeedingAndHold(AudioFeeder& feeder, double from, double until) {
+    std::lock_guard<std::mutex> hold(feeder.sourceMutex);
+    feeder.pendingSeek = from < 0.0 ? 0.0 : from;
+    feeder.pendingHold = until > feeder.pendingSeek ? until - feeder.pendingSeek : 0.0;
+    feeder.holding.store(false); // a hold left from an earlier moment is no answer for this one
 }

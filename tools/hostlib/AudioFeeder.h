@@ -28,8 +28,11 @@ struct AudioFeeder {
 
     std::thread thread;
     std::atomic<bool> running{false};
-    std::mutex sourceMutex; // the source, between the audio thread and seekFeeding
+    std::mutex sourceMutex; // the source and the hold, between the audio thread and seekFeeding
     double pendingSeek = -1.0;
+    double pendingHold = -1.0;        // with pendingSeek: seconds to feed before holding; below 0 never
+    int64_t blocksToHold = -1;        // audio thread: blocks still to feed before the hold
+    std::atomic<bool> holding{false}; // fed up to the asked moment; process is not called meanwhile
 };
 
 // Starts the thread; the effect must already be started. False with a reason if it cannot.
@@ -39,3 +42,7 @@ bool startFeeding(AudioFeeder& feeder, std::string& error);
 void stopFeeding(AudioFeeder& feeder);
 // The next block comes from `seconds` into the source. Any thread.
 void seekFeeding(AudioFeeder& feeder, double seconds);
+// The next block comes from `from` into the source, and feeding holds once the source reaches
+// `until` (to within a block), so that the effect shows the audio up to that moment: `holding`
+// turns true. The next seek resumes. Any thread.
+void seekFeedingAndHold(AudioFeeder& feeder, double from, double until);

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
+#include "tools/hostlib/HostPaths.h"
+
 std::string modulePathForTests() {
-    char path[MAX_PATH] = {0};
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path, n);
-    size_t slash = dir.find_last_of("\\/");
-    return (slash == std::string::npos ? std::string() : dir.substr(0, slash + 1)) + "Lumivector.dll";
+    return besideProgram("Lumivector.dll");
 }
 
 void ModuleTest::SetUp() {

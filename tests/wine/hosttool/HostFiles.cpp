@@ -4,24 +4,26 @@
 
 #include <cstring>
 
+#include "tools/hostlib/HostPaths.h"
+
 namespace {
 
-void removeTree(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+void removeTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &found);
     if (h != INVALID_HANDLE_VALUE) {
         do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string full = folder + "\\" + name;
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring full = folder + L"\\" + name;
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 removeTree(full);
             else
-                DeleteFileA(full.c_str());
-        } while (FindNextFileA(h, &found));
+                DeleteFileW(full.c_str());
+        } while (FindNextFileW(h, &found));
         FindClose(h);
     }
-    RemoveDirectoryA(folder.c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 } // namespace
@@ -35,12 +37,12 @@ ScratchFolder::ScratchFolder(const char* tag) {
 }
 
 ScratchFolder::~ScratchFolder() {
-    removeTree(path);
+    removeTree(widen(path));
 }
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    HANDLE h =
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     const BOOL ok =
@@ -49,8 +51,27 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     return ok && written == bytes.size();
 }
 
+bool makeFolder(const std::string& path) {
+    return CreateDirectoryW(widen(path).c_str(), nullptr) != 0;
+}
+
+bool writeSparseWav(const std::string& path, const std::vector<uint8_t>& header, uint64_t dataBytes) {
+    HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = WriteFile(h, header.data(), static_cast<DWORD>(header.size()), &written, nullptr) &&
+              written == header.size();
+    // A seek and an end: the file system keeps the hole without writing it.
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(header.size() + dataBytes);
+    ok = ok && SetFilePointerEx(h, end, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+    CloseHandle(h);
+    return ok;
+}
+
 bool fileExists(const std::string& path) {
-    const DWORD a = GetFileAttributesA(path.c_str());
+    const DWORD a = GetFileAttributesW(widen(path).c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 

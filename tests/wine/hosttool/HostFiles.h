@@ -16,8 +16,12 @@ class ScratchFolder {
     std::string path;
 };
 
+// Paths in UTF-8, through the wide functions.
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 bool fileExists(const std::string& path);
+bool makeFolder(const std::string& path);
+// `header`, then `dataBytes` of zeros left to the file system as a hole: a long file in no time.
+bool writeSparseWav(const std::string& path, const std::vector<uint8_t>& header, uint64_t dataBytes);
 
 // Little-endian byte building.
 struct ByteWriter {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "tests/wine/hosttool/HostFiles.h"
+#include "tools/hostlib/HostPaths.h"
 
 namespace gp = Gdiplus::DllExports;
 
@@ -22,8 +23,8 @@ std::string quoted(const std::string& arg) {
 
 HANDLE inheritableFile(const std::string& path) {
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-    return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
-                       CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    return CreateFileW(widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
 }
 
 std::string readBack(HANDLE file) {
@@ -40,14 +41,10 @@ std::string readBack(HANDLE file) {
 } // namespace
 
 std::string hostExePath() {
-    char path[MAX_PATH] = {0};
-    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path, n);
-    size_t slash = dir.find_last_of("\\/");
-    return (slash == std::string::npos ? std::string() : dir.substr(0, slash + 1)) + "lumivector-host.exe";
+    return besideProgram("lumivector-host.exe");
 }
 
-HostRun runHost(const std::vector<std::string>& args, unsigned timeoutMs) {
+HostRun runHost(const std::vector<std::string>& args, unsigned timeoutMs, const std::string& folder) {
     HostRun run;
     ScratchFolder streams("host-streams");
     HANDLE out = inheritableFile(streams.file("out.txt"));
@@ -56,17 +53,18 @@ HostRun runHost(const std::vector<std::string>& args, unsigned timeoutMs) {
     for (const std::string& a : args)
         command += " " + quoted(a);
 
-    STARTUPINFOA si = {};
+    STARTUPINFOW si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     si.hStdOutput = out;
     si.hStdError = err;
     PROCESS_INFORMATION pi = {};
-    std::vector<char> line(command.begin(), command.end());
+    std::wstring line = widen(command);
     line.push_back(0);
-    run.started =
-        CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi) != 0;
+    const std::wstring where = widen(folder);
+    run.started = CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                 folder.empty() ? nullptr : where.c_str(), &si, &pi) != 0;
     if (run.started) {
         if (WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0)
             TerminateProcess(pi.hProcess, 0xDEAD);
@@ -98,7 +96,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 bool decodeImage(const std::string& path, DecodedImage& image) {
-    std::wstring wide(path.begin(), path.end());
+    const std::wstring wide = widen(path);
     Gdiplus::GpBitmap* bitmap = nullptr;
     if (gp::GdipCreateBitmapFromFile(wide.c_str(), &bitmap) != Gdiplus::Ok || !bitmap) return false;
     UINT w = 0, h = 0;

@@ -15,8 +15,10 @@ struct HostRun {
 };
 
 std::string hostExePath();
-// Runs the host with `args` (each quoted as needed), waiting up to timeoutMs.
-HostRun runHost(const std::vector<std::string>& args, unsigned timeoutMs = 60000);
+// Runs the host with `args` (UTF-8, each quoted as needed) in `folder` (empty: this process's
+// folder), waiting up to timeoutMs.
+HostRun runHost(const std::vector<std::string>& args, unsigned timeoutMs = 60000,
+                const std::string& folder = "");
 
 // Lines of a text, without empty ones.
 std::vector<std::string> linesOf(const std::string& text);

@@ -126,15 +126,18 @@ TEST_F(HostRun, WavFilePicturesShowWhatTheFileHolds) {
 }
 
 TEST_F(HostRun, SettingsGoThroughSetParameterAndShowInTheList) {
-    const ::HostRun run = runHost({"--list-properties", "--verbose", "--set", "Samples=2048", "--set",
-                                   "Chart Type=Polar Circular", "--set", "Smooth=0.3", "--set", "1=OFF"});
+    const ::HostRun run =
+        runHost({"--list-properties", "--verbose", "--set", "Samples=3000", "--set", "Samples=2048", "--set",
+                 "Chart Type=Polar Circular", "--set", "Smooth=0.3", "--set", "1=OFF"});
     ASSERT_EQ(0u, run.exitCode) << run.err;
     const char* expected[] = {
+        "callback settingChanged Samples (0) -> 3000", // beyond the listed counts, as the effect takes it
         "callback settingChanged Samples (0) -> 2048",
         "callback settingChanged Chart Type (3) -> Polar Circular",
         "callback settingChanged Smooth (2) -> 0.3",
         "callback settingChanged Normalize (1) -> OFF",
-        "  Samples (0): one of 8192, 4096, 2048, 1024, 512, 256, 128; now 2048",
+        "  Samples (0): one of 8192, 4096, 2048, 1024, 512, 256, 128; or a whole number from 1 to 32768; now "
+        "2048",
         "  Normalize (1): ON or OFF; now OFF",
         "  Smooth (2): from 0 to 1; now 0.3",
         "  Chart Type (3): one of \"Polar Circular\" (3), \"Polar Linear\" (2), \"Lissajous Mid/Side\" (1), "
@@ -171,7 +174,7 @@ TEST_F(HostRun, BadInputGivesOneLineAndAFailingExitNeverACrash) {
     ScratchFolder folder("bad-input");
     const std::string text = folder.file("notes.wav"), cut = folder.file("cut.wav"),
                       mute = folder.file("mute.wav"), alaw = folder.file("alaw.wav"),
-                      fake = folder.file("fake.dll");
+                      fake = folder.file("fake.dll"), slow = folder.file("one-hertz.wav");
     const std::vector<uint8_t> data = ByteWriter().u32(0).u32(0).b;
     ASSERT_TRUE(writeFile(text, {'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't'}));
     ASSERT_TRUE(
@@ -179,6 +182,7 @@ TEST_F(HostRun, BadInputGivesOneLineAndAFailingExitNeverACrash) {
     ASSERT_TRUE(writeFile(mute, riffImage("WAVE", {{"fmt ", formatBody(1, 0, 44100, 16)}, {"data", data}})));
     ASSERT_TRUE(writeFile(alaw, riffImage("WAVE", {{"fmt ", formatBody(6, 1, 8000, 8)}, {"data", data}})));
     ASSERT_TRUE(writeFile(fake, {'M', 'Z', 0, 0, 1, 2, 3}));
+    ASSERT_TRUE(writeFile(slow, riffImage("WAVE", {{"fmt ", formatBody(1, 2, 1, 16)}, {"data", data}})));
     char system[MAX_PATH] = {0};
     GetSystemDirectoryA(system, MAX_PATH);
     const std::string noExports = std::string(system) + "\\winmm.dll";
@@ -194,8 +198,20 @@ TEST_F(HostRun, BadInputGivesOneLineAndAFailingExitNeverACrash) {
         {{"--wav", alaw}, 1, "unsupported encoding"},
         {{"--module", folder.file("absent.dll")}, 1, "no module file"},
         {{"--module", fake}, 1, "cannot load"},
+        {{"--version", "--module", fake}, 1, "cannot read"},
         {{"--module", noExports}, 1, "not an effect module"},
-        {{"--set", "Samples=1000"}, 2, "Samples takes one of"},
+        {{"--set", "Samples=40000"}, 2, "Samples takes a whole number from 1 to 32768"},
+        {{"--set", "Samples=0"}, 2, "Samples takes a whole number from 1 to 32768"},
+        {{"--wav", slow}, 1, "sample rate 1 Hz"},
+        {{"--wav", text, "--wav", cut}, 2, "one WAV file at a time"},
+        {{text, cut}, 2, "one WAV file at a time"},
+        {{"--size", "100x100"}, 2, "smaller than the effect's window can be"},
+        {{"--size", "800"}, 2, "--size takes WIDTHxHEIGHT"},
+        {{"--name", "a\\b"}, 2, "--name takes the start of a file name"},
+        {{"--at", "-1"}, 2, "--at takes a number of seconds"},
+        {{"--live", "--at", "3"}, 2, "--at is for the headless run"},
+        {{"--rate", "999"}, 2, "--rate takes a whole number of Hz from 1000 to 768000"},
+        {{"--block-length", "4294967297"}, 2, "--block-length"},
         {{"--set", "Loudness=11"}, 2, "no property 'Loudness'"},
         {{"--signal", "sine"}, 2, "--signal takes one of"},
         {{"--live", "--snapshot", folder.path}, 2, "--snapshot"},
@@ -209,7 +225,7 @@ TEST_F(HostRun, BadInputGivesOneLineAndAFailingExitNeverACrash) {
             shown += a + " ";
         SCOPED_TRACE(shown);
         std::vector<std::string> args = c.args;
-        if (c.args[0] != "--live") {
+        if (c.args[0] != "--live" && c.args[0] != "--version") {
             args.push_back("--snapshot");
             args.push_back(folder.file("never"));
         }
@@ -220,6 +236,7 @@ TEST_F(HostRun, BadInputGivesOneLineAndAFailingExitNeverACrash) {
         ASSERT_EQ(1u, lines.size()) << run.err;
         EXPECT_EQ(0u, lines[0].find("lumivector-host: ")) << lines[0];
         EXPECT_NE(std::string::npos, lines[0].find(c.reason)) << lines[0];
+        EXPECT_EQ(std::string::npos, lines[0].find("%1")) << lines[0];
         EXPECT_FALSE(fileExists(folder.file("never\\lissajous-left-right.png")));
     }
 }

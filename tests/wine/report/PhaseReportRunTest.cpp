@@ -230,13 +230,16 @@ TEST_F(PhaseReportRun, SilenceBadSamplesAndOneSideMakeNoPassage) {
     EXPECT_NE(run.out.find("the loudest moment"), std::string::npos) << run.out;
     EXPECT_TRUE(fileExists(dir + "\\phase-report.png"));
 
-    // A threshold above 0 makes the one-sided half a passage.
-    const ::HostRun strict = runHost({"--wav", wav, "--report", dir, "--phase-threshold", "0.5"}, 120000);
+    // A threshold above 0 makes the one-sided half a passage; a moment and a name the user
+    // gives are kept.
+    const ::HostRun strict = runHost(
+        {"--wav", wav, "--report", dir, "--phase-threshold", "0.5", "--at", "0.2", "--name", "mine"}, 120000);
     ASSERT_EQ(0u, strict.exitCode) << strict.out << strict.err;
     const std::string strictJson = readText(dir + "\\phase-report.json");
     EXPECT_EQ(jsonNumbers(strictJson, "start_s"), std::vector<double>{0.5}) << strictJson;
     EXPECT_EQ(jsonNumbers(strictJson, "end_s"), std::vector<double>{1.0});
-    EXPECT_TRUE(fileExists(dir + "\\at-0.8s-polar-linear.png"));
+    EXPECT_TRUE(fileExists(dir + "\\mine-polar-linear.png")) << strict.out;
+    EXPECT_NE(strict.out.find("charts at 0:00.2, as asked"), std::string::npos) << strict.out;
 }
 
 struct BadReport {

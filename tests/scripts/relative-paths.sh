@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# run.sh as a user runs it from a folder of their own, whose name is not ASCII: relative --wav and
+# --snapshot names, a lone file argument, and --live without a display.
+set -uo pipefail
+repo_root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
+# One second of 16-bit stereo noise at 44.1 kHz.
+write_wav() {
+    local bytes=176400
+    { printf 'RIFF'; le32 $((36 + bytes)); printf 'WAVEfmt '; le32 16
+      printf '\x01\x00\x02\x00'; le32 44100; le32 176400; printf '\x04\x00\x10\x00'
+      printf 'data'; le32 $bytes; head -c $bytes /dev/urandom; } >"$1"
+}
+
+folder="$work/mixes ♪ café"
+mkdir -p "$folder/takes"
+write_wav "$folder/takes/take é.wav"
+export WINEPREFIX_OVERRIDE="$repo_root/build/wineprefix-script-test"
+cd "$folder" || fail "no folder"
+
+bash "$repo_root/scripts/run.sh" --wav "takes/take é.wav" --snapshot "pictures ☆" >"$work/out.txt" 2>&1 ||
+    fail "run.sh --wav with relative names: $(cat "$work/out.txt")"
+for chart in lissajous-left-right lissajous-mid-side polar-linear polar-circular; do
+    [ -s "pictures ☆/$chart.png" ] || fail "no pictures ☆/$chart.png: $(cat "$work/out.txt")"
+    grep -qF "wrote $folder/pictures ☆/$chart.png" "$work/out.txt" || fail "the path of $chart is not printed as it is"
+done
+grep -qF "source   $folder/takes/take é.wav: 16-bit PCM" "$work/out.txt" || fail "the source is not named right"
+
+bash "$repo_root/scripts/run.sh" "takes/take é.wav" --name first >"$work/out.txt" 2>&1 ||
+    fail "run.sh FILE: $(cat "$work/out.txt")"
+[ -s "snapshots/first-polar-linear.png" ] || fail "a lone file argument did not picture it: $(cat "$work/out.txt")"
+
+env -u DISPLAY bash "$repo_root/scripts/run.sh" --live --wav "takes/take é.wav" >"$work/out.txt" 2>&1
+status=$?
+[ $status = 1 ] || fail "--live without a display exited $status"
+[ "$(wc -l <"$work/out.txt")" = 1 ] || fail "--live without a display: $(cat "$work/out.txt")"
+grep -q "DISPLAY" "$work/out.txt" || fail "--live without a display does not say why"
+
+bash "$repo_root/scripts/run.sh" --wav "takes/absent.wav" >"$work/out.txt" 2>&1
+[ $? = 1 ] || fail "a missing file did not fail"
+grep -qF "lumivector-host: takes/absent.wav: no such file" "$work/out.txt" || fail "missing file: $(cat "$work/out.txt")"
+echo "PASS"
