@@ -13,7 +13,7 @@ PhaseTimeline::PhaseTimeline(int maxColumns, double totalSeconds)
 
 void PhaseTimeline::add(const PhaseWindow& w) {
     // By the window's middle, so that rounding never puts two windows' worth into one column.
-    const double at = (w.startSeconds + w.seconds / 2) / totalSeconds_;
+    const double at = position(w.startSeconds + w.seconds / 2); // past the end: the last column
     const int i = std::max(0, std::min(columns() - 1, static_cast<int>(std::floor(at * columns()))));
     TimelineColumn& c = columns_[static_cast<size_t>(i)];
     addSums(c.sums, w.sums);
