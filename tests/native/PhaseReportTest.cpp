@@ -110,6 +110,58 @@ TEST(PhaseReport, Totals) {
     EXPECT_NEAR(t.worstMonoLossSeconds, 0.5, 1e-9);
 }
 
+// Real windows of a mix in sections: mono 0-10 s, out of phase 10-15 s, independent noise
+// 15-25 s, a pan 25-30 s. One passage, 10 to 15 s, and the charts at its middle.
+TEST(PhaseReport, SectionsOfAMix) {
+    const double rate = 8000;
+    PhaseWindowing windowing(rate);
+    PhaseReport report;
+    std::vector<PhaseWindow> done;
+    std::vector<double> left(1000), right(1000);
+    uint32_t a = 1, b = 77;
+    auto noise = [](uint32_t& s) {
+        s = s * 1664525u + 1013904223u;
+        return (s >> 8) * (1.0 / 16777216.0) - 0.5;
+    };
+    for (int64_t at = 0; at < 30 * 8000; at += 1000) {
+        for (int i = 0; i < 1000; ++i) {
+            const double t = static_cast<double>(at + i) / rate;
+            const double s = 0.5 * std::sin(2 * M_PI * 220 * t);
+            left[i] = right[i] = s;
+            if (t >= 10 && t < 15) right[i] = -s;
+            if (t >= 15 && t < 25) {
+                left[i] = noise(a);
+                right[i] = noise(b);
+            }
+            if (t >= 25) {
+                left[i] = std::cos((t - 25) / 5 * M_PI / 2) * s;
+                right[i] = std::sin((t - 25) / 5 * M_PI / 2) * s;
+            }
+        }
+        windowing.feed(left.data(), right.data(), 1000, done);
+    }
+    windowing.finish(done);
+    ASSERT_EQ(done.size(), 300u);
+    for (const PhaseWindow& w : done)
+        report.add(w);
+    report.finish();
+    ASSERT_EQ(report.passages().size(), 1u);
+    EXPECT_NEAR(report.passages()[0].startSeconds, 10.0, 1e-9);
+    EXPECT_NEAR(report.passages()[0].endSeconds, 15.0, 1e-9);
+    EXPECT_NEAR(reportMoment(report).seconds, 12.5, 1e-9);
+    EXPECT_NEAR(report.totals().seconds, 30.0, 1e-9);
+    for (const PhaseWindow& w : done) {
+        const double t = w.startSeconds, c = w.measures.correlation;
+        if (t < 10 || (t >= 25.2 && t < 29.8)) {
+            EXPECT_GT(c, 0.99) << t;
+        } else if (t >= 10 && t < 15) {
+            EXPECT_LT(c, -0.99) << t;
+        } else if (t >= 15 && t < 25) {
+            EXPECT_LT(std::fabs(c), 0.15) << t;
+        }
+    }
+}
+
 TEST(PhaseReportText, CsvRows) {
     EXPECT_EQ(phaseCsvHeader(),
               "time_s,correlation,balance_db,width,peak_left_dbfs,peak_right_dbfs,mono_loss_db\n");
