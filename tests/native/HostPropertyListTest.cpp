@@ -172,6 +172,39 @@ TEST(HostPropertyList, RefusedAssignmentsSayWhatWouldDo) {
     }
 }
 
+// "Samples" offers seven counts and takes any from 1 to 32768: the host marks it so.
+TEST(HostPropertyList, AChoiceListCanAlsoTakeAWholeRange) {
+    std::vector<HostProperty> props = effectProperties();
+    props[2].alsoWhole = true;
+    props[2].wholeLowest = 1;
+    props[2].wholeHighest = 32768;
+    const struct {
+        const char* text;
+        bool ok;
+        int32_t value;
+    } cases[] = {
+        {"Samples=3000", true, 3000}, {"Samples=1", true, 1},       {"0=32768", true, 32768},
+        {"Samples=2048", true, 2048}, {"Samples=0", false, 0},      {"Samples=32769", false, 0},
+        {"Samples=-5", false, 0},     {"Samples=3000.5", false, 0}, {"Samples=99999999999", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        PropertyValue v;
+        std::string error;
+        EXPECT_EQ(c.ok, parsePropertyAssignment(c.text, props, v, error)) << error;
+        if (c.ok)
+            EXPECT_EQ(c.value, v.integer);
+        else
+            EXPECT_NE(std::string::npos, error.find("a whole number from 1 to 32768 (offered: 8192,"))
+                << error;
+    }
+    EXPECT_EQ("Samples (0): one of 8192, 4096, 2048, 1024, 512, 256, 128; or a whole number from 1 to 32768",
+              describeProperty(props[2]));
+    PropertyValue v;
+    std::string error;
+    EXPECT_FALSE(parsePropertyAssignment("3=3000", props, v, error)) << "Chart Type has no such range";
+}
+
 TEST(HostPropertyList, DescriptionsAndValuesReadAsTheUserWritesThem) {
     const std::vector<HostProperty> p = effectProperties();
     EXPECT_EQ("Smooth (2): from 0 to 1", describeProperty(p[0]));

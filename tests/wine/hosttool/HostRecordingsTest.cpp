@@ -139,7 +139,8 @@ TEST(HostRecordings, StreamedSizesAndRf64AreReadToTheEnd) {
 }
 
 // Names in scripts outside any ANSI code page, for the file, its folder and the pictures' folder,
-// and printed as they are (UTF-8 where the output is no console).
+// relative to the host's working folder, and printed as they are (UTF-8 where the output is no
+// console).
 TEST(HostRecordings, NamesInAnyScriptWork) {
     ScratchFolder folder("unicode");
     const std::string music = folder.file(u8"音楽 ☆ café");
@@ -147,7 +148,9 @@ TEST(HostRecordings, NamesInAnyScriptWork) {
     const std::string wav = music + u8"\\ミックス 🎧.wav";
     ASSERT_TRUE(writeFile(wav, riffImage("WAVE", {{"fmt ", fmt16()}, {"data", swappingSamples(1, 2)}})));
     const std::string out = music + u8"\\写真 ø";
-    const ::HostRun run = runHost({wav, "--snapshot", out, "--name", u8"テイク"});
+    // Relative names, from the folder the host runs in.
+    const ::HostRun run =
+        runHost({u8"ミックス 🎧.wav", "--snapshot", u8"写真 ø", "--name", u8"テイク"}, 60000, music);
     ASSERT_EQ(0u, run.exitCode) << run.out << run.err;
     for (const char* chart : chartFiles) {
         SCOPED_TRACE(chart);
