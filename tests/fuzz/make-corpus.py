@@ -340,3 +340,32 @@ write("PropertyListFuzz", {
     "short-record": prop(b"\1" * 299, "=1"),
     "odd-text": prop(samples, " +0 = 00512 "),
 })
+
+
+# --- PhaseReportFuzz ------------------------------------------------------------------------
+
+def phase_header(rate_code=3918, threshold_code=89, min_code=25):  # 44098 Hz, -0.30, 0.5 s
+    return u16(rate_code) + u8(threshold_code) + u8(min_code)
+
+
+def phase_block(pairs, doubles=False):
+    pack = f64 if doubles else f32
+    return u8(1 if doubles else 0) + u16(len(pairs) - 1) + b"".join(pack(l) + pack(r) for l, r in pairs)
+
+
+def phase_tone(n, right_sign=1.0, start=0):
+    return [(0.5 * math.sin(0.07 * (start + i)), right_sign * 0.5 * math.sin(0.07 * (start + i))) for i in range(n)]
+
+
+write("PhaseReportFuzz", {
+    "mono": phase_header() + b"".join(phase_block(phase_tone(1000, 1.0, k * 1000)) for k in range(8)),
+    "out-of-phase-passage": phase_header(0, 89, 5) + b"".join(
+        phase_block(phase_tone(400, -1.0, k * 400)) for k in range(4)),
+    "silence-dc-and-one-side": phase_header(0) + phase_block([(0.0, 0.0)] * 300) +
+    phase_block([(0.25, 0.25)] * 300) + phase_block([(0.5 * math.sin(0.1 * i), 0.0) for i in range(300)]),
+    "non-finite-and-huge": phase_header(0) + phase_block(
+        [(float("nan"), float("inf")), (-float("inf"), 3.0e38), (1e-45, -1e-45)] * 100) +
+    phase_block([(1e300, -1e300), (float("nan"), 0.5)] * 100, doubles=True),
+    "odd-rate-short-blocks": phase_header(25, 200, 0) + b"".join(
+        phase_block(phase_tone(7, -1.0 if k % 3 else 1.0, k * 7)) for k in range(60)),
+})

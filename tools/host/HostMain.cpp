@@ -14,6 +14,7 @@
 #include "tools/host/HostSession.h"
 #include "tools/host/LiveRun.h"
 #include "tools/host/Options.h"
+#include "tools/host/ReportRun.h"
 #include "tools/host/SlotTour.h"
 #include "tools/host/SnapshotRun.h"
 #include "tools/hostlib/AudioFeeder.h"
@@ -150,6 +151,9 @@ int main() {
                   fullPath(options.modulePath).c_str());
         return 0;
     }
+    PhaseReportRun report;
+    if (!options.report.folder.empty())
+        if (const int failed = runPhaseReport(options, report)) return failed;
 
     // The source first: a bad file is reported before any module is loaded.
     WavFile wav;
@@ -205,6 +209,7 @@ int main() {
     }
     if (options.mode != listPropertiesMode) printSummary(session, feeder, sourceRate(feeder.source));
     closeSession(session);
+    printReportSummary(report, stdout);
     if (wav.stream.failed) {
         fail(options.wavPath + ": " + wav.stream.error + "; silence was played after it");
         result = exitFailed;

@@ -101,7 +101,7 @@ std::string hostUsage() {
             "  --verbose           print the host callbacks as they arrive (settingChanged with the new\n"
             "                      value); display brackets are counted, not printed\n"
             "  --help              this text\n";
-    return text;
+    return text + reportUsage();
 }
 
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error) {
@@ -223,6 +223,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                 return false;
             }
             secondsGiven = true;
+        } else if (const int taken = takeReportOption(args, i, options, error)) {
+            if (taken < 0) return false;
         } else {
             error = "unknown argument '" + a + "' (try --help)";
             return false;
@@ -250,6 +252,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
         error = "--signal and --wav exclude each other";
         return false;
     }
+    if (!checkReportOptions(options, snapshotGiven, error)) return false;
     if (options.modulePath.empty()) options.modulePath = besideProgram("Lumivector.dll");
     return true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/core/TestSignals.h"
+#include "tools/host/ReportOptions.h"
 
 enum HostMode {
     headlessMode,       // feed, picture the four charts into snapshotDir, exit
@@ -31,6 +32,7 @@ struct HostOptions {
     int pictureWidth = 0;   // --size: the client area pictured; 0 keeps the window's size
     int pictureHeight = 0;
     double seconds = 0.0; // live mode: stop after this long; 0 runs until the window closes
+    ReportOptions report;
 };
 
 // false with a one-line message for an unknown, malformed or contradictory argument.

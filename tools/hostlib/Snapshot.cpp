@@ -111,3 +111,7 @@ bool saveClientPng(HWND window, const std::string& path, int& width, int& height
     }
     return true;
 }
+
+bool findPngEncoder(CLSID& clsid) {
+    return pngEncoder(clsid);
+}

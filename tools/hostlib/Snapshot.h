@@ -20,3 +20,6 @@ struct GdiplusScope {
 // section) and writes it to `path` as an opaque PNG. Needs a GdiplusScope. False with a
 // one-line reason; `width` and `height` give the picture's size.
 bool saveClientPng(HWND window, const std::string& path, int& width, int& height, std::string& error);
+
+// The class id of GDI+'s PNG encoder; false if GDI+ has none. Needs a GdiplusScope.
+bool findPngEncoder(CLSID& clsid);

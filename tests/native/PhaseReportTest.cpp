@@ -1,0 +1,271 @@
+// Passages, totals and the pictured moment of the phase report, its CSV and JSON text and
+// its timeline columns, from windows with chosen measures.
+#include "tools/core/PhaseReport.h"
+#include "tools/core/PhaseReportText.h"
+#include "tools/core/PhaseTimeline.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+const double silent = 99; // a window without correlation or levels
+
+// Windows of 0.1 s in a row with the given correlations; mono loss follows the correlation.
+std::vector<PhaseWindow> windowsOf(const std::vector<double>& correlations) {
+    std::vector<PhaseWindow> out;
+    for (size_t i = 0; i < correlations.size(); ++i) {
+        PhaseWindow w;
+        w.index = static_cast<int64_t>(i);
+        w.startSeconds = 0.1 * static_cast<double>(i);
+        w.seconds = 0.1;
+        w.sums.frames = 4410;
+        if (correlations[i] != silent) {
+            w.measures.hasCorrelation = w.measures.hasLevels = true;
+            w.measures.correlation = correlations[i];
+            w.measures.monoLossDb = 10 * std::log10((1 + correlations[i]) / 2 + 1e-12);
+            w.measures.meanSquare = 0.1 + 0.01 * static_cast<double>(i % 7);
+        }
+        out.push_back(w);
+    }
+    return out;
+}
+
+PhaseReport reportOf(const std::vector<double>& correlations, PhaseReportSettings settings = {}) {
+    PhaseReport report(settings);
+    for (const PhaseWindow& w : windowsOf(correlations))
+        report.add(w);
+    report.finish();
+    return report;
+}
+
+struct PassageCase {
+    const char* what;
+    std::vector<double> correlations;
+    std::vector<std::pair<double, double>> passages; // start, end
+};
+
+TEST(PhaseReport, Passages) {
+    const double o = 0.5, x = -0.8;
+    const std::vector<PassageCase> cases = {
+        {"five windows below make the minimum 0.5 s", {o, x, x, x, x, x, o}, {{0.1, 0.6}}},
+        {"four windows are too short", {o, x, x, x, x, o}, {}},
+        {"a window at the threshold is not below it", {o, x, x, -0.3, x, x, x, o}, {}},
+        {"silence ends a passage", {x, x, x, silent, x, x, x, x, x}, {{0.4, 0.9}}},
+        {"a passage still open at the end counts", {o, o, x, x, x, x, x}, {{0.2, 0.7}}},
+        {"passages in time order", {x, x, x, x, x, o, o, x, x, x, x, x, x}, {{0.0, 0.5}, {0.7, 1.3}}},
+        {"silence alone is never a passage", {silent, silent, silent, silent, silent, silent}, {}},
+    };
+    for (const PassageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PhaseReport report = reportOf(c.correlations);
+        ASSERT_EQ(report.passages().size(), c.passages.size());
+        for (size_t i = 0; i < c.passages.size(); ++i) {
+            EXPECT_NEAR(report.passages()[i].startSeconds, c.passages[i].first, 1e-9);
+            EXPECT_NEAR(report.passages()[i].endSeconds, c.passages[i].second, 1e-9);
+        }
+    }
+}
+
+TEST(PhaseReport, SettingsMoveThePassages) {
+    const std::vector<double> c = {0, -0.2, -0.2, -0.2, 0};
+    EXPECT_TRUE(reportOf(c).passages().empty());
+    PhaseReportSettings loose;
+    loose.threshold = -0.1;
+    loose.minSeconds = 0.3;
+    ASSERT_EQ(reportOf(c, loose).passages().size(), 1u);
+    loose.minSeconds = 0.4;
+    EXPECT_TRUE(reportOf(c, loose).passages().empty());
+}
+
+TEST(PhaseReport, WorstPassageAndTheMomentPictured) {
+    // Two passages: the second goes lower, so the charts are taken at its middle.
+    const PhaseReport report =
+        reportOf({-0.5, -0.5, -0.5, -0.5, -0.5, 0.9, -0.6, -0.95, -0.7, -0.6, -0.6, -0.6});
+    ASSERT_EQ(report.passages().size(), 2u);
+    EXPECT_DOUBLE_EQ(report.passages()[1].lowestCorrelation, -0.95);
+    EXPECT_NEAR(report.passages()[1].worstMonoLossDb, 10 * std::log10(0.025 + 1e-12), 1e-9);
+    const ReportMoment moment = reportMoment(report);
+    EXPECT_TRUE(moment.inPassage);
+    EXPECT_NEAR(moment.seconds, (0.6 + 1.2) / 2, 1e-9);
+
+    // Without a passage: the middle of the loudest window.
+    const ReportMoment loudest = reportMoment(reportOf({0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5}));
+    EXPECT_FALSE(loudest.inPassage);
+    EXPECT_NEAR(loudest.seconds, 0.65, 1e-9);
+    // All silent: the start.
+    EXPECT_EQ(reportMoment(reportOf({silent, silent})).seconds, 0.0);
+}
+
+TEST(PhaseReport, Totals) {
+    const PhaseReport report = reportOf({0.5, -0.1, -0.2, silent, 1.0, -1.0, 0.0, 0.3, 0.3, 0.3});
+    const PhaseTotals& t = report.totals();
+    EXPECT_NEAR(t.seconds, 1.0, 1e-9);
+    EXPECT_NEAR(t.belowZeroSeconds, 0.3, 1e-9);
+    EXPECT_EQ(t.sums.frames, 44100);
+    EXPECT_TRUE(t.hasWorstMonoLoss);
+    EXPECT_NEAR(t.worstMonoLossSeconds, 0.5, 1e-9);
+}
+
+// Real windows of a mix in sections: mono 0-10 s, out of phase 10-15 s, independent noise
+// 15-25 s, a pan 25-30 s. One passage, 10 to 15 s, and the charts at its middle.
+TEST(PhaseReport, SectionsOfAMix) {
+    const double rate = 8000;
+    PhaseWindowing windowing(rate);
+    PhaseReport report;
+    std::vector<PhaseWindow> done;
+    std::vector<double> left(1000), right(1000);
+    uint32_t a = 1, b = 77;
+    auto noise = [](uint32_t& s) {
+        s = s * 1664525u + 1013904223u;
+        return (s >> 8) * (1.0 / 16777216.0) - 0.5;
+    };
+    for (int64_t at = 0; at < 30 * 8000; at += 1000) {
+        for (int i = 0; i < 1000; ++i) {
+            const double t = static_cast<double>(at + i) / rate;
+            const double s = 0.5 * std::sin(2 * M_PI * 220 * t);
+            left[i] = right[i] = s;
+            if (t >= 10 && t < 15) right[i] = -s;
+            if (t >= 15 && t < 25) {
+                left[i] = noise(a);
+                right[i] = noise(b);
+            }
+            if (t >= 25) {
+                left[i] = std::cos((t - 25) / 5 * M_PI / 2) * s;
+                right[i] = std::sin((t - 25) / 5 * M_PI / 2) * s;
+            }
+        }
+        windowing.feed(left.data(), right.data(), 1000, done);
+    }
+    windowing.finish(done);
+    ASSERT_EQ(done.size(), 300u);
+    for (const PhaseWindow& w : done)
+        report.add(w);
+    report.finish();
+    ASSERT_EQ(report.passages().size(), 1u);
+    EXPECT_NEAR(report.passages()[0].startSeconds, 10.0, 1e-9);
+    EXPECT_NEAR(report.passages()[0].endSeconds, 15.0, 1e-9);
+    EXPECT_NEAR(reportMoment(report).seconds, 12.5, 1e-9);
+    EXPECT_NEAR(report.totals().seconds, 30.0, 1e-9);
+    for (const PhaseWindow& w : done) {
+        const double t = w.startSeconds, c = w.measures.correlation;
+        if (t < 10 || (t >= 25.2 && t < 29.8)) {
+            EXPECT_GT(c, 0.99) << t;
+        } else if (t >= 10 && t < 15) {
+            EXPECT_LT(c, -0.99) << t;
+        } else if (t >= 15 && t < 25) {
+            EXPECT_LT(std::fabs(c), 0.15) << t;
+        }
+    }
+}
+
+TEST(PhaseReportText, CsvRows) {
+    EXPECT_EQ(phaseCsvHeader(),
+              "time_s,correlation,balance_db,width,peak_left_dbfs,peak_right_dbfs,mono_loss_db\n");
+    PhaseWindow w;
+    w.startSeconds = 12.3;
+    w.measures.peakLeftDbfs = -6.0206;
+    w.measures.peakRightDbfs = -120;
+    EXPECT_EQ(phaseCsvRow(w), "12.3,,,,-6.02,-120.00,\n") << "silence: only the peaks";
+    w.measures.hasCorrelation = w.measures.hasLevels = true;
+    w.measures.correlation = -0.00001;
+    w.measures.balanceDb = 120;
+    w.measures.width = 1;
+    w.measures.monoLossDb = -0.0001;
+    EXPECT_EQ(phaseCsvRow(w), "12.3,0.0000,120.00,1.0000,-6.02,-120.00,0.00\n") << "no negative zeros";
+}
+
+TEST(PhaseReportText, JsonOfTheWholeFile) {
+    const PhaseReport report = reportOf({0.9, -0.5, -0.5, -0.5, -0.5, -0.5, 0.9});
+    RecordingInfo info;
+    info.name = "mix \"final\"\\take\t2.wav";
+    info.seconds = 0.7;
+    info.sampleRate = 44100;
+    info.channels = 2;
+    const std::string json = phaseReportJson(info, report);
+    EXPECT_NE(json.find("\"file\": \"mix \\\"final\\\"\\\\take\\u00092.wav\","), std::string::npos) << json;
+    EXPECT_NE(json.find("\"sample_rate\": 44100,"), std::string::npos);
+    EXPECT_NE(json.find("\"channels\": 2,"), std::string::npos);
+    EXPECT_NE(json.find("\"share_below_zero\": 0.7143,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"threshold\": -0.300,"), std::string::npos);
+    EXPECT_NE(
+        json.find(
+            "{\"start_s\": 0.1, \"end_s\": 0.6, \"lowest_correlation\": -0.5000, \"mono_loss_db\": -6.02}"),
+        std::string::npos)
+        << json;
+    // The windows made here carry no samples: the whole-file measures are null, not NaN.
+    EXPECT_NE(json.find("\"correlation\": null,"), std::string::npos) << json;
+    EXPECT_EQ(json.find("nan"), std::string::npos);
+    EXPECT_EQ(json.back(), '\n');
+
+    const std::string none = phaseReportJson(info, reportOf({0.9}));
+    EXPECT_NE(none.find("\"passages\": []\n}"), std::string::npos) << none;
+}
+
+TEST(PhaseReportText, ClockAndSummary) {
+    const std::vector<std::pair<double, std::string>> clocks = {
+        {0, "0:00.0"}, {12.5, "0:12.5"}, {59.96, "1:00.0"}, {3725.34, "1:02:05.3"}, {-3, "0:00.0"}};
+    for (const auto& c : clocks)
+        EXPECT_EQ(clockText(c.first, 1), c.second) << c.first;
+    EXPECT_EQ(clockText(605, 0), "10:05");
+
+    RecordingInfo info;
+    info.name = "mix.wav";
+    info.seconds = 30;
+    const PhaseReport report = reportOf({0.9, -0.5, -0.5, -0.5, -0.5, -0.5, 0.9});
+    const std::vector<std::string> lines = phaseSummaryLines(info, report, reportMoment(report));
+    ASSERT_GE(lines.size(), 3u);
+    ASSERT_LE(lines.size(), 5u);
+    EXPECT_EQ(lines[0].find("mix.wav: 0:30.0"), 0u) << lines[0];
+    EXPECT_NE(lines[1].find("1 passage below -0.30 for 0.5 s or more; worst 0:00.1 to 0:00.6"),
+              std::string::npos)
+        << lines[1];
+    EXPECT_NE(lines.back().find("charts at 0:00.4, the middle of the worst passage"), std::string::npos)
+        << lines.back();
+}
+
+TEST(PhaseTimeline, ColumnsGatherTheirWindows) {
+    // 100 windows into 30 columns: each window lands once, the low one where it lies.
+    PhaseTimeline timeline(30, 10.0);
+    std::vector<double> c(100, 0.5);
+    c[55] = -0.9;
+    for (const PhaseWindow& w : windowsOf(c))
+        timeline.add(w);
+    ASSERT_EQ(timeline.columns(), 30);
+    int windows = 0;
+    for (int i = 0; i < timeline.columns(); ++i) {
+        windows += timeline.column(i).windows;
+        EXPECT_GE(timeline.column(i).windows, 3);
+    }
+    EXPECT_EQ(windows, 100);
+    EXPECT_DOUBLE_EQ(timeline.column(16).lowestCorrelation, -0.9);
+    // A short file has no more columns than windows.
+    EXPECT_EQ(PhaseTimeline(1800, 2.05).columns(), 21);
+    EXPECT_EQ(PhaseTimeline(1800, 0).columns(), 1);
+    EXPECT_DOUBLE_EQ(timeline.position(2.5), 0.25);
+    EXPECT_DOUBLE_EQ(timeline.position(11), 1.0);
+}
+
+TEST(PhaseTimeline, ColoursAndTicks) {
+    const Rgb red = correlationColour(-1), yellow = correlationColour(0), green = correlationColour(1);
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 80);
+    EXPECT_GT(yellow.r, 200);
+    EXPECT_GT(yellow.g, 200);
+    EXPECT_GT(green.g, 150);
+    EXPECT_LT(green.r, 80);
+    EXPECT_EQ(correlationColour(-5).r, red.r);
+    EXPECT_EQ(correlationColour(std::nan("")).r, red.r);
+    const Rgb halfway = correlationColour(-0.5);
+    EXPECT_EQ(halfway.r, (red.r + yellow.r + 1) / 2);
+
+    const std::vector<std::pair<double, double>> ticks = {
+        {0.5, 0.1}, {30, 5}, {60, 5}, {61, 10}, {3600, 300}, {36000, 3600}, {360000, 36000}};
+    for (const auto& t : ticks)
+        EXPECT_DOUBLE_EQ(timeTickStep(t.first, 12), t.second) << t.first;
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "tools/core/PhaseReportText.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string fixed(double v, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    std::string s = text;
+    // No "-0.00": a value that rounds to zero has no sign.
+    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    return s;
+}
+
+std::string signedFixed(double v, int decimals) {
+    std::string s = fixed(v, decimals);
+    return s[0] == '-' || s.find_first_not_of("0.") == std::string::npos ? s : "+" + s;
+}
+
+std::string jsonNumber(bool defined, double v, int decimals) {
+    return defined && std::isfinite(v) ? fixed(v, decimals) : "null";
+}
+
+std::string plural(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string balanceText(double db) {
+    const std::string side = db > 0.05 ? " (left)" : db < -0.05 ? " (right)" : "";
+    return signedFixed(db, 1) + " dB" + side;
+}
+
+} // namespace
+
+std::string clockText(double seconds, int decimals) {
+    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+    const double unit = std::pow(10.0, decimals);
+    const double rounded = std::floor(seconds * unit + 0.5) / unit;
+    const long long whole = static_cast<long long>(std::floor(rounded));
+    const double part = rounded - static_cast<double>(whole);
+    const long long h = whole / 3600, m = (whole / 60) % 60, s = whole % 60;
+    char text[64];
+    if (h > 0)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", h, m, s);
+    else
+        std::snprintf(text, sizeof text, "%lld:%02lld", m, s);
+    std::string out = text;
+    if (decimals > 0) out += fixed(part, decimals).substr(1); // ".3"
+    return out;
+}
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string phaseCsvHeader() {
+    return "time_s,correlation,balance_db,width,peak_left_dbfs,peak_right_dbfs,mono_loss_db\n";
+}
+
+std::string phaseCsvRow(const PhaseWindow& w) {
+    const PhaseMeasures& m = w.measures;
+    std::string row = fixed(w.startSeconds, 1) + ",";
+    if (m.hasCorrelation) row += fixed(m.correlation, 4);
+    row += ",";
+    if (m.hasLevels)
+        row += fixed(m.balanceDb, 2) + "," + fixed(m.width, 4);
+    else
+        row += ",";
+    row += "," + fixed(m.peakLeftDbfs, 2) + "," + fixed(m.peakRightDbfs, 2) + ",";
+    if (m.hasLevels) row += fixed(m.monoLossDb, 2);
+    return row + "\n";
+}
+
+std::string phaseReportJson(const RecordingInfo& info, const PhaseReport& report) {
+    const PhaseTotals& t = report.totals();
+    const PhaseMeasures whole = measurePhase(t.sums);
+    const double share = t.seconds > 0 ? t.belowZeroSeconds / t.seconds : 0.0;
+    std::string j = "{\n";
+    j += "  \"file\": " + jsonString(info.name) + ",\n";
+    j += "  \"length_s\": " + fixed(info.seconds, 3) + ",\n";
+    j += "  \"sample_rate\": " + fixed(info.sampleRate, 0) + ",\n";
+    j += "  \"channels\": " + std::to_string(info.channels) + ",\n";
+    j += "  \"window_s\": " + fixed(phaseWindowSeconds, 1) + ",\n";
+    j += "  \"correlation\": " + jsonNumber(whole.hasCorrelation, whole.correlation, 4) + ",\n";
+    j += "  \"balance_db\": " + jsonNumber(whole.hasLevels, whole.balanceDb, 2) + ",\n";
+    j += "  \"width\": " + jsonNumber(whole.hasLevels, whole.width, 4) + ",\n";
+    j += "  \"worst_mono_loss_db\": " + jsonNumber(t.hasWorstMonoLoss, t.worstMonoLossDb, 2) + ",\n";
+    j += "  \"worst_mono_loss_at_s\": " + jsonNumber(t.hasWorstMonoLoss, t.worstMonoLossSeconds, 1) + ",\n";
+    j += "  \"share_below_zero\": " + fixed(share, 4) + ",\n";
+    j += "  \"threshold\": " + fixed(report.settings().threshold, 3) + ",\n";
+    j += "  \"min_seconds\": " + fixed(report.settings().minSeconds, 3) + ",\n";
+    j += "  \"passages\": [";
+    const std::vector<PhasePassage>& passages = report.passages();
+    for (size_t i = 0; i < passages.size(); ++i) {
+        const PhasePassage& p = passages[i];
+        j += i ? ",\n    " : "\n    ";
+        j += "{\"start_s\": " + fixed(p.startSeconds, 1) + ", \"end_s\": " + fixed(p.endSeconds, 1) +
+             ", \"lowest_correlation\": " + fixed(p.lowestCorrelation, 4) +
+             ", \"mono_loss_db\": " + fixed(p.worstMonoLossDb, 2) + "}";
+    }
+    j += passages.empty() ? "]\n" : "\n  ]\n";
+    return j + "}\n";
+}
+
+std::vector<std::string> phaseSummaryLines(const RecordingInfo& info, const PhaseReport& report,
+                                           const ReportMoment& moment) {
+    const PhaseTotals& t = report.totals();
+    const PhaseMeasures whole = measurePhase(t.sums);
+    std::vector<std::string> lines;
+    std::string first = info.name + ": " + clockText(info.seconds, 1) + ", correlation ";
+    first += whole.hasCorrelation ? signedFixed(whole.correlation, 2) : "none (silence)";
+    if (whole.hasLevels)
+        first += ", balance " + balanceText(whole.balanceDb) + ", width " + fixed(whole.width, 2);
+    lines.push_back(first);
+
+    const std::vector<PhasePassage>& passages = report.passages();
+    std::string second = plural(passages.size(), "passage", "passages") + " below " +
+                         signedFixed(report.settings().threshold, 2) + " for " +
+                         fixed(report.settings().minSeconds, 1) + " s or more";
+    if (const PhasePassage* worst = worstPassage(passages))
+        second += "; worst " + clockText(worst->startSeconds, 1) + " to " + clockText(worst->endSeconds, 1) +
+                  " (lowest " + signedFixed(worst->lowestCorrelation, 2) + ", mono loss " +
+                  fixed(worst->worstMonoLossDb, 1) + " dB)";
+    const double share = t.seconds > 0 ? 100.0 * t.belowZeroSeconds / t.seconds : 0.0;
+    second += "; " + fixed(share, 1) + "% of the time below 0";
+    lines.push_back(second);
+
+    if (t.hasWorstMonoLoss)
+        lines.push_back("worst mono loss " + fixed(t.worstMonoLossDb, 1) + " dB at " +
+                        clockText(t.worstMonoLossSeconds, 1));
+    const char* why = moment.inPassage ? ", the middle of the worst passage"
+                      : t.hasLoudest   ? ", the loudest moment"
+                                       : ", the start (the file is silent)";
+    lines.push_back("charts at " + clockText(moment.seconds, 1) + why);
+    return lines;
+}

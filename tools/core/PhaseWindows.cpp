@@ -1,0 +1,140 @@
+#include "tools/core/PhaseWindows.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+double clampDb(double db) {
+    return std::max(-phaseDbLimit, std::min(phaseDbLimit, db));
+}
+
+double levelDb(double amplitude) {
+    return amplitude > 0 ? clampDb(20.0 * std::log10(amplitude)) : -phaseDbLimit;
+}
+
+// Non-finite samples, and any beyond the float range, count as silence, as the decoder makes
+// them; the sums of squares then stay finite.
+inline double finiteOrZero(double v) {
+    return std::fabs(v) <= FLT_MAX ? v : 0.0;
+}
+
+} // namespace
+
+void addFrames(PhaseSums& s, const double* left, const double* right, size_t n) {
+    double sl = 0, sr = 0, sll = 0, srr = 0, slr = 0, pl = s.peakL, pr = s.peakR;
+    for (size_t i = 0; i < n; ++i) {
+        const double l = finiteOrZero(left[i]), r = finiteOrZero(right[i]);
+        sl += l;
+        sr += r;
+        sll += l * l;
+        srr += r * r;
+        slr += l * r;
+        pl = std::max(pl, std::fabs(l));
+        pr = std::max(pr, std::fabs(r));
+    }
+    s.frames += static_cast<int64_t>(n);
+    s.sumL += sl;
+    s.sumR += sr;
+    s.sumLL += sll;
+    s.sumRR += srr;
+    s.sumLR += slr;
+    s.peakL = pl;
+    s.peakR = pr;
+}
+
+void addSums(PhaseSums& into, const PhaseSums& more) {
+    into.frames += more.frames;
+    into.sumL += more.sumL;
+    into.sumR += more.sumR;
+    into.sumLL += more.sumLL;
+    into.sumRR += more.sumRR;
+    into.sumLR += more.sumLR;
+    into.peakL = std::max(into.peakL, more.peakL);
+    into.peakR = std::max(into.peakR, more.peakR);
+}
+
+PhaseMeasures measurePhase(const PhaseSums& s) {
+    PhaseMeasures m;
+    m.peakLeftDbfs = levelDb(s.peakL);
+    m.peakRightDbfs = levelDb(s.peakR);
+    if (s.frames <= 0) return m;
+    const double n = static_cast<double>(s.frames);
+    const double msL = s.sumLL / n, msR = s.sumRR / n, msLR = s.sumLR / n;
+    m.meanSquare = (msL + msR) / 2;
+
+    // Pearson: about the means, so that a DC offset neither makes nor hides a correlation.
+    const double meanL = s.sumL / n, meanR = s.sumR / n;
+    const double varL = std::max(0.0, msL - meanL * meanL), varR = std::max(0.0, msR - meanR * meanR);
+    const double quiet = phaseSilenceRms * phaseSilenceRms;
+    const bool variesL = varL >= quiet, variesR = varR >= quiet;
+    if (variesL && variesR) {
+        const double r = (msLR - meanL * meanR) / std::sqrt(varL * varR);
+        m.hasCorrelation = true;
+        m.correlation = std::max(-1.0, std::min(1.0, r));
+    } else if (variesL || variesR) {
+        m.hasCorrelation = true;
+        m.correlation = 0.0;
+    }
+
+    const double rmsL = std::sqrt(msL), rmsR = std::sqrt(msR);
+    if (rmsL < phaseSilenceRms && rmsR < phaseSilenceRms) return m;
+    m.hasLevels = true;
+    m.balanceDb =
+        rmsR > 0 ? (rmsL > 0 ? clampDb(20.0 * std::log10(rmsL / rmsR)) : -phaseDbLimit) : phaseDbLimit;
+    const double midSq = std::max(0.0, (msL + msR + 2 * msLR) / 4);
+    const double sideSq = std::max(0.0, (msL + msR - 2 * msLR) / 4);
+    m.width =
+        sideSq < midSq * phaseWidthLimit * phaseWidthLimit ? std::sqrt(sideSq / midSq) : phaseWidthLimit;
+    // The mean of the two RMS levels, not of the powers: a panned mono source then loses 0 dB,
+    // and only what cancels counts as loss.
+    const double meanRms = (rmsL + rmsR) / 2;
+    m.monoLossDb = std::min(0.0, levelDb(std::sqrt(midSq) / meanRms));
+    return m;
+}
+
+PhaseWindowing::PhaseWindowing(double sampleRate) : rate_(sampleRate > 0 ? sampleRate : 1.0) {
+    end_ = boundary(1);
+}
+
+int64_t PhaseWindowing::boundary(int64_t index) const {
+    // index * rate is exact for whole rates, so the division alone rounds: 1102.5 frames a window
+    // at 11025 Hz alternate between 1102 and 1103.
+    return static_cast<int64_t>(std::floor(static_cast<double>(index) * rate_ / phaseWindowsPerSecond));
+}
+
+void PhaseWindowing::close(std::vector<PhaseWindow>& done) {
+    if (sums_.frames > 0) {
+        PhaseWindow w;
+        w.index = index_;
+        w.startSeconds = static_cast<double>(index_) * phaseWindowSeconds;
+        w.seconds = static_cast<double>(sums_.frames) / rate_;
+        w.sums = sums_;
+        w.measures = measurePhase(sums_);
+        done.push_back(w);
+    }
+    sums_ = PhaseSums();
+}
+
+void PhaseWindowing::feed(const double* left, const double* right, size_t n, std::vector<PhaseWindow>& done) {
+    while (n > 0) {
+        const int64_t room = end_ - framesSeen_;
+        const size_t take = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(n)));
+        addFrames(sums_, left, right, take);
+        left += take;
+        right += take;
+        n -= take;
+        framesSeen_ += static_cast<int64_t>(take);
+        // A rate below 10 Hz gives windows without frames; they are skipped.
+        while (framesSeen_ >= end_) {
+            close(done);
+            ++index_;
+            end_ = boundary(index_ + 1);
+        }
+    }
+}
+
+void PhaseWindowing::finish(std::vector<PhaseWindow>& done) {
+    close(done);
+}

@@ -1,0 +1,76 @@
+// The phase measures of a recording, window by window: sums gathered in one pass over the
+// samples (full scale 1), turned into correlation, balance, width, peaks and mono loss.
+// Samples come as the WAV decoder gives them; a non-finite one, or one beyond the float range,
+// still counts as 0 here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Seconds per window of the report.
+const double phaseWindowSeconds = 0.1;
+const double phaseWindowsPerSecond = 10.0;
+// A channel whose RMS is below this (-100 dBFS) is taken as silent: below 16-bit dither.
+const double phaseSilenceRms = 1e-5;
+// Levels in dB are clamped to +-phaseDbLimit (a silent side, a mono sum that cancels fully).
+const double phaseDbLimit = 120.0;
+// Side over mid when the mid cancels: a figure, not infinity.
+const double phaseWidthLimit = 1000.0;
+
+struct PhaseSums {
+    int64_t frames = 0;
+    double sumL = 0, sumR = 0;
+    double sumLL = 0, sumRR = 0, sumLR = 0;
+    double peakL = 0, peakR = 0; // largest magnitudes
+};
+
+void addFrames(PhaseSums& sums, const double* left, const double* right, size_t n);
+void addSums(PhaseSums& into, const PhaseSums& more);
+
+struct PhaseMeasures {
+    // Pearson over the window. Undefined when neither channel varies (silence, DC); 0 when
+    // only one side does, which has nothing to correlate with.
+    bool hasCorrelation = false;
+    double correlation = 0;
+    // Undefined when both channels are silent.
+    bool hasLevels = false;
+    double balanceDb = 0;  // left RMS over right RMS
+    double width = 0;      // side RMS over mid RMS, mid = (L + R) / 2, side = (R - L) / 2
+    double monoLossDb = 0; // RMS of (L + R) / 2 against the mean of the left and right RMS; <= 0
+    double peakLeftDbfs = -phaseDbLimit, peakRightDbfs = -phaseDbLimit;
+    double meanSquare = 0; // (L^2 + R^2) / 2 over the frames: how loud
+};
+
+PhaseMeasures measurePhase(const PhaseSums& sums);
+
+struct PhaseWindow {
+    int64_t index = 0; // starts at index * phaseWindowSeconds
+    double startSeconds = 0;
+    double seconds = 0; // the last window of a file may be short
+    PhaseSums sums;
+    PhaseMeasures measures;
+};
+
+// Cuts a stream of frames into windows of phaseWindowSeconds (frame boundaries at
+// floor(k * rate / 10), so any rate keeps exact window times). One thread.
+class PhaseWindowing {
+  public:
+    explicit PhaseWindowing(double sampleRate);
+    // Appends every window the frames complete to `done`.
+    void feed(const double* left, const double* right, size_t n, std::vector<PhaseWindow>& done);
+    // The last, partial window (if it holds frames).
+    void finish(std::vector<PhaseWindow>& done);
+    double sampleRate() const { return rate_; }
+    int64_t framesSeen() const { return framesSeen_; }
+
+  private:
+    int64_t boundary(int64_t index) const;
+    void close(std::vector<PhaseWindow>& done);
+
+    double rate_;
+    int64_t index_ = 0;
+    int64_t framesSeen_ = 0;
+    int64_t end_ = 0; // first frame of the next window
+    PhaseSums sums_;
+};

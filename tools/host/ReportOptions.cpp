@@ -1,0 +1,83 @@
+#include "tools/host/ReportOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "tools/host/Options.h"
+
+namespace {
+
+bool parseNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (*end != 0 || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+int takeReportOption(const std::vector<std::string>& args, size_t& i, HostOptions& options,
+                     std::string& error) {
+    const std::string& a = args[i];
+    if (a != "--report" && a != "--phase-threshold" && a != "--phase-min-seconds") return 0;
+    if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return -1;
+    }
+    const std::string& v = args[++i];
+    ReportOptions& r = options.report;
+    if (a == "--report") {
+        if (v.empty()) {
+            error = "--report needs a folder";
+            return -1;
+        }
+        r.folder = v;
+    } else if (a == "--phase-threshold") {
+        if (!parseNumber(v, r.threshold) || r.threshold < -1 || r.threshold > 1) {
+            error = "--phase-threshold takes a correlation from -1 to 1, not '" + v + "'";
+            return -1;
+        }
+    } else if (!parseNumber(v, r.minSeconds) || r.minSeconds < 0 || r.minSeconds > 86400) {
+        error = "--phase-min-seconds takes a number of seconds from 0 to 86400, not '" + v + "'";
+        return -1;
+    }
+    return 1;
+}
+
+bool checkReportOptions(const HostOptions& options, bool snapshotGiven, std::string& error) {
+    const ReportOptions& r = options.report;
+    const ReportOptions defaults;
+    if (r.folder.empty()) {
+        if (r.threshold != defaults.threshold || r.minSeconds != defaults.minSeconds) {
+            error = "--phase-threshold and --phase-min-seconds go with --report";
+            return false;
+        }
+        return true;
+    }
+    if (options.wavPath.empty()) {
+        error = "--report needs a recording: --wav FILE";
+        return false;
+    }
+    if (options.mode != headlessMode) {
+        error = "--report cannot go with --live, --tour or --list-properties";
+        return false;
+    }
+    if (snapshotGiven) {
+        error = "--report writes its charts into its own folder; leave out --snapshot";
+        return false;
+    }
+    return true;
+}
+
+std::string reportUsage() {
+    return "\n"
+           "Phase report (reads the whole --wav file as fast as it can, not in real time):\n"
+           "  --report DIR        writes phase-report.csv (per 100 ms: correlation, balance, width, peaks,\n"
+           "                      mono loss), phase-report.json (the whole file and its passages),\n"
+           "                      phase-report.png (the timeline) and the four charts at the worst\n"
+           "                      passage (or the loudest moment) into DIR, made if missing\n"
+           "  --phase-threshold C a passage is where the correlation stays below C (default -0.3)\n"
+           "  --phase-min-seconds S  for at least S seconds (default 0.5)\n";
+}

@@ -1,0 +1,22 @@
+// The phase report's part of the command line: --report DIR and its two settings.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct ReportOptions {
+    std::string folder; // empty: no report
+    double threshold = -0.3;
+    double minSeconds = 0.5;
+};
+
+struct HostOptions;
+
+// Takes args[i] (and its value) when it is a report option: 1 taken, 0 not one, -1 refused
+// with a one-line message.
+int takeReportOption(const std::vector<std::string>& args, size_t& i, HostOptions& options,
+                     std::string& error);
+// After the whole line: the report needs --wav and the headless run, and brings its own folder.
+bool checkReportOptions(const HostOptions& options, bool snapshotGiven, std::string& error);
+std::string reportUsage();

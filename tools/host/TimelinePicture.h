@@ -1,0 +1,23 @@
+// The phase report's timeline as a PNG: correlation as a coloured band with its curve, width
+// and balance beneath it, the passages marked and a time axis, drawn with GDI+ into a bitmap
+// and saved with its PNG encoder. Main thread, inside a GdiplusScope.
+#pragma once
+
+#include <string>
+
+#include "tools/core/PhaseReport.h"
+#include "tools/core/PhaseTimeline.h"
+
+const int timelineWidth = 1920;
+const int timelineHeight = 400;
+// The plot's columns (time 0 at the left edge, the end at the right) and the correlation band.
+const int timelinePlotLeft = 96, timelinePlotRight = timelineWidth - 24;
+const int timelineBandTop = 40, timelineBandHeight = 140;
+// Pixels of the plot across: the most columns a PhaseTimeline for the picture needs.
+inline int timelinePlotWidth() {
+    return timelinePlotRight - timelinePlotLeft;
+}
+
+// `title` heads the picture. False with a one-line reason.
+bool writeTimelinePng(const PhaseTimeline& timeline, const PhaseReport& report, const std::string& title,
+                      const std::string& path, std::string& error);
