@@ -162,7 +162,7 @@ def centred_range(length, centre, half, half_power):
 write("TickGenerationFuzz", {
     "effect-ranges": raw_range(300, -1.0, 1.0) + raw_range(300, -math.pi / 4, math.pi / 4)
         + raw_range(300, 0.0, 1.0) + raw_range(300, -3 * math.pi / 8, 3 * math.pi / 8),
-    "described-examples": decimal_range(300, 0, 0, 9, 0) + decimal_range(150, 0, 0, 9, 0)
+    "round-decimal-ranges": decimal_range(300, 0, 0, 9, 0) + decimal_range(150, 0, 0, 9, 0)
         + decimal_range(300, 0, 0, 1, 2) + decimal_range(30, -1, 0, 1, 0) + raw_range(300, 0.5, 0.5)
         + decimal_range(300, 0, 0, 1, 1) + decimal_range(300, 0, 0, 3, 1) + decimal_range(70, 0, 0, 3, 1)
         + decimal_range(300, -2, -2, -1, -2),

@@ -197,7 +197,7 @@ TEST(SignalPathPicture, AngleAndRadiusOverRandomPairs) {
     }
 }
 
-// The described arithmetic, one plain loop per step, for comparing bit by bit.
+// The reference arithmetic, one plain loop per step, for comparing bit by bit.
 struct ReferencePicture {
     explicit ReferencePicture(int n)
         : left(n), right(n), side(n), mid(n), angle(n), radius(n), prevL(n), prevR(n) {}
@@ -264,7 +264,7 @@ const ArithmeticCase arithmeticCases[] = {
     {"smoothed, quiet enough to fall silent", 0.3, 1, 0.02},
 };
 
-TEST(SignalPathPicture, ResultsMatchTheDescribedArithmeticBitForBit) {
+TEST(SignalPathPicture, ResultsMatchPlainLoopsOfEachStepBitForBit) {
     constexpr int n = 1000, block = 512, calls = 10; // pictures complete across block edges
     for (const ArithmeticCase& c : arithmeticCases) {
         SCOPED_TRACE(c.name);
