@@ -40,3 +40,12 @@ endif()
 function(lumi_own_target target)
   target_link_libraries(${target} PRIVATE lumi_flags lumi_sanitize)
 endfunction()
+
+# Test code: mostly GoogleTest's templates, which take far longer to optimize than they gain by
+# it; the code under test keeps its own optimization.
+function(lumi_test_target target)
+  lumi_own_target(${target})
+  if(NOT MSVC)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+  endif()
+endfunction()

@@ -19,15 +19,21 @@ endforeach()
 
 function(lumi_native_tests target label)
   add_executable(${target} ${ARGN})
-  lumi_own_target(${target})
+  lumi_test_target(${target})
   target_link_libraries(${target} PRIVATE lumicore lumi_test_support GTest::gtest_main Threads::Threads)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label})
+  # GoogleTest's headers parsed once for both test executables.
+  if(TARGET native_threads AND NOT target STREQUAL "native_threads")
+    target_precompile_headers(${target} REUSE_FROM native_threads)
+  else()
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
+  endif()
 endfunction()
 
+lumi_native_tests(native_threads threads ${NATIVE_THREAD_TEST_SOURCES})
 if(LUMI_TESTS STREQUAL "all")
   lumi_native_tests(native_tests unit ${NATIVE_TEST_SOURCES})
 endif()
-lumi_native_tests(native_threads threads ${NATIVE_THREAD_TEST_SOURCES})
 
 find_package(benchmark QUIET)
 file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
