@@ -17,7 +17,10 @@ set(LUMI_FUZZ_SLOW_TARGETS SignalPathFuzz PointSortFuzz)
 set(LUMI_FUZZ_SECONDS 60 CACHE STRING "Time limit of each fuzz test's run, in seconds")
 
 # Coverage for the fuzzer's guidance; in the unit tests the sanitizer runtime's defaults take it.
-target_compile_options(lumicore PRIVATE -fsanitize=fuzzer-no-link)
+# Without comparison tracing: in the core's per-sample loops it took most of the signal path's
+# time (three to four times the inputs a second without it, the same coverage); the targets keep
+# it, where the input is parsed.
+target_compile_options(lumicore PRIVATE -fsanitize=fuzzer-no-link -fno-sanitize-coverage=trace-cmp)
 
 set(LUMI_FUZZ_WORK ${CMAKE_BINARY_DIR}/fuzz-work)
 file(GLOB LUMI_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*Fuzz.cpp)

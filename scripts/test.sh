@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Every test of every configuration: the formatting check, native (plain, then clang with
-# ASan+UBSan together with the fuzz targets' short run, then the threaded tests with TSan), and
-# the Windows module under Wine. Each configuration builds only what it runs (and the
+# Every test of every configuration: the formatting check, the Windows module under Wine, native
+# (plain, then clang with ASan+UBSan together with the fuzz targets' short run, then the threaded
+# tests with TSan). Each configuration builds only what it runs (and the
 # benchmarks, so that they keep compiling). Prints the time of each stage; exits non-zero on any
 # failure, a formatting difference or a compiler warning included.
 set -uo pipefail
@@ -16,6 +16,27 @@ stage() { # name command...: runs one stage, records its result and time
     echo "== $name"
     if "$@"; then summary+=("$(printf '%-28s passed %4d s' "$name:" $((SECONDS - start)))")
     else summary+=("$(printf '%-28s FAILED %4d s' "$name:" $((SECONDS - start)))"); status=1; fi
+}
+# The Windows tests spend much of their time waiting for Wine and for timers: they run while the
+# native configurations build, their output shown once they are done.
+start_background() { # name log command...
+    local name=$1 log=$2; shift 2
+    background_name=$name background_log=$log background_start=$SECONDS
+    echo "== $name (in the background)"
+    "$@" >"$log" 2>&1 &
+    background_pid=$!
+}
+finish_background() {
+    local result=0
+    wait "$background_pid" || result=$?
+    echo "== $background_name"
+    cat "$background_log"
+    if [ $result -eq 0 ]; then
+        summary+=("$(printf '%-28s passed %4d s' "$background_name:" $((SECONDS - background_start)))")
+    else
+        summary+=("$(printf '%-28s FAILED %4d s' "$background_name:" $((SECONDS - background_start)))")
+        status=1
+    fi
 }
 run_ctest() { # dir [ctest args]
     local dir=$1; shift
@@ -43,7 +64,8 @@ wine_tests() {
 stage "setup" bash scripts/setup.sh || exit 1
 stage "format" check_format
 stage "build windows" bash scripts/build.sh windows lumi_windows_tests frame_bench process_bench
-stage "windows (Wine)" wine_tests
+mkdir -p build
+start_background "windows (Wine)" build/wine-tests.log wine_tests
 stage "build native" bash scripts/build.sh native native_tests native_threads lumi_bench
 stage "native" run_ctest build/native
 stage "build sanitize" bash scripts/build.sh sanitize native_tests native_threads lumi_fuzz
@@ -51,6 +73,7 @@ UBSAN_OPTIONS=print_stacktrace=1 stage "native ASan+UBSan" run_ctest build/sanit
 LUMI_FUZZ_SECONDS=20 stage "fuzz (short run)" bash scripts/fuzz.sh --no-build
 stage "build thread" bash scripts/build.sh thread native_threads
 TSAN_OPTIONS=halt_on_error=1 stage "native TSan" run_ctest build/thread -L threads
+finish_background
 
 echo "== summary (total $SECONDS s)"
 printf '  %s\n' "${summary[@]}"
