@@ -1,8 +1,6 @@
 # Native Linux build: the platform-free code, its unit tests and benchmarks.
 #   LUMI_TESTS=all      every native test executable (default)
 #   LUMI_TESTS=threads  only the tests that run more than one thread (the ThreadSanitizer build)
-set(LUMI_TESTS all CACHE STRING "Which native tests to build: all or threads")
-set_property(CACHE LUMI_TESTS PROPERTY STRINGS all threads)
 find_package(Threads REQUIRED)
 
 # Tests that start threads live in tests/native/threads/: one executable, CTest label "threads",

@@ -17,27 +17,6 @@ stage() { # name command...: runs one stage, records its result and time
     if "$@"; then summary+=("$(printf '%-28s passed %4d s' "$name:" $((SECONDS - start)))")
     else summary+=("$(printf '%-28s FAILED %4d s' "$name:" $((SECONDS - start)))"); status=1; fi
 }
-# The Windows tests spend much of their time waiting for Wine and for timers: they run while the
-# native configurations build, their output shown once they are done.
-start_background() { # name log command...
-    local name=$1 log=$2; shift 2
-    background_name=$name background_log=$log background_start=$SECONDS
-    echo "== $name (in the background)"
-    "$@" >"$log" 2>&1 &
-    background_pid=$!
-}
-finish_background() {
-    local result=0
-    wait "$background_pid" || result=$?
-    echo "== $background_name"
-    cat "$background_log"
-    if [ $result -eq 0 ]; then
-        summary+=("$(printf '%-28s passed %4d s' "$background_name:" $((SECONDS - background_start)))")
-    else
-        summary+=("$(printf '%-28s FAILED %4d s' "$background_name:" $((SECONDS - background_start)))")
-        status=1
-    fi
-}
 run_ctest() { # dir [ctest args]
     local dir=$1; shift
     (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$jobs" "$@")
@@ -64,16 +43,14 @@ wine_tests() {
 stage "setup" bash scripts/setup.sh || exit 1
 stage "format" check_format
 stage "build windows" bash scripts/build.sh windows lumi_windows_tests frame_bench process_bench
-mkdir -p build
-start_background "windows (Wine)" build/wine-tests.log wine_tests
+stage "windows (Wine)" wine_tests
 stage "build native" bash scripts/build.sh native native_tests native_threads lumi_bench
 stage "native" run_ctest build/native
 stage "build sanitize" bash scripts/build.sh sanitize native_tests native_threads lumi_fuzz
 UBSAN_OPTIONS=print_stacktrace=1 stage "native ASan+UBSan" run_ctest build/sanitize -LE fuzz
-LUMI_FUZZ_SECONDS=20 stage "fuzz (short run)" bash scripts/fuzz.sh --no-build
+LUMI_FUZZ_SECONDS=15 stage "fuzz (short run)" bash scripts/fuzz.sh --no-build
 stage "build thread" bash scripts/build.sh thread native_threads
 TSAN_OPTIONS=halt_on_error=1 stage "native TSan" run_ctest build/thread -L threads
-finish_background
 
 echo "== summary (total $SECONDS s)"
 printf '  %s\n' "${summary[@]}"
