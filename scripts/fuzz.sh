@@ -8,6 +8,8 @@
 #                                     ones), a minute at most each
 #   scripts/fuzz.sh --long SECONDS    every target for SECONDS, keeping its corpus between runs
 #   scripts/fuzz.sh --no-build        the short run on what is built
+#   scripts/fuzz.sh --take-in         adds to the seed corpora, minimised, what the long runs
+#                                     found: only inputs that reach new code, as found-<hash>
 set -euo pipefail
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$repo_root/build/sanitize"
@@ -22,9 +24,28 @@ while [ $# -gt 0 ]; do
             export LUMI_FUZZ_RUNS=-1 LUMI_FUZZ_SECONDS=$2 LUMI_FUZZ_KEEP=1
             shift 2 ;;
         --no-build) build=; shift ;;
-        *) echo "fuzz.sh: unknown argument '$1' (use --long SECONDS or --no-build)" >&2; exit 2 ;;
+        --take-in) take_in=1; shift ;;
+        *) echo "fuzz.sh: unknown argument '$1' (use --long SECONDS, --no-build or --take-in)" >&2; exit 2 ;;
     esac
 done
+
+if [ -n "${take_in:-}" ]; then
+    for work in "$dir"/fuzz-work/*/; do
+        name=$(basename "$work")
+        seeds="$repo_root/tests/fuzz/corpus/$name"
+        [ -x "$dir/$name" ] && [ -d "$seeds" ] || continue
+        # Edges only, not hit counts: an input joins when it reaches code the corpus does not.
+        "$dir/$name" -merge=1 -use_counters=0 -max_len=4096 -timeout=10 -rss_limit_mb=2048 "$seeds" "$work" \
+            >"$dir/fuzz-work/$name.merge.log" 2>&1 || { echo "fuzz.sh: merging $name failed" >&2; exit 1; }
+        added=0
+        for f in "$seeds"/*; do
+            b=$(basename "$f")
+            if [[ "$b" =~ ^[0-9a-f]{40}$ ]]; then mv "$f" "$seeds/found-${b:0:12}"; added=$((added + 1)); fi
+        done
+        echo "$name: $added inputs taken in"
+    done
+    exit 0
+fi
 
 [ -z "$build" ] || bash "$repo_root/scripts/build.sh" sanitize lumi_fuzz
 cd "$dir"

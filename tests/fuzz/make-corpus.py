@@ -8,7 +8,6 @@ changing a layout; the files are committed.
 
 import math
 import os
-import shutil
 import struct
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -44,8 +43,10 @@ def f64(v):
 
 def write(target, seeds):
     folder = os.path.join(here, "corpus", target)
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder)
+    os.makedirs(folder, exist_ok=True)
+    for old in os.listdir(folder):
+        if not old.startswith("found-"):  # what long fuzz runs found stays (scripts/fuzz.sh --take-in)
+            os.remove(os.path.join(folder, old))
     for name, data in seeds.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
