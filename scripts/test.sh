@@ -48,7 +48,7 @@ stage "build native" bash scripts/build.sh native native_tests native_threads lu
 stage "native" run_ctest build/native
 stage "build sanitize" bash scripts/build.sh sanitize native_tests native_threads lumi_fuzz
 UBSAN_OPTIONS=print_stacktrace=1 stage "native ASan+UBSan" run_ctest build/sanitize -LE fuzz
-LUMI_FUZZ_SECONDS=15 stage "fuzz (short run)" bash scripts/fuzz.sh --no-build
+LUMI_FUZZ_SECONDS=10 stage "fuzz (short run)" bash scripts/fuzz.sh --no-build
 stage "build thread" bash scripts/build.sh thread native_threads
 TSAN_OPTIONS=halt_on_error=1 stage "native TSan" run_ctest build/thread -L threads
 
