@@ -2,8 +2,8 @@
 #include "graph/core/PolarMap.h"
 #include "graph/core/SeriesThinning.h"
 
-#include "tests/native/CircularChartGeometry.h"
-#include "tests/native/GraphReferenceSort.h"
+#include "CircularChartGeometry.h"
+#include "GraphReferenceSort.h"
 
 #include <benchmark/benchmark.h>
 

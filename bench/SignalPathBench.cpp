@@ -5,8 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,27 +80,61 @@ void BM_ProcessCollectionOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessCollectionOnly);
 
-// Arguments: N, and whether every call completes a picture (1) or none does (0).
+// A stereo signal as a host plays it: two tones with a drifting phase between the channels and
+// some noise, at the 16-bit host's scale, long enough for several pictures of the largest N.
+struct HostSignal {
+    explicit HostSignal(int length) {
+        std::mt19937 random(5);
+        std::normal_distribution<double> noise(0.0, 0.05);
+        for (int ch = 0; ch < 2; ++ch)
+            samples[ch].resize(length);
+        for (int i = 0; i < length; ++i) {
+            const double t = i / 44100.0;
+            samples[0][i] = 32768.0 * (0.5 * std::sin(2 * M_PI * 440 * t) + noise(random));
+            samples[1][i] =
+                32768.0 * (0.5 * std::sin(2 * M_PI * 440 * t + 0.7 * std::sin(3 * t)) + noise(random));
+        }
+    }
+    std::vector<double> samples[2];
+};
+
+// Arguments: N, and whether the calls complete pictures. picture:0 times single calls that only
+// collect; picture:1 times whole pictures, N / 512 calls of 512 samples of a playing signal each,
+// the last of which completes and processes the picture (per_call is the mean over those calls).
 void BM_ProcessHostBlock(benchmark::State& state) {
     SignalPath s;
     s.sampleCount = static_cast<int>(state.range(0));
     const bool completes = state.range(1) != 0;
     allocateBuffers(s);
-    HostPins in(hostBlock), out(hostBlock);
+    const int callsPerPicture = completes ? (s.bufferLength + hostBlock - 1) / hostBlock : 1;
+    const HostSignal signal(4 * s.bufferLength + hostBlock);
+    const int positions = static_cast<int>(signal.samples[0].size()) - hostBlock;
+    HostPins out(hostBlock);
+    double* inAddresses[2];
+    double** in[2] = {&inAddresses[0], &inAddresses[1]};
+    int from = 0;
     for (auto _ : state) {
-        s.fillCount = completes ? s.bufferLength - hostBlock : 0;
-        processHostBlock(s, in.entries, out.entries, hostBlock);
+        if (!completes) s.fillCount = s.advancedCount = 0; // never completes, always works its block
+        for (int call = 0; call < callsPerPicture; ++call) {
+            inAddresses[0] = const_cast<double*>(signal.samples[0].data()) + from;
+            inAddresses[1] = const_cast<double*>(signal.samples[1].data()) + from;
+            from = from + hostBlock < positions ? from + hostBlock : 0;
+            processHostBlock(s, in, out.entries, hostBlock);
+        }
         benchmark::ClobberMemory();
     }
     releaseBuffers(s);
-    perSample(state, hostBlock);
+    perSample(state, hostBlock * callsPerPicture);
+    state.counters["per_call"] = benchmark::Counter(
+        callsPerPicture, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ProcessHostBlock)
     ->ArgNames({"N", "picture"})
     ->Args({1024, 0})
     ->Args({8192, 0})
     ->Args({1024, 1})
-    ->Args({8192, 1});
+    ->Args({8192, 1})
+    ->Args({32768, 1});
 
 // A whole picture, per picture sample.
 void BM_ProcessBlock(benchmark::State& state) {
@@ -117,6 +153,31 @@ void BM_ProcessBlock(benchmark::State& state) {
     releaseBuffers(s);
 }
 BENCHMARK(BM_ProcessBlock)->ArgName("N")->Arg(1024)->Arg(8192);
+
+// The call that completes a picture does only this: the picture's swap, normalization, mid/side
+// and radius; its smoothing, peak and angles were worked as it came in. Per picture sample.
+void BM_CompletePicture(benchmark::State& state) {
+    SignalPath s;
+    s.sampleCount = static_cast<int>(state.range(0));
+    allocateBuffers(s);
+    const HostSignal signal(s.bufferLength);
+    scaleInto(signal.samples[0].data(), 1.0 / 32768.0, s.leftBuffer, s.bufferLength);
+    scaleInto(signal.samples[1].data(), 1.0 / 32768.0, s.rightBuffer, s.bufferLength);
+    DenormalGuard guard;
+    advancePicture(s, s.bufferLength);
+    const double peak = s.picturePeak;
+    for (auto _ : state) {
+        s.advancedCount = s.bufferLength;
+        s.picturePeak = peak;
+        completePicture(s);
+        std::swap(s.prevLeft, s.workLeft); // the same smoothed picture again next time
+        std::swap(s.prevRight, s.workRight);
+        benchmark::ClobberMemory();
+    }
+    perSample(state, s.bufferLength);
+    releaseBuffers(s);
+}
+BENCHMARK(BM_CompletePicture)->ArgName("N")->Arg(8192)->Arg(32768);
 
 void BM_PolarStep(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

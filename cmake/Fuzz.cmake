@@ -1,14 +1,14 @@
-# libFuzzer targets for the platform-free code: native builds with clang only.
-#   cmake -DLUMI_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang ...
+# libFuzzer targets for the platform-free code: native builds with clang and
+# LUMI_SANITIZE=address,undefined only, so that the fuzz targets and the sanitized unit tests
+# share one instrumented build of the core:
+#   cmake -DLUMI_FUZZ=ON -DLUMI_SANITIZE=address,undefined -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang ...
 # Every tests/fuzz/*Fuzz.cpp becomes an executable of that name and a CTest test (label "fuzz")
-# that replays tests/fuzz/corpus/<name>/ and then fuzzes for a bounded time. The sanitizer flags
-# are set here, whatever LUMI_SANITIZE says.
-option(LUMI_FUZZ "Build the libFuzzer targets (clang)" OFF)
-if(NOT LUMI_FUZZ)
-  return()
-endif()
+# that replays tests/fuzz/corpus/<name>/ and then fuzzes for a bounded time.
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "LUMI_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
+endif()
+if(NOT LUMI_SANITIZE MATCHES "address")
+  message(FATAL_ERROR "LUMI_FUZZ needs -DLUMI_SANITIZE=address,undefined")
 endif()
 
 set(LUMI_FUZZ_RUNS 200000 CACHE STRING "Inputs each fuzz test runs after its seed corpus (-1: no limit)")
@@ -16,13 +16,11 @@ set(LUMI_FUZZ_RUNS 200000 CACHE STRING "Inputs each fuzz test runs after its see
 set(LUMI_FUZZ_SLOW_TARGETS SignalPathFuzz PointSortFuzz)
 set(LUMI_FUZZ_SECONDS 60 CACHE STRING "Time limit of each fuzz test's run, in seconds")
 
-set(LUMI_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-
-# The core sources once more, with coverage instrumentation and the same sanitizers as the targets.
-add_library(lumicore_fuzz STATIC ${LUMI_CORE_SOURCES})
-target_include_directories(lumicore_fuzz PUBLIC ${CMAKE_SOURCE_DIR})
-target_compile_options(lumicore_fuzz PUBLIC ${LUMI_FUZZ_SANITIZERS} PRIVATE -fsanitize=fuzzer-no-link)
-target_link_options(lumicore_fuzz PUBLIC -fsanitize=address,undefined)
+# Coverage for the fuzzer's guidance; in the unit tests the sanitizer runtime's defaults take it.
+# Without comparison tracing: in the core's per-sample loops it took most of the signal path's
+# time (three to four times the inputs a second without it, the same coverage); the targets keep
+# it, where the input is parsed.
+target_compile_options(lumicore PRIVATE -fsanitize=fuzzer-no-link -fno-sanitize-coverage=trace-cmp)
 
 set(LUMI_FUZZ_WORK ${CMAKE_BINARY_DIR}/fuzz-work)
 file(GLOB LUMI_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*Fuzz.cpp)
@@ -30,9 +28,10 @@ add_custom_target(lumi_fuzz)
 foreach(source IN LISTS LUMI_FUZZ_SOURCES)
   get_filename_component(name ${source} NAME_WE)
   add_executable(${name} ${source})
+  lumi_own_target(${name})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(${name} PRIVATE lumicore_fuzz)
+  target_link_libraries(${name} PRIVATE lumicore lumi_test_support)
   add_dependencies(lumi_fuzz ${name})
 
   set(runs ${LUMI_FUZZ_RUNS})
@@ -43,6 +42,6 @@ foreach(source IN LISTS LUMI_FUZZ_SOURCES)
     COMMAND sh ${CMAKE_SOURCE_DIR}/tests/fuzz/run-target.sh $<TARGET_FILE:${name}>
             ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name} ${LUMI_FUZZ_WORK}/${name}
             ${runs} ${LUMI_FUZZ_SECONDS})
-  math(EXPR timeout "${LUMI_FUZZ_SECONDS} + 120")
-  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT ${timeout})
+  # No TIMEOUT here: scripts/fuzz.sh gives ctest one that fits the run it asks for.
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
 endforeach()

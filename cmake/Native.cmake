@@ -1,18 +1,47 @@
 # Native Linux build: the platform-free code, its unit tests and benchmarks.
+#   LUMI_TESTS=all      every native test executable (default)
+#   LUMI_TESTS=threads  only the tests that run more than one thread (the ThreadSanitizer build)
+find_package(Threads REQUIRED)
+
+# Tests that start threads live in tests/native/threads/: one executable, CTest label "threads",
+# which the ThreadSanitizer build runs. A test elsewhere that starts one is a build error.
 file(GLOB NATIVE_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*.cpp)
-if(NATIVE_TEST_SOURCES)
-  add_executable(native_tests ${NATIVE_TEST_SOURCES})
-  target_link_libraries(native_tests PRIVATE lumicore GTest::gtest_main pthread)
-  gtest_discover_tests(native_tests DISCOVERY_MODE PRE_TEST)
+file(GLOB NATIVE_THREAD_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/threads/*.cpp)
+foreach(source IN LISTS NATIVE_TEST_SOURCES)
+  file(STRINGS ${source} starts REGEX "std::(thread|jthread|async)")
+  if(starts)
+    message(FATAL_ERROR "${source} starts threads: move it to tests/native/threads/ so that "
+                        "ThreadSanitizer runs it")
+  endif()
+endforeach()
+
+function(lumi_native_tests target label)
+  add_executable(${target} ${ARGN})
+  lumi_test_target(${target})
+  target_link_libraries(${target} PRIVATE lumicore lumi_test_support GTest::gtest_main Threads::Threads)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label})
+  # GoogleTest's headers parsed once for both test executables.
+  if(TARGET native_threads AND NOT target STREQUAL "native_threads")
+    target_precompile_headers(${target} REUSE_FROM native_threads)
+  else()
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector>)
+  endif()
+endfunction()
+
+lumi_native_tests(native_threads threads ${NATIVE_THREAD_TEST_SOURCES})
+if(LUMI_TESTS STREQUAL "all")
+  lumi_native_tests(native_tests unit ${NATIVE_TEST_SOURCES})
 endif()
 
 find_package(benchmark QUIET)
 file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
-if(benchmark_FOUND AND BENCH_SOURCES AND NOT LUMI_SANITIZE)
+if(benchmark_FOUND AND BENCH_SOURCES AND NOT LUMI_SANITIZE AND LUMI_TESTS STREQUAL "all")
   add_executable(lumi_bench ${BENCH_SOURCES})
-  target_link_libraries(lumi_bench PRIVATE lumicore benchmark::benchmark_main pthread)
+  lumi_own_target(lumi_bench)
+  target_link_libraries(lumi_bench PRIVATE lumicore lumi_test_support benchmark::benchmark_main Threads::Threads)
 endif()
 
+option(LUMI_FUZZ "Build the libFuzzer targets (clang, with LUMI_SANITIZE=address,undefined)" OFF)
 if(LUMI_FUZZ)
   include(cmake/Fuzz.cmake)
 endif()

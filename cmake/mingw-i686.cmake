@@ -1,4 +1,4 @@
-# Cross toolchain: Debian's mingw-w64 (i686, posix threads); tests run through Wine.
+# Cross toolchain: Debian's mingw-w64 (i686, posix threads); the Windows tests run through Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER   i686-w64-mingw32-gcc-posix)
@@ -8,4 +8,8 @@ set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY) # never the build machine's own GoogleTest
+find_program(LUMI_WINE wine)
+if(LUMI_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${LUMI_WINE})
+endif()

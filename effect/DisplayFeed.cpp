@@ -1,6 +1,7 @@
 // The four graphs: their configuration, live mode, the display timer and the chart switch.
 #include <cmath>
 
+#include "effect/ComboEntries.h"
 #include "effect/PlugIn.h"
 #include "effect/core/PanelGeometry.h"
 #include "effect/core/SettingsRules.h"
@@ -9,11 +10,11 @@
 
 namespace {
 
-struct SeriesSpec {
+struct SeriesSetup {
     const char* name;
     int markerShape;
 };
-const SeriesSpec seriesSpecs[4] = {{"RL", Dot}, {"SM", Dot}, {"LINEAR", Stem}, {"CIRCULAR", Stem}};
+const SeriesSetup seriesSetups[4] = {{"RL", Dot}, {"SM", Dot}, {"LINEAR", Stem}, {"CIRCULAR", Stem}};
 constexpr uint32_t panelBackColor = 0xFF373737;
 
 // The two Lissajous charts differ only in their texts and ranges.
@@ -126,7 +127,7 @@ void PlugIn::allocateDisplay() {
     for (int i = 0; i < 4; ++i) {
         LumivectorGraph* g = graphOf(i);
         if (!g) continue;
-        g->addSeries(seriesSpecs[i].name, n, 1.0f, seriesSpecs[i].markerShape);
+        g->addSeries(seriesSetups[i].name, n, 1.0f, seriesSetups[i].markerShape);
         if (g->seriesCount() > 0) g->setSeriesData(g->series[0], n, xs[i], ys[i]);
     }
 }
@@ -196,12 +197,6 @@ void PlugIn::applyChartType(int32_t type) {
     }
     refreshDisplay();
     if (old && old != currentGraph && old->hwnd) ShowWindow(old->hwnd, SW_HIDE);
-    if (chartTypeCombo) {
-        for (int i = 0; i < chartTypeCount; ++i)
-            if (SendMessageA(chartTypeCombo, CB_GETITEMDATA, i, 0) == type) {
-                SendMessageA(chartTypeCombo, CB_SETCURSEL, i, 0);
-                break;
-            }
-    }
+    selectComboEntryByData(chartTypeCombo, type);
     notifyHost(settingChartType);
 }

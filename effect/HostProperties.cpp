@@ -1,6 +1,7 @@
 // The four settings as host properties, and the apply operations shared with the panel.
 #include <cstring>
 
+#include "effect/ComboEntries.h"
 #include "effect/PlugIn.h"
 #include "effect/core/PropertyRecords.h"
 #include "effect/core/SettingsRules.h"
@@ -116,13 +117,7 @@ void PlugIn::applySampleCount(int32_t n) {
         signal.fillCount = 0;
     }
     allocateDisplay();
-    if (samplesCombo) {
-        for (int i = 0; i < samplesEntryCount; ++i)
-            if (SendMessageA(samplesCombo, CB_GETITEMDATA, i, 0) == n) {
-                SendMessageA(samplesCombo, CB_SETCURSEL, i, 0);
-                break;
-            }
-    }
+    selectComboEntryByData(samplesCombo, n);
     notifyHost(settingSampleCount);
 }
 

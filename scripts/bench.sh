@@ -12,4 +12,6 @@ echo "== frame benchmark under Wine"
 source scripts/wine-env.sh
 wine_start
 trap wine_stop EXIT
-wine build/windows/bin/frame_bench.exe | tr -d '\r'
+wine build/windows/bin/frame_bench.exe | tr -d "\r"
+echo "== process call durations under Wine"
+(cd build/windows/bin && wine process_bench.exe | tr -d "\r")

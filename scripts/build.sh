@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Configures and builds one configuration: windows, native or sanitize (ASan+UBSan).
+# Configures and builds one configuration, all of it or only the targets named:
+#   scripts/build.sh KIND [TARGET...]
+#   windows   the module, the host, the Windows tests and benchmarks (mingw-w64, build/windows)
+#   native    the platform-free code, its unit tests and benchmarks (build/native)
+#   sanitize  the unit tests and the fuzz targets, clang with ASan+UBSan, one instrumented core
+#             shared by both (build/sanitize)
+#   thread    the tests that run threads, with ThreadSanitizer (build/thread)
 set -euo pipefail
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-windows}
+[ $# -gt 0 ] && shift
 jobs=$(nproc)
 case "$kind" in
     windows)  dir=build/windows;  extra=(-DCMAKE_TOOLCHAIN_FILE="$repo_root/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release) ;;
     native)   dir=build/native;   extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-    sanitize) dir=build/sanitize; extra=(-DCMAKE_BUILD_TYPE=Debug -DLUMI_SANITIZE=address,undefined) ;;
-    thread)   dir=build/thread;   extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMI_SANITIZE=thread) ;;
+    sanitize) dir=build/sanitize; extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMI_SANITIZE=address,undefined -DLUMI_FUZZ=ON
+                                         -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang) ;;
+    thread)   dir=build/thread;   extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMI_SANITIZE=thread -DLUMI_TESTS=threads) ;;
     *) echo "build.sh: unknown configuration '$kind'" >&2; exit 2 ;;
 esac
 cmake -S "$repo_root" -B "$repo_root/$dir" -G Ninja "${extra[@]}" >/dev/null
-cmake --build "$repo_root/$dir" -j "$jobs"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$repo_root/$dir" -j "$jobs" "${targets[@]}"

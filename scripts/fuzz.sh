@@ -1,31 +1,52 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the platform-free code with clang in build/fuzz and runs them
-# under CTest: each replays its seed corpus (tests/fuzz/corpus/<target>), then fuzzes from a fixed
-# seed for a bounded number of inputs. Exits non-zero when a target finds a failing input; the
-# input is saved as build/fuzz/fuzz-work/<target>.crash-* (or .leak-*, .timeout-*, .oom-*).
+# Builds the libFuzzer targets of the platform-free code (the sanitize configuration: clang,
+# ASan+UBSan, build/sanitize) and runs them under CTest: each replays its seed corpus
+# (tests/fuzz/corpus/<target>), then fuzzes from a fixed seed for a bounded number of inputs.
+# Exits non-zero when a target finds a failing input; the input is saved as
+# build/sanitize/fuzz-work/<target>.crash-* (or .leak-*, .timeout-*, .oom-*).
 #   scripts/fuzz.sh                   short run: 200000 inputs per target (20000 for the slow
 #                                     ones), a minute at most each
 #   scripts/fuzz.sh --long SECONDS    every target for SECONDS, keeping its corpus between runs
+#   scripts/fuzz.sh --no-build        the short run on what is built
+#   scripts/fuzz.sh --take-in         adds to the seed corpora, minimised, what the long runs
+#                                     found: only inputs that reach new code, as found-<hash>
 set -euo pipefail
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
-dir="$repo_root/build/fuzz"
-runs=200000
+dir="$repo_root/build/sanitize"
+build=1
 seconds=60
-keep=
 
 while [ $# -gt 0 ]; do
     case "$1" in
         --long)
             [ $# -ge 2 ] && [[ "$2" =~ ^[0-9]+$ ]] || { echo "fuzz.sh: --long needs a number of seconds" >&2; exit 2; }
-            runs=-1 seconds=$2 keep=1
+            seconds=$2
+            export LUMI_FUZZ_RUNS=-1 LUMI_FUZZ_SECONDS=$2 LUMI_FUZZ_KEEP=1
             shift 2 ;;
-        *) echo "fuzz.sh: unknown argument '$1' (use --long SECONDS)" >&2; exit 2 ;;
+        --no-build) build=; shift ;;
+        --take-in) take_in=1; shift ;;
+        *) echo "fuzz.sh: unknown argument '$1' (use --long SECONDS, --no-build or --take-in)" >&2; exit 2 ;;
     esac
 done
 
-cmake -S "$repo_root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMI_FUZZ=ON \
-    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-    -DLUMI_FUZZ_RUNS="$runs" -DLUMI_FUZZ_SECONDS="$seconds" >/dev/null
-cmake --build "$dir" --target lumi_fuzz -j "$(nproc)"
+if [ -n "${take_in:-}" ]; then
+    for work in "$dir"/fuzz-work/*/; do
+        name=$(basename "$work")
+        seeds="$repo_root/tests/fuzz/corpus/$name"
+        [ -x "$dir/$name" ] && [ -d "$seeds" ] || continue
+        # Edges only, not hit counts: an input joins when it reaches code the corpus does not.
+        "$dir/$name" -merge=1 -use_counters=0 -max_len=4096 -timeout=10 -rss_limit_mb=2048 "$seeds" "$work" \
+            >"$dir/fuzz-work/$name.merge.log" 2>&1 || { echo "fuzz.sh: merging $name failed" >&2; exit 1; }
+        added=0
+        for f in "$seeds"/*; do
+            b=$(basename "$f")
+            if [[ "$b" =~ ^[0-9a-f]{40}$ ]]; then mv "$f" "$seeds/found-${b:0:12}"; added=$((added + 1)); fi
+        done
+        echo "$name: $added inputs taken in"
+    done
+    exit 0
+fi
+
+[ -z "$build" ] || bash "$repo_root/scripts/build.sh" sanitize lumi_fuzz
 cd "$dir"
-LUMI_FUZZ_KEEP=$keep ctest -L fuzz --output-on-failure -j "$(nproc)"
+ctest -L fuzz --output-on-failure --timeout $((seconds + 120)) -j "$(nproc)"

@@ -2,8 +2,8 @@
 # Installs what building and testing need on Debian 12; does nothing when all is present.
 set -euo pipefail
 
-packages=(g++-mingw-w64-i686-posix wine wine32:i386 fonts-liberation cmake ninja-build g++ googletest
-          libbenchmark-dev clang libclang-rt-14-dev valgrind xvfb xauth x11-utils)
+packages=(g++-mingw-w64-i686-posix wine wine32:i386 fonts-liberation cmake ninja-build g++ googletest libgtest-dev
+          libbenchmark-dev clang libclang-rt-14-dev clang-format valgrind xvfb xauth x11-utils)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 

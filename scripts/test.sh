@@ -1,39 +1,57 @@
 #!/usr/bin/env bash
-# Every test of every configuration: native (plain, ASan+UBSan, TSan), the fuzz targets in their
-# short run, and the Windows module under Wine.
-# Exits non-zero on any failure.
+# Every test of every configuration: the formatting check, the Windows module under Wine, native
+# (plain, then clang with ASan+UBSan together with the fuzz targets' short run, then the threaded
+# tests with TSan). Each configuration builds only what it runs (and the
+# benchmarks, so that they keep compiling). Prints the time of each stage; exits non-zero on any
+# failure, a formatting difference or a compiler warning included.
 set -uo pipefail
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo_root"
-bash scripts/setup.sh || exit 1
+jobs=$(nproc)
 
 status=0
 summary=()
-run_ctest() { # name dir [ctest args]
-    local name=$1 dir=$2; shift 2
+stage() { # name command...: runs one stage, records its result and time
+    local name=$1 start=$SECONDS; shift
     echo "== $name"
-    if (cd "$dir" && ctest --output-on-failure --timeout 300 "$@"); then summary+=("$name: passed")
-    else summary+=("$name: FAILED"); status=1; fi
+    if "$@"; then summary+=("$(printf '%-28s passed %4d s' "$name:" $((SECONDS - start)))")
+    else summary+=("$(printf '%-28s FAILED %4d s' "$name:" $((SECONDS - start)))"); status=1; fi
+}
+run_ctest() { # dir [ctest args]
+    local dir=$1; shift
+    (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$jobs" "$@")
+}
+check_format() {
+    local files
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        files=$(git ls-files -- '*.cpp' '*.h')
+    else
+        files=$(find host effect graph resources tools tests bench -name '*.cpp' -o -name '*.h')
+    fi
+    # shellcheck disable=SC2086
+    clang-format --dry-run --Werror $files
+}
+wine_tests() {
+    source scripts/wine-env.sh
+    wine_start
+    run_ctest build/windows -L windows
+    local result=$?
+    wine_stop
+    return $result
 }
 
-for kind in native sanitize thread windows; do
-    echo "== build $kind"
-    if ! bash scripts/build.sh "$kind"; then summary+=("build $kind: FAILED"); status=1; fi
-done
+stage "setup" bash scripts/setup.sh || exit 1
+stage "format" check_format
+stage "build windows" bash scripts/build.sh windows lumi_windows_tests frame_bench process_bench
+stage "windows (Wine)" wine_tests
+stage "build native" bash scripts/build.sh native native_tests native_threads lumi_bench
+stage "native" run_ctest build/native
+stage "build sanitize" bash scripts/build.sh sanitize native_tests native_threads lumi_fuzz
+UBSAN_OPTIONS=print_stacktrace=1 stage "native ASan+UBSan" run_ctest build/sanitize -LE fuzz
+LUMI_FUZZ_SECONDS=10 stage "fuzz (short run)" bash scripts/fuzz.sh --no-build
+stage "build thread" bash scripts/build.sh thread native_threads
+TSAN_OPTIONS=halt_on_error=1 stage "native TSan" run_ctest build/thread -L threads
 
-run_ctest "native" build/native -j "$(nproc)"
-UBSAN_OPTIONS=print_stacktrace=1 run_ctest "native ASan+UBSan" build/sanitize -j "$(nproc)"
-TSAN_OPTIONS=halt_on_error=1 run_ctest "native TSan" build/thread -j "$(nproc)" -R 'Stress|Concurren|Thread'
-
-echo "== fuzz"
-if bash scripts/fuzz.sh; then summary+=("fuzz (libFuzzer, ASan+UBSan): passed")
-else summary+=("fuzz (libFuzzer, ASan+UBSan): FAILED"); status=1; fi
-
-source scripts/wine-env.sh
-wine_start
-run_ctest "windows (Wine)" build/windows -j "$(nproc)"
-wine_stop
-
-echo "== summary"
+echo "== summary (total $SECONDS s)"
 printf '  %s\n' "${summary[@]}"
 exit $status

@@ -1,9 +1,12 @@
 #!/bin/sh
 # The module may import only Windows system DLLs (static runtime) and must export
 # exactly the three entry points under their undecorated names.
+# usage: check-module.sh OBJDUMP DLL
 set -eu
+objdump=$1
+shift
 dll=$1
-dump=$(i686-w64-mingw32-objdump -p "$dll")
+dump=$("$objdump" -p "$dll")
 imports=$(printf '%s\n' "$dump" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
 fail=0
 for name in $imports; do

@@ -52,11 +52,11 @@ def image(size, bits):
 
 
 def main(path):
-    specs = [(16, 4), (32, 4), (48, 8), (32, 8)]
-    images = [image(s, b) for s, b in specs]
+    formats = [(16, 4), (32, 4), (48, 8), (32, 8)]
+    images = [image(s, b) for s, b in formats]
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
-    for (size, bits), data in zip(specs, images):
+    for (size, bits), data in zip(formats, images):
         colours = (1 << bits) if bits < 8 else 0
         out += struct.pack("<BBBBHHII", size, size, colours, 0, 1, bits, len(data), offset)
         offset += len(data)

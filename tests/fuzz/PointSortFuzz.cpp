@@ -6,9 +6,9 @@
 // set: one byte per point choosing x from a table of awkward values, y numbering the points so
 // that any reordering of equal x shows.
 
+#include "GraphReferenceSort.h"
 #include "graph/core/PointSort.h"
 #include "tests/fuzz/FuzzInput.h"
-#include "tests/native/GraphReferenceSort.h"
 
 #include <algorithm>
 #include <cmath>

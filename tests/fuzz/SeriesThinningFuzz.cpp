@@ -1,5 +1,5 @@
 // Fuzz target: the cartesian series path after the sort, cutToXRange then thinMarkers, against
-// the steps as described, on up to 256 points with NaN, infinities and ranges of any kind; then
+// a plain reference of the same steps, on up to 256 points with NaN, infinities and ranges of any kind; then
 // the cut of each kept marker to the clip.
 //
 // Input: f64 xMin, f64 xMax, f32 start x, f32 start y, u8 mode, then points: mode bit 0 clear raw
@@ -19,7 +19,7 @@ namespace {
 constexpr int maxPoints = 256;
 constexpr int guardPoints = 4;
 
-FUZZ_UNTRACED std::vector<FPoint> describedCut(const std::vector<FPoint>& p, double xMin, double xMax) {
+FUZZ_UNTRACED std::vector<FPoint> referenceCut(const std::vector<FPoint>& p, double xMin, double xMax) {
     const int n = static_cast<int>(p.size());
     int a = 0;
     while (a < n && !(static_cast<double>(p[a].X) >= xMin))
@@ -31,7 +31,7 @@ FUZZ_UNTRACED std::vector<FPoint> describedCut(const std::vector<FPoint>& p, dou
     return std::vector<FPoint>(p.begin() + a, p.begin() + b + 1);
 }
 
-FUZZ_UNTRACED std::vector<FPoint> describedThinning(const std::vector<FPoint>& p, FPoint last) {
+FUZZ_UNTRACED std::vector<FPoint> referenceThinning(const std::vector<FPoint>& p, FPoint last) {
     std::vector<FPoint> kept;
     for (const FPoint& q : p) {
         const double dx = static_cast<double>(q.X) - last.X, dy = static_cast<double>(q.Y) - last.Y;
@@ -81,12 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<FPoint> buffer(static_cast<size_t>(n + guardPoints), guard);
     std::copy(points.begin(), points.end(), buffer.begin());
 
-    const std::vector<FPoint> cut = describedCut(points, xMin, xMax);
+    const std::vector<FPoint> cut = referenceCut(points, xMin, xMax);
     const int m = cutToXRange(buffer.data(), n, xMin, xMax);
     FUZZ_CHECK(m == static_cast<int>(cut.size()));
     FUZZ_CHECK(samePoints(buffer.data(), cut.data(), m));
 
-    const std::vector<FPoint> kept = describedThinning(cut, start);
+    const std::vector<FPoint> kept = referenceThinning(cut, start);
     const int k = thinMarkers(buffer.data(), m, start);
     FUZZ_CHECK(k == static_cast<int>(kept.size()));
     FUZZ_CHECK(samePoints(buffer.data(), kept.data(), k));

@@ -1,6 +1,6 @@
 // Fuzz target: generateTicks with any plot length and range, one list reused across calls the way
 // a graph reuses it. Checks the counts and sizes stay small and consistent, the values finite and
-// ascending, and that every range the described steps can handle gives exactly their result.
+// ascending, and that every range a plain reference of the steps can handle gives exactly its result.
 //
 // Input: groups of i32 length, u8 mode, then the range: mode 0 two raw f64 limits; mode 1 two
 // decimal limits (i16 mantissa, i8 power of ten each), swapped into order; mode 2 a raw f64 centre
@@ -30,8 +30,8 @@ struct Expected {
     std::vector<double> majors, minors;
 };
 
-// The steps as described, for ranges where they stay finite.
-Expected describedTicks(int length, double min, double max) {
+// A plain reference of the steps, for ranges where they stay finite.
+Expected referenceTicks(int length, double min, double max) {
     Expected r;
     if (!std::isfinite(min) || !std::isfinite(max) || max < min) return r;
     const double d = std::fabs(max - min);
@@ -134,7 +134,7 @@ void checkList(const TickList& list, int length, double min, double max) {
         FUZZ_CHECK(list.minorTicks[list.minorTickCount - 1] > list.ticks[list.tickCount - 1]);
     }
 
-    const Expected e = describedTicks(length, min, max);
+    const Expected e = referenceTicks(length, min, max);
     if (!e.computable) return;
     FUZZ_CHECK(list.tickCount == static_cast<int>(e.majors.size()));
     FUZZ_CHECK(list.minorTickCount == static_cast<int>(e.minors.size()));

@@ -8,7 +8,6 @@ changing a layout; the files are committed.
 
 import math
 import os
-import shutil
 import struct
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -44,8 +43,10 @@ def f64(v):
 
 def write(target, seeds):
     folder = os.path.join(here, "corpus", target)
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder)
+    os.makedirs(folder, exist_ok=True)
+    for old in os.listdir(folder):
+        if not old.startswith("found-"):  # what long fuzz runs found stays (scripts/fuzz.sh --take-in)
+            os.remove(os.path.join(folder, old))
     for name, data in seeds.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
@@ -162,7 +163,7 @@ def centred_range(length, centre, half, half_power):
 write("TickGenerationFuzz", {
     "effect-ranges": raw_range(300, -1.0, 1.0) + raw_range(300, -math.pi / 4, math.pi / 4)
         + raw_range(300, 0.0, 1.0) + raw_range(300, -3 * math.pi / 8, 3 * math.pi / 8),
-    "described-examples": decimal_range(300, 0, 0, 9, 0) + decimal_range(150, 0, 0, 9, 0)
+    "round-decimal-ranges": decimal_range(300, 0, 0, 9, 0) + decimal_range(150, 0, 0, 9, 0)
         + decimal_range(300, 0, 0, 1, 2) + decimal_range(30, -1, 0, 1, 0) + raw_range(300, 0.5, 0.5)
         + decimal_range(300, 0, 0, 1, 1) + decimal_range(300, 0, 0, 3, 1) + decimal_range(70, 0, 0, 3, 1)
         + decimal_range(300, -2, -2, -1, -2),

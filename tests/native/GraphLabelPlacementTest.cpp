@@ -1,6 +1,6 @@
 #include "graph/core/LabelPlacement.h"
 
-#include "tests/native/CircularChartGeometry.h"
+#include "CircularChartGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "graph/core/CartesianMap.h"
 #include "graph/core/PolarMap.h"
 
-#include "tests/native/CircularChartGeometry.h"
+#include "CircularChartGeometry.h"
 
 #include <gtest/gtest.h>
 

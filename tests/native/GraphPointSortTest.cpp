@@ -1,6 +1,6 @@
 #include "graph/core/PointSort.h"
 
-#include "tests/native/GraphReferenceSort.h"
+#include "GraphReferenceSort.h"
 
 #include <gtest/gtest.h>
 

@@ -129,6 +129,10 @@ void runSoakAudio(SoakInstance& instance, uint32_t seed, const std::atomic<bool>
         const uint64_t micros =
             static_cast<uint64_t>((t1.QuadPart - t0.QuadPart) * 1000000 / frequency.QuadPart);
         if (micros > tally.longestProcessMicros.load()) tally.longestProcessMicros = micros;
+        const int64_t nanoseconds =
+            static_cast<int64_t>((t1.QuadPart - t0.QuadPart) * 1e9 / frequency.QuadPart);
+        tally.durations.add(nanoseconds);
+        if (length > 0 && length <= usualBlockLength) tally.usualDurations.add(nanoseconds);
         if (result != 1) ++tally.resultFaults;
         // Every fourth block is compared in full; the copy is the one thing a host hears.
         if (++block % 4 == 0 && length > 0) {

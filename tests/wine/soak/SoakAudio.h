@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "DurationHistogram.h"
 #include "tests/wine/soak/SoakInstance.h"
 
 struct AudioTally {
@@ -14,7 +15,12 @@ struct AudioTally {
     std::atomic<uint64_t> passThroughFaults{0}; // an output that is not its input, or zeros for none
     std::atomic<uint64_t> resultFaults{0};      // process answered other than 1
     std::atomic<uint64_t> longestProcessMicros{0};
+    DurationHistogram durations;      // every process call
+    DurationHistogram usualDurations; // calls of 1 to usualBlockLength samples
 };
+
+// Blocks up to this length are what hosts ordinarily give.
+constexpr int usualBlockLength = 4096;
 
 // Block lengths the host gives; positive ones never exceed this.
 constexpr int maxSoakBlockLength = 65536;

@@ -119,7 +119,10 @@ void Soak::retire(SoakInstance& s, bool fromAnotherThread) {
 }
 
 void Soak::collect() {
+    auto all = std::make_unique<DurationHistogram>(), usual = std::make_unique<DurationHistogram>();
     for (const auto& t : audioTallies) {
+        all->merge(t->durations);
+        usual->merge(t->usualDurations);
         figures.audioHours += t->samples.load() / 44100.0 / 3600.0;
         figures.blocks += t->blocks.load();
         figures.blockLengthChanges += t->blockLengthChanges.load();
@@ -128,6 +131,8 @@ void Soak::collect() {
         const double ms = t->longestProcessMicros.load() / 1000.0;
         if (ms > figures.longestProcessMs) figures.longestProcessMs = ms;
     }
+    figures.processDurations = all->summary();
+    figures.usualProcessDurations = usual->summary();
     figures.parameterChanges = control.parameterChanges.load();
     figures.startsAndStops = control.startsAndStops.load();
     figures.readBackFaults = control.readBackFaults.load();
@@ -229,6 +234,8 @@ std::string describe(const SoakFigures& f) {
         << ", minimises " << f.minimises << ", display refreshes " << f.brackets << "\n"
         << "longest process call " << f.longestProcessMs << " ms, longest dialog thread turn "
         << f.longestDialogStepMs << " ms\n"
+        << "process calls, all: " << f.processDurations << "\n"
+        << "process calls of 1 to " << usualBlockLength << " samples: " << f.usualProcessDurations << "\n"
         << "faults: bracket " << f.bracketFaults << ", pass-through " << f.passThroughFaults << ", result "
         << f.resultFaults << ", read-back " << f.readBackFaults << ", non-finite pictures "
         << f.nonFinitePictures << ", leaked handles " << f.leakedHandles << " of " << f.handlesChecked

@@ -30,10 +30,12 @@ struct SoakFigures {
     uint64_t brackets = 0; // displayBegin/displayEnd pairs, i.e. refreshes that copied
     uint64_t loads = 0;
     uint64_t offThreadUnloads = 0;
-    int windowsWhileRunning = 0;    // this thread's windows with every instance loaded
-    uint64_t handlesChecked = 0;    // GDI objects and windows alive before their unload
-    double longestProcessMs = 0;    // one process call
-    double longestDialogStepMs = 0; // one turn of the dialog thread's loop
+    int windowsWhileRunning = 0;       // this thread's windows with every instance loaded
+    uint64_t handlesChecked = 0;       // GDI objects and windows alive before their unload
+    double longestProcessMs = 0;       // one process call
+    std::string processDurations;      // their distribution, all calls
+    std::string usualProcessDurations; // calls of ordinary block lengths
+    double longestDialogStepMs = 0;    // one turn of the dialog thread's loop
     // Faults: all must stay 0.
     uint64_t bracketFaults = 0;
     uint64_t passThroughFaults = 0;

@@ -26,6 +26,12 @@ const char graphClass[] = "ZR_MYGRAPH2D_Lumivector";
 // per picture or per change grows past this within minutes.
 constexpr size_t memoryToleranceBytes = 16u << 20;
 
+// The longest process call the soak accepts. A host hears a call over its block's length (11.6 ms
+// for 512 samples at 44.1 kHz) as a dropout; this bound is far above that, for the largest blocks
+// (65536 samples) on a loaded machine with three instances at full speed, and catches a call that
+// waits or works on far more than its block. LUMI_SOAK_MAX_PROCESS_MS sets another.
+constexpr int longestProcessBoundMs = 250;
+
 int envInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atoi(v) : fallback;
@@ -150,6 +156,11 @@ TEST_F(SoakTest, InstancesSurviveAFullSpeedHostAndGiveEverythingBack) {
     EXPECT_GT(f.handlesChecked, 0u);
     EXPECT_GT(f.brackets, 0u) << "the display timer never copied a picture";
     EXPECT_GT(f.parameterChanges, 0u);
+    const int boundMs = envInt("LUMI_SOAK_MAX_PROCESS_MS", longestProcessBoundMs);
+    EXPECT_LE(f.longestProcessMs, boundMs)
+        << "a process call took " << f.longestProcessMs << " ms, over the " << boundMs
+        << " ms that even a loaded machine allows: the audio thread waited or did far more than its block's "
+           "work";
 
     EXPECT_GT(f.windowsWhileRunning, before.threadWindows); // the count sees the effect's windows
     EXPECT_EQ(before.threadWindows, after.threadWindows);
