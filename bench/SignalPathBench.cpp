@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <random>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -114,7 +113,7 @@ void BM_ProcessHostBlock(benchmark::State& state) {
     double** in[2] = {&inAddresses[0], &inAddresses[1]};
     int from = 0;
     for (auto _ : state) {
-        if (!completes) s.fillCount = s.advancedCount = 0; // never completes, always works its block
+        if (!completes) s.fillCount = 0;
         for (int call = 0; call < callsPerPicture; ++call) {
             inAddresses[0] = const_cast<double*>(signal.samples[0].data()) + from;
             inAddresses[1] = const_cast<double*>(signal.samples[1].data()) + from;
@@ -153,31 +152,6 @@ void BM_ProcessBlock(benchmark::State& state) {
     releaseBuffers(s);
 }
 BENCHMARK(BM_ProcessBlock)->ArgName("N")->Arg(1024)->Arg(8192);
-
-// The call that completes a picture does only this: the picture's swap, normalization, mid/side
-// and radius; its smoothing, peak and angles were worked as it came in. Per picture sample.
-void BM_CompletePicture(benchmark::State& state) {
-    SignalPath s;
-    s.sampleCount = static_cast<int>(state.range(0));
-    allocateBuffers(s);
-    const HostSignal signal(s.bufferLength);
-    scaleInto(signal.samples[0].data(), 1.0 / 32768.0, s.leftBuffer, s.bufferLength);
-    scaleInto(signal.samples[1].data(), 1.0 / 32768.0, s.rightBuffer, s.bufferLength);
-    DenormalGuard guard;
-    advancePicture(s, s.bufferLength);
-    const double peak = s.picturePeak;
-    for (auto _ : state) {
-        s.advancedCount = s.bufferLength;
-        s.picturePeak = peak;
-        completePicture(s);
-        std::swap(s.prevLeft, s.workLeft); // the same smoothed picture again next time
-        std::swap(s.prevRight, s.workRight);
-        benchmark::ClobberMemory();
-    }
-    perSample(state, s.bufferLength);
-    releaseBuffers(s);
-}
-BENCHMARK(BM_CompletePicture)->ArgName("N")->Arg(8192)->Arg(32768);
 
 void BM_PolarStep(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

@@ -35,8 +35,7 @@ void collectChannel(const double* in, int from, double k, double* dst, int n) {
 }
 
 // Under bufferLock, buffers present. A picture may span blocks (fillCount carries it) and a block
-// may complete several pictures, each processed in turn. Each part is worked on as it comes in,
-// so a call costs about the same whether it completes a picture or not.
+// may complete several pictures, each processed in turn.
 void collect(SignalPath& s, const double* left, const double* right, int length) {
     const int n = s.bufferLength;
     if (s.fillCount < 0 || s.fillCount >= n) s.fillCount = 0;
@@ -48,10 +47,9 @@ void collect(SignalPath& s, const double* left, const double* right, int length)
         collectChannel(right, s.blockPos, s.inverseFullScale, s.rightBuffer + s.fillCount, count);
         s.fillCount += count;
         s.blockPos += count;
-        advancePicture(s, s.fillCount);
         if (s.fillCount == n) {
             s.fillCount = 0;
-            completePicture(s);
+            processBlock(s);
         }
     }
     s.blockPos = 0;

@@ -1,19 +1,17 @@
 #include "effect/dsp/SignalPath.h"
 
-#include "effect/dsp/DenormalGuard.h"
 #include "effect/dsp/VectorOps.h"
 
 #include <cstdlib>
 
 namespace {
 
-constexpr int bufferCount = 11;
+constexpr int bufferCount = 8;
 
 // In allocation order.
 double* SignalPath::*const bufferMembers[bufferCount] = {
     &SignalPath::leftBuffer,  &SignalPath::rightBuffer,  &SignalPath::sideBuffer, &SignalPath::midBuffer,
-    &SignalPath::angleBuffer, &SignalPath::radiusBuffer, &SignalPath::prevLeft,   &SignalPath::prevRight,
-    &SignalPath::workLeft,    &SignalPath::workRight,    &SignalPath::workAngle};
+    &SignalPath::angleBuffer, &SignalPath::radiusBuffer, &SignalPath::prevLeft,   &SignalPath::prevRight};
 
 struct BufferSet {
     double* buffers[bufferCount] = {};
@@ -55,17 +53,7 @@ BufferSet exchange(SignalPath& s, const BufferSet& incoming) {
     s.bufferLength = incoming.length;
     s.fillCount = 0;
     s.blockPos = 0;
-    s.advancedCount = 0;
     return outgoing;
-}
-
-// Under bufferLock: the part of the picture collected so far, worked on again with the settings
-// as they are now. The control thread does this work, not the audio thread.
-void readvance(SignalPath& s) {
-    if (s.bufferLength < 1 || !s.leftBuffer || s.fillCount <= 0 || s.fillCount >= s.bufferLength) return;
-    DenormalGuard sameModeAsTheAudioThread;
-    s.advancedCount = 0;
-    advancePicture(s, s.fillCount);
 }
 
 } // namespace
@@ -86,14 +74,11 @@ void clearSmoothingHistory(SignalPath& s) {
     TryLockHolder hold(s.bufferLock);
     if (s.prevLeft) fill(0.0, s.prevLeft, s.bufferLength);
     if (s.prevRight) fill(0.0, s.prevRight, s.bufferLength);
-    readvance(s);
 }
 
 void setSmoothing(SignalPath& s, double smoothing) {
     TryLockHolder hold(s.bufferLock);
-    const bool changed = !(s.smoothing == smoothing);
     s.smoothing = smoothing;
-    if (changed) readvance(s);
 }
 
 void setNormalize(SignalPath& s, int normalize) {

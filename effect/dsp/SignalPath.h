@@ -27,34 +27,22 @@ struct SignalPath {
     double* radiusBuffer = nullptr;
     double* prevLeft = nullptr;
     double* prevRight = nullptr;
-    // The picture being collected is worked on as it comes in, so that the call completing it
-    // does no more than normalize it: its first advancedCount samples are smoothed into workLeft
-    // and workRight (while smoothing > 0), their angles are in workAngle and their peak is
-    // picturePeak. The angle does not change with the normalization; that one buffer changes
-    // places with angleBuffer when the picture completes.
-    double* workLeft = nullptr;
-    double* workRight = nullptr;
-    double* workAngle = nullptr;
-    int advancedCount = 0;
-    double picturePeak = 0;
     TryLock bufferLock; // excludes reallocation from process
 };
 
-// Control thread. Allocates the buffers (the eight and the three work buffers) with sampleCount zeros each
-// and swaps them in for any previous ones, which are freed; the picture restarts (fillCount 0). Returns false
-// and leaves all null (previous ones freed) if sampleCount < 1 or an allocation fails. bufferLock is held
-// only for the swap, so the audio thread misses at most one block.
+// Control thread. Allocates the eight buffers with sampleCount zeros each and swaps them in for
+// any previous ones, which are freed; the picture restarts (fillCount 0). Returns false and
+// leaves all eight null (previous ones freed) if sampleCount < 1 or an allocation fails.
+// bufferLock is held only for the swap, so the audio thread misses at most one block.
 bool allocateBuffers(SignalPath& s);
 
 // Control thread. Frees the eight buffers and sets them null; fillCount 0.
 void releaseBuffers(SignalPath& s);
 
-// Control thread. Zeroes prevLeft and prevRight if they exist. The picture being collected is
-// worked on again from its start, as though the history had been zero all along.
+// Control thread. Zeroes prevLeft and prevRight if they exist.
 void clearSmoothingHistory(SignalPath& s);
 
-// Control thread. Store a setting under bufferLock. A new smoothing also works the picture being
-// collected again from its start, so that every picture is smoothed with one value throughout.
+// Control thread. Store a setting under bufferLock, so that it never changes inside a picture.
 void setSmoothing(SignalPath& s, double smoothing);
 void setNormalize(SignalPath& s, int normalize);
 
@@ -72,9 +60,3 @@ int processHostBlock(SignalPath& s, double*** inputs, double*** outputs, int blo
 // leftBuffer and rightBuffer becomes smoothed, normalized, mid/side and polar. Does nothing while
 // the buffers do not exist.
 void processBlock(SignalPath& s);
-
-// The two halves of processBlock, for the collection. advancePicture works samples
-// advancedCount..end-1 of leftBuffer and rightBuffer (starting over when end lies before
-// advancedCount); completePicture, once all bufferLength are advanced, finishes the picture.
-void advancePicture(SignalPath& s, int end);
-void completePicture(SignalPath& s);

@@ -277,12 +277,6 @@ FUZZ_UNTRACED bool radiusOverflows(double m, double d) {
     return !std::isfinite(m * m + d * d);
 }
 
-// Either side of the cut at +-pi is the same angle.
-FUZZ_UNTRACED double circularDistance(double a, double b) {
-    const double apart = std::fabs(a - b);
-    return apart > pi ? 2 * pi - apart : apart;
-}
-
 FUZZ_UNTRACED void checkState(const Harness& h) {
     const SignalPath& s = h.s;
     const Model& m = h.model;
@@ -306,8 +300,6 @@ FUZZ_UNTRACED void checkState(const Harness& h) {
             if (k == 5 && radiusOverflows(m.mid[i], m.side[i])) continue;
             if (k == 5) // radius: a scaled square root may differ in the last bit
                 FUZZ_CHECK(std::fabs(b[i] - e) <= 4e-16 * e || sameDouble(b[i], e));
-            else if (k == 4) // angle: taken before the normalization, a few units in the last place
-                FUZZ_CHECK(sameDouble(b[i], e) || circularDistance(b[i], e) <= 4e-15);
             else
                 FUZZ_CHECK(sameDouble(b[i], e));
         }

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -252,17 +251,6 @@ void expectSameBits(const double* actual, const std::vector<double>& expected, c
         ASSERT_EQ(bitsOf(actual[i]), bitsOf(expected[i])) << name << " index " << i;
 }
 
-// The angle is taken before the normalization, which scales mid and side alike and so leaves it
-// as it is but for rounding: a few units in the last place, either side of the cut at +-pi alike.
-void expectSameAngle(const double* actual, const std::vector<double>& expected, bool normalized) {
-    if (!normalized) return expectSameBits(actual, expected, "angle");
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        double apart = std::fabs(actual[i] - expected[i]);
-        if (apart > pi) apart = 2 * pi - apart;
-        ASSERT_LE(apart, 4e-15) << "angle index " << i;
-    }
-}
-
 struct ArithmeticCase {
     const char* name;
     double smoothing;
@@ -309,96 +297,12 @@ TEST(SignalPathPicture, ResultsMatchPlainLoopsOfEachStepBitForBit) {
         ASSERT_EQ(pictures, calls * block / n);
         expectSameBits(s.sideBuffer, reference.side, "side");
         expectSameBits(s.midBuffer, reference.mid, "mid");
-        expectSameAngle(s.angleBuffer, reference.angle, c.normalize == 1);
+        expectSameBits(s.angleBuffer, reference.angle, "angle");
         expectSameBits(s.radiusBuffer, reference.radius, "radius");
         expectSameBits(s.prevLeft, reference.prevL, "prevLeft");
         expectSameBits(s.prevRight, reference.prevR, "prevRight");
         expectSameBits(s.leftBuffer, reference.left, "left"); // holds the next picture's first part
         expectSameBits(s.rightBuffer, reference.right, "right");
-    }
-}
-
-// The picture is worked on as it comes in; a setting changed while it is collected must still
-// apply to all of it, as it would if the whole picture were worked on when it completes.
-enum class Change { smoothing, smoothingOffAndClear, smoothingOn, normalizeOff, clearOnly };
-
-struct MidPictureCase {
-    const char* name;
-    Change change;
-    double smoothingBefore;
-    double smoothingAfter;
-    int normalizeAfter;
-};
-
-const MidPictureCase midPictureCases[] = {
-    {"a new smoothing", Change::smoothing, 0.6, 0.2, 1},
-    {"smoothing off and the history cleared", Change::smoothingOffAndClear, 0.6, 0.0, 1},
-    {"smoothing on", Change::smoothingOn, 0.0, 0.5, 1},
-    {"normalization off", Change::normalizeOff, 0.6, 0.6, 0},
-    {"the history cleared alone", Change::clearOnly, 0.6, 0.6, 1},
-};
-
-TEST(SignalPathPicture, ASettingChangedInsideAPictureAppliesToAllOfIt) {
-    constexpr int n = 1024, block = 256;
-    for (const MidPictureCase& c : midPictureCases) {
-        SCOPED_TRACE(c.name);
-        AllocatedPath path(n);
-        SignalPath& s = path.s;
-        s.smoothing = c.smoothingBefore;
-        ReferencePicture reference(n);
-        std::mt19937 random(5);
-        std::uniform_real_distribution<double> sample(-20000.0, 20000.0);
-        HostChannels in(block), out(block);
-        double smoothing = c.smoothingBefore;
-        int normalize = 1, filled = 0;
-        for (int call = 0; call < 2 * n / block; ++call) {
-            if (call == n / block + 2) { // halfway through the second picture
-                switch (c.change) {
-                case Change::smoothing:
-                case Change::smoothingOn:
-                    setSmoothing(s, c.smoothingAfter);
-                    break;
-                case Change::smoothingOffAndClear:
-                    setSmoothing(s, 0.0);
-                    clearSmoothingHistory(s);
-                    std::fill(reference.prevL.begin(), reference.prevL.end(), 0.0);
-                    std::fill(reference.prevR.begin(), reference.prevR.end(), 0.0);
-                    break;
-                case Change::normalizeOff:
-                    setNormalize(s, 0);
-                    break;
-                case Change::clearOnly:
-                    clearSmoothingHistory(s);
-                    std::fill(reference.prevL.begin(), reference.prevL.end(), 0.0);
-                    std::fill(reference.prevR.begin(), reference.prevR.end(), 0.0);
-                    break;
-                }
-                smoothing = c.smoothingAfter;
-                normalize = c.normalizeAfter;
-            }
-            for (int i = 0; i < block; ++i) {
-                in.samples[0][i] = sample(random);
-                in.samples[1][i] = sample(random);
-            }
-            processHostBlock(s, in.pins(), out.pins(), block);
-            DenormalGuard sameFloatingPointMode;
-            for (int i = 0; i < block; ++i) {
-                reference.left[filled] = in.samples[0][i] * (1.0 / 32768.0);
-                reference.right[filled] = in.samples[1][i] * (1.0 / 32768.0);
-                if (++filled == n) {
-                    reference.process(smoothing, normalize);
-                    filled = 0;
-                }
-            }
-        }
-        expectSameBits(s.leftBuffer, reference.left, "left");
-        expectSameBits(s.rightBuffer, reference.right, "right");
-        expectSameBits(s.sideBuffer, reference.side, "side");
-        expectSameBits(s.midBuffer, reference.mid, "mid");
-        expectSameBits(s.radiusBuffer, reference.radius, "radius");
-        expectSameBits(s.prevLeft, reference.prevL, "prevLeft");
-        expectSameBits(s.prevRight, reference.prevR, "prevRight");
-        expectSameAngle(s.angleBuffer, reference.angle, normalize == 1);
     }
 }
 
