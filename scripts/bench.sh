@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Benchmarks: the native Google Benchmark suite, then the graph frame benchmark under Wine.
+# Benchmarks: the native Google Benchmark suite, then the frame, live-window and process
+# benchmarks under Wine.
 set -euo pipefail
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo_root"
@@ -13,5 +14,7 @@ source scripts/wine-env.sh
 wine_start
 trap wine_stop EXIT
 wine build/windows/bin/frame_bench.exe | tr -d "\r"
+echo "== live window under Wine"
+(cd build/windows/bin && wine livewindow_bench.exe | tr -d "\r")
 echo "== process call durations under Wine"
 (cd build/windows/bin && wine process_bench.exe | tr -d "\r")

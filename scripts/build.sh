@@ -19,6 +19,19 @@ case "$kind" in
     thread)   dir=build/thread;   extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMI_SANITIZE=thread -DLUMI_TESTS=threads) ;;
     *) echo "build.sh: unknown configuration '$kind'" >&2; exit 2 ;;
 esac
+# A build folder configured with another compiler (an earlier layout of the configurations) is
+# set up afresh: CMake cannot switch compilers in place.
+cache="$repo_root/$dir/CMakeCache.txt"
+want_cxx=$(printf '%s\n' "${extra[@]}" | sed -n 's/^-DCMAKE_CXX_COMPILER=//p')
+if [ -f "$cache" ]; then
+    have_cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")
+    have_cxx=$(basename "$have_cxx")
+    if [ -n "$want_cxx" ]; then
+        [ "$have_cxx" = "$want_cxx" ] || rm -rf "${repo_root:?}/$dir"
+    elif [[ "$have_cxx" == clang* ]]; then
+        rm -rf "${repo_root:?}/$dir"
+    fi
+fi
 cmake -S "$repo_root" -B "$repo_root/$dir" -G Ninja "${extra[@]}" >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
