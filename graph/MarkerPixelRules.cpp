@@ -17,7 +17,7 @@ namespace {
 constexpr int scratchSize = 64;
 constexpr float dotBase = 16.0f; // pixel the probe dots are centred in
 constexpr uint32_t probeColor = 0xFF336699;
-constexpr int scanSteps = 64;
+constexpr int scanSteps = 32;
 constexpr float phaseTolerance = 1.0e-6f;
 constexpr int validationCount = 200;
 
@@ -148,6 +148,13 @@ std::vector<float> findBreaks(ScratchSurface& scratch, bool alongX) {
             const DotStamps::Mask current = maskAt(hi, across);
             if (current == previous) continue;
             float lo = static_cast<float>(i - 1) / scanSteps;
+            bool known = false; // found already at another phase of the other axis
+            for (float b : breaks)
+                known = known || (b > lo && b <= hi);
+            if (known) {
+                previous = current;
+                continue;
+            }
             while (hi - lo > phaseTolerance) {
                 const float mid = 0.5f * (lo + hi);
                 if (maskAt(mid, across) == previous)
