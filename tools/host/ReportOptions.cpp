@@ -1,22 +1,7 @@
 #include "tools/host/ReportOptions.h"
 
-#include <cmath>
-#include <cstdlib>
-
+#include "tools/core/NumberText.h"
 #include "tools/host/Options.h"
-
-namespace {
-
-bool parseNumber(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (*end != 0 || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
-
-} // namespace
 
 int takeReportOption(const std::vector<std::string>& args, size_t& i, HostOptions& options,
                      std::string& error) {
@@ -35,11 +20,11 @@ int takeReportOption(const std::vector<std::string>& args, size_t& i, HostOption
         }
         r.folder = v;
     } else if (a == "--phase-threshold") {
-        if (!parseNumber(v, r.threshold) || r.threshold < -1 || r.threshold > 1) {
+        if (!parseFiniteNumber(v, r.threshold) || r.threshold < -1 || r.threshold > 1) {
             error = "--phase-threshold takes a correlation from -1 to 1, not '" + v + "'";
             return -1;
         }
-    } else if (!parseNumber(v, r.minSeconds) || r.minSeconds < 0 || r.minSeconds > 86400) {
+    } else if (!parseFiniteNumber(v, r.minSeconds) || r.minSeconds < 0 || r.minSeconds > 86400) {
         error = "--phase-min-seconds takes a number of seconds from 0 to 86400, not '" + v + "'";
         return -1;
     }
