@@ -19,7 +19,7 @@ stage() { # name command...: runs one stage, records its result and time
 }
 run_ctest() { # dir [ctest args]
     local dir=$1; shift
-    (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$jobs" "$@")
+    (cd "$dir" && ctest --output-on-failure --timeout 300 -j "${ctest_jobs:-$jobs}" "$@")
 }
 check_format() {
     local files
@@ -34,7 +34,8 @@ check_format() {
 wine_tests() {
     source scripts/wine-env.sh
     wine_start
-    run_ctest build/windows -L windows
+    # Wine tests spend much of their time waiting on Wine's processes: two per core keep them busy.
+    ctest_jobs=$((jobs < 2 ? 4 : 2 * jobs)) run_ctest build/windows -L windows
     local result=$?
     wine_stop
     return $result
@@ -42,7 +43,7 @@ wine_tests() {
 
 stage "setup" bash scripts/setup.sh || exit 1
 stage "format" check_format
-stage "build windows" bash scripts/build.sh windows lumi_windows_tests frame_bench process_bench
+stage "build windows" bash scripts/build.sh windows lumi_windows_tests frame_bench livewindow_bench process_bench
 stage "windows (Wine)" wine_tests
 stage "build native" bash scripts/build.sh native native_tests native_threads lumi_bench
 stage "native" run_ctest build/native
