@@ -8,6 +8,10 @@
 
 struct WavBytes {
     std::vector<uint8_t> b;
+    WavBytes& u8(uint8_t v) {
+        b.push_back(v);
+        return *this;
+    }
     WavBytes& u16(uint16_t v) {
         b.push_back(static_cast<uint8_t>(v));
         b.push_back(static_cast<uint8_t>(v >> 8));
@@ -15,6 +19,9 @@ struct WavBytes {
     }
     WavBytes& u32(uint32_t v) { return u16(static_cast<uint16_t>(v)).u16(static_cast<uint16_t>(v >> 16)); }
     WavBytes& u64(uint64_t v) { return u32(static_cast<uint32_t>(v)).u32(static_cast<uint32_t>(v >> 32)); }
+    WavBytes& s24(int32_t v) {
+        return u8(static_cast<uint8_t>(v)).u8(static_cast<uint8_t>(v >> 8)).u8(static_cast<uint8_t>(v >> 16));
+    }
     WavBytes& f32(float v) {
         uint32_t bits;
         std::memcpy(&bits, &v, 4);
