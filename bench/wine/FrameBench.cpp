@@ -16,7 +16,7 @@
 #include <random>
 #include <vector>
 
-#include "effect/dsp/SignalPath.h"
+#include "EffectCharts.h"
 #include "graph/MarkerPixelRules.h"
 #include "graph/ZRGraph2D.h"
 #include "graph/core/CartesianMap.h"
@@ -54,96 +54,6 @@ void pump() {
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }
-}
-
-std::unique_ptr<ZRGraph2D> makeCartesian(HWND parent, const char* name, const char* title, bool lissajous) {
-    auto g = std::make_unique<ZRGraph2D>(GetModuleHandleA(nullptr), name, parent, graphWidth, graphHeight);
-    g->style->marginBackColor = g->style->axisBackColor = 0xFF373737;
-    g->setCompactMargins();
-    g->setAxisBands(20, 25, 25);
-    g->setPointStyle();
-    g->showGrid = 1;
-    g->callPlotHook = 1;
-    g->setCaptionText(title, 1);
-    if (lissajous) {
-        g->setXRange(-1, 1);
-        g->setYRange(-1, 1);
-        g->style->xNumberFormat = g->style->yNumberFormat = 0;
-        g->style->xDecimals = g->style->yDecimals = 2;
-    } else {
-        g->setXRange(-M_PI / 4, M_PI / 4);
-        g->customXLabels = 1;
-        g->appendAxisLabel("L", g->xMin);
-        g->appendAxisLabel("C", 0.0);
-        g->appendAxisLabel("R", g->xMax);
-        g->setYRange(0, 1);
-    }
-    g->fastDrawing = 1;
-    return g;
-}
-
-std::unique_ptr<ZRGraph2D> makeCircular(HWND parent) {
-    auto g =
-        std::make_unique<ZRGraph2D>(GetModuleHandleA(nullptr), "Circular", parent, graphWidth, graphHeight);
-    g->style->marginBackColor = g->style->axisBackColor = 0xFF373737;
-    g->setPointStyle();
-    g->polar = 1;
-    g->setCompactMargins();
-    g->setPolarAngleRange(-45, 225);
-    g->showGrid = 1;
-    g->setCaptionText("Polar Circular", 1);
-    g->showXLabels = 1;
-    g->showYLabels = 0;
-    g->showAxes = 0;
-    g->callPlotHook = 1;
-    g->customXLabels = 1;
-    g->setXRange(-3 * M_PI / 8, 3 * M_PI / 8);
-    g->appendAxisLabel("L", -M_PI / 4);
-    g->appendAxisLabel("C", 0);
-    g->appendAxisLabel("R", M_PI / 4);
-    g->setYRange(0, 1);
-    g->fastDrawing = 1;
-    return g;
-}
-
-// The six picture buffers of the signal path after a few pictures of the signal.
-struct Picture {
-    std::vector<double> right, left, side, mid, angle, radius;
-};
-
-Picture throughSignalPath(int n, bool music) {
-    SignalPath s;
-    s.sampleCount = n;
-    allocateBuffers(s);
-    std::mt19937 rng(music ? 815 : 4711);
-    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
-    std::normal_distribution<double> noise(0.0, 0.02);
-    std::vector<double> l(512), r(512), ol(512), orr(512);
-    double *in[2] = {l.data(), r.data()}, *out[2] = {ol.data(), orr.data()};
-    double** inputs[2] = {&in[0], &in[1]};
-    double** outputs[2] = {&out[0], &out[1]};
-    long index = 0;
-    for (int fed = 0; fed < 3 * n; fed += 512) {
-        for (int i = 0; i < 512; ++i, ++index) {
-            if (music) {
-                const double t = index / 44100.0;
-                const double bass = 0.45 * std::sin(2 * M_PI * 55 * t);
-                const double mid1 = 0.2 * std::sin(2 * M_PI * 440 * t + 0.3);
-                const double mid2 = 0.15 * std::sin(2 * M_PI * 660 * t);
-                l[i] = 32768.0 * (bass + 0.8 * mid1 + 0.3 * mid2 + noise(rng));
-                r[i] = 32768.0 * (bass + 0.3 * mid1 + 0.8 * mid2 + noise(rng));
-            } else {
-                l[i] = 32768.0 * uniform(rng);
-                r[i] = 32768.0 * uniform(rng);
-            }
-        }
-        processHostBlock(s, inputs, outputs, 512);
-    }
-    Picture p{{s.rightBuffer, s.rightBuffer + n}, {s.leftBuffer, s.leftBuffer + n},
-              {s.sideBuffer, s.sideBuffer + n},   {s.midBuffer, s.midBuffer + n},
-              {s.angleBuffer, s.angleBuffer + n}, {s.radiusBuffer, s.radiusBuffer + n}};
-    releaseBuffers(s);
-    return p;
 }
 
 double now() {
@@ -217,21 +127,22 @@ double medianStamping(ZRGraph2D& g, int frames) {
     return median(times);
 }
 
-struct Chart {
+using namespace effectcharts;
+
+struct Bench {
     const char* name;
+    Chart chart;
     ZRGraph2D* graph;
-    int shape;
-    std::vector<double> Picture::*x;
-    std::vector<double> Picture::*y;
 };
 
-void benchChart(const Chart& c, const Picture& picture, const char* signal, int frames) {
+void benchChart(const Bench& c, const Picture& picture, const char* signal, int frames) {
     ZRGraph2D& g = *c.graph;
-    const std::vector<double>& xs = picture.*(c.x);
-    const std::vector<double>& ys = picture.*(c.y);
+    const int shape = markerShapeOf(c.chart);
+    const std::vector<double>& xs = picture.x[c.chart];
+    const std::vector<double>& ys = picture.y[c.chart];
     const int n = static_cast<int>(xs.size());
     g.removeAllSeries();
-    g.addSeries("Series", n, 1.0f, c.shape);
+    g.addSeries("Series", n, 1.0f, shape);
     g.setSeriesData(g.series[0], n, xs.data(), ys.data());
     g.liveUpdate = 1;
     g.resetDrawing();
@@ -244,7 +155,7 @@ void benchChart(const Chart& c, const Picture& picture, const char* signal, int 
         g.plotStyle = pointPlotStyle;
         g.series[0]->markerShape = noMarker;
         ms[direct][1] = medianRefresh(g, frames);
-        g.series[0]->markerShape = c.shape;
+        g.series[0]->markerShape = shape;
         ms[direct][2] = medianRefresh(g, frames);
     }
     const double stamping = medianStamping(g, frames);
@@ -259,20 +170,19 @@ void benchChart(const Chart& c, const Picture& picture, const char* signal, int 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     HWND parent = makeParent();
-    auto lr = makeCartesian(parent, "Liss_LR", "Lissajous Left/Right", true);
-    auto ms = makeCartesian(parent, "Liss_SM", "Lissajous Mid/Side", true);
-    auto linear = makeCartesian(parent, "Linear", "Polar Linear", false);
-    auto circular = makeCircular(parent);
+    std::unique_ptr<ZRGraph2D> graphs[4];
+    for (Chart chart : {LissajousLR, LissajousMS, PolarLinear, PolarCircular})
+        graphs[chart] = makeChart(parent, chart, graphWidth, graphHeight);
     pump();
     const double t0 = now();
     const MarkerPixelRules& rules = markerPixelRules();
     std::printf("pixel rules measured in %.1f ms (dots %s, lines %s)\n", now() - t0,
                 rules.dots ? "direct" : "GDI+", rules.lines ? "direct" : "GDI+");
-    const Chart charts[] = {{"Lissajous L/R", lr.get(), Dot, &Picture::right, &Picture::left},
-                            {"Lissajous M/S", ms.get(), Dot, &Picture::side, &Picture::mid},
-                            {"Polar Linear", linear.get(), Stem, &Picture::angle, &Picture::radius},
-                            {"Polar Circular", circular.get(), Stem, &Picture::angle, &Picture::radius}};
-    for (const Chart& c : charts)
+    const Bench charts[] = {{"Lissajous L/R", LissajousLR, graphs[LissajousLR].get()},
+                            {"Lissajous M/S", LissajousMS, graphs[LissajousMS].get()},
+                            {"Polar Linear", PolarLinear, graphs[PolarLinear].get()},
+                            {"Polar Circular", PolarCircular, graphs[PolarCircular].get()}};
+    for (const Bench& c : charts)
         ShowWindow(c.graph->hwnd, SW_HIDE);
     std::printf("median of %d frames, milliseconds\n", frames);
     std::printf(
@@ -280,8 +190,8 @@ int main(int argc, char** argv) {
         " direct frame | stamping alone | speed-up |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (int n : {1024, 8192, 32768})
         for (bool music : {false, true}) {
-            const Picture picture = throughSignalPath(n, music);
-            for (const Chart& c : charts)
+            const Picture picture = music ? musicLike(n) : wideRandom(n);
+            for (const Bench& c : charts)
                 benchChart(c, picture, music ? "music-like" : "wide", frames);
         }
     DestroyWindow(parent);
