@@ -38,32 +38,26 @@ std::vector<uint8_t> outlinePixels(GpPath* outline, int width, int height) {
 
 void ZRGraph2D::prepareMarkerClip(GpPath* polarOutline) {
     const int width = backBufferPixels.width, height = backBufferPixels.height;
-    if (!polar || !polarOutline) {
-        clipSpansFromRect(markerClip, plotRect, width, height);
-        markerClipPolar = false;
-        return;
+    const bool sector = polar && polarOutline;
+    MarkerClipKey key{plotRect, width, height, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (sector) {
+        const PolarGeometry g = polarGeometry();
+        key = MarkerClipKey{
+            plotRect,    width, height, g.cx, g.cy, g.polarRadiusMin, g.polarRadiusMax, polarStartDeg,
+            polarEndDeg, xMin,  xMax,   yMin, yMax};
     }
-    const PolarGeometry g = polarGeometry();
-    const MarkerClipKey key{plotRect,
-                            width,
-                            height,
-                            static_cast<int>(g.cx),
-                            static_cast<int>(g.cy),
-                            g.polarRadiusMin,
-                            g.polarRadiusMax,
-                            polarStartDeg,
-                            polarEndDeg,
-                            xMin,
-                            xMax,
-                            yMin,
-                            yMax};
-    if (markerClipPolar && key == markerClipKey) return;
-    const std::vector<uint8_t> mask =
-        width > 0 && height > 0 ? outlinePixels(polarOutline, width, height) : std::vector<uint8_t>();
-    if (mask.empty())
-        clipSpansFromRect(markerClip, IRect{0, 0, 0, 0}, 0, 0);
-    else
-        clipSpansFromMask(markerClip, mask.data(), width, height);
+    const int kind = sector ? sectorClip : rectangleClip;
+    if (markerClipKind == kind && key == markerClipKey) return; // the layout is the same
+    if (!sector) {
+        clipSpansFromRect(markerClip, plotRect, width, height);
+    } else {
+        const std::vector<uint8_t> mask =
+            width > 0 && height > 0 ? outlinePixels(polarOutline, width, height) : std::vector<uint8_t>();
+        if (mask.empty())
+            clipSpansFromRect(markerClip, IRect{0, 0, 0, 0}, 0, 0);
+        else
+            clipSpansFromMask(markerClip, mask.data(), width, height);
+    }
     markerClipKey = key;
-    markerClipPolar = true;
+    markerClipKind = kind;
 }

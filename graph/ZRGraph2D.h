@@ -157,7 +157,8 @@ class ZRGraph2D {
         bool operator==(const MarkerClipKey& o) const;
     };
     MarkerClipKey markerClipKey = {};
-    bool markerClipPolar = false;
+    enum { noClip, rectangleClip, sectorClip };
+    int markerClipKind = noClip; // what markerClip holds, for markerClipKey
 
     // Tick marks and frame of a fast, opaque plot: the same pixels at every streaming frame, so
     // they are drawn through GDI+ once per layout and then copied as pixels.
