@@ -1,6 +1,6 @@
-#include "effect/core/PropertyRecords.h"
+#include "abi/PropertyRecords.h"
 
-#include "effect/core/ChartType.h"
+#include "effect/settings/ChartType.h"
 
 #include <cstring>
 

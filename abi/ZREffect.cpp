@@ -1,4 +1,4 @@
-#include "host/ZREffect.h"
+#include "abi/ZREffect.h"
 
 #include <new>
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/HostCallback.h"
+#include "abi/HostCallback.h"
 
 class ZREffect {
   public:

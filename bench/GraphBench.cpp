@@ -1,6 +1,6 @@
-#include "graph/core/PointSort.h"
-#include "graph/core/PolarMap.h"
-#include "graph/core/SeriesThinning.h"
+#include "graph/math/PointSort.h"
+#include "graph/math/PolarMap.h"
+#include "graph/math/SeriesThinning.h"
 
 #include "CircularChartGeometry.h"
 #include "GraphReferenceSort.h"

@@ -1,11 +1,11 @@
 // The scope host's audio thread work per block (test signals, a looped WAV file) against the real-time
 // budget of a 512-sample block at 44.1 kHz (11.6 ms), the WAV conversion of a whole file, and
 // the display lock taken without contention.
-#include "tools/core/ProcessGate.h"
-#include "tools/core/SampleSource.h"
-#include "tools/core/TestSignals.h"
-#include "tools/core/WavDecode.h"
-#include "tools/core/WavStream.h"
+#include "scopehost/audio/SampleSource.h"
+#include "scopehost/audio/TestSignals.h"
+#include "scopehost/audio/WavDecode.h"
+#include "scopehost/audio/WavStream.h"
+#include "scopehost/hostlib/ProcessGate.h"
 
 #include <benchmark/benchmark.h>
 

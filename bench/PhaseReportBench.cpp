@@ -1,10 +1,10 @@
 // The phase report's statistics against its budget: an hour of 44.1 kHz stereo in at most 15 s
 // on one core, 240 times real time, decoding included. "realtime" is seconds of 44.1 kHz audio
 // per second of work.
-#include "tools/core/PhaseReport.h"
-#include "tools/core/PhaseTimeline.h"
-#include "tools/core/PhaseWindows.h"
-#include "tools/core/WavDecode.h"
+#include "scopehost/audio/WavDecode.h"
+#include "scopehost/report/PhaseReport.h"
+#include "scopehost/report/PhaseTimeline.h"
+#include "scopehost/report/PhaseWindows.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "graph/core/PixelRaster.h"
+#include "graph/math/PixelRaster.h"
 
 namespace {
 

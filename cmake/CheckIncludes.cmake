@@ -1,9 +1,11 @@
 # cmake -DROOT=<repository> -P CheckIncludes.cmake
-# Product code (host, effect, graph, resources, tools) must not include tests/ or bench/; the
-# benchmarks reach test helpers only through tests/support (the lumi_test_support target).
+# Product code (abi, effect, graph, resources, scopehost) must not include tests/ or bench/; the
+# benchmarks reach test helpers only through tests/support (the lumi_test_support target). The
+# platform-free files (cmake/Sources.cmake) include no Windows header.
+include(${ROOT}/cmake/Sources.cmake)
 set(faults "")
 file(GLOB_RECURSE product RELATIVE ${ROOT}
-  ${ROOT}/host/* ${ROOT}/effect/* ${ROOT}/graph/* ${ROOT}/resources/* ${ROOT}/tools/*)
+  ${ROOT}/abi/* ${ROOT}/effect/* ${ROOT}/graph/* ${ROOT}/resources/* ${ROOT}/scopehost/*)
 file(GLOB_RECURSE bench RELATIVE ${ROOT} ${ROOT}/bench/*)
 foreach(file IN LISTS product bench)
   if(NOT file MATCHES "\\.(cpp|h|rc)$")
@@ -14,7 +16,23 @@ foreach(file IN LISTS product bench)
     string(APPEND faults "  ${file}: ${line}\n")
   endforeach()
 endforeach()
+set(windows_headers "windows|winbase|winuser|wingdi|windef|winnt|mmsystem|commctrl|shellapi|objbase|gdiplus[a-z]*|process|io|direct|graph/[A-Za-z0-9]+|effect/[A-Za-z0-9]+|abi/ZREffect|scopehost/(app|hostlib)/[A-Za-z]+")
+foreach(file IN LISTS LUMI_PLATFORM_FREE_FILES)
+  if(NOT EXISTS ${ROOT}/${file})
+    string(APPEND faults "  ${file}: listed as platform-free but missing\n")
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${windows_headers})\\.h[\">]")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "[\"<]([^\">]+)[\">]" quoted "${line}")
+    set(header ${CMAKE_MATCH_1})
+    list(FIND LUMI_PLATFORM_FREE_FILES ${header} listed)
+    if(listed EQUAL -1)
+      string(APPEND faults "  ${file} is platform-free but includes ${header}\n")
+    endif()
+  endforeach()
+endforeach()
 if(faults)
-  message(FATAL_ERROR "includes that reach tests/ or bench/:\n${faults}")
+  message(FATAL_ERROR "include boundaries broken:\n${faults}")
 endif()
 message(STATUS "include boundaries hold")

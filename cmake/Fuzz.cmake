@@ -20,7 +20,7 @@ set(LUMI_FUZZ_SECONDS 60 CACHE STRING "Time limit of each fuzz test's run, in se
 # Without comparison tracing: in the core's per-sample loops it took most of the signal path's
 # time (three to four times the inputs a second without it, the same coverage); the targets keep
 # it, where the input is parsed.
-target_compile_options(lumicore PRIVATE -fsanitize=fuzzer-no-link -fno-sanitize-coverage=trace-cmp)
+target_compile_options(lumi_portable PRIVATE -fsanitize=fuzzer-no-link -fno-sanitize-coverage=trace-cmp)
 
 set(LUMI_FUZZ_WORK ${CMAKE_BINARY_DIR}/fuzz-work)
 file(GLOB LUMI_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*Fuzz.cpp)
@@ -31,7 +31,7 @@ foreach(source IN LISTS LUMI_FUZZ_SOURCES)
   lumi_own_target(${name})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(${name} PRIVATE lumicore lumi_test_support)
+  target_link_libraries(${name} PRIVATE lumi_portable lumi_test_support)
   add_dependencies(lumi_fuzz ${name})
 
   set(runs ${LUMI_FUZZ_RUNS})

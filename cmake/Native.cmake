@@ -3,14 +3,14 @@
 #   LUMI_TESTS=threads  only the tests that run more than one thread (the ThreadSanitizer build)
 find_package(Threads REQUIRED)
 
-# Tests that start threads live in tests/native/threads/: one executable, CTest label "threads",
+# Tests that start threads live in tests/threads/: one executable, CTest label "threads",
 # which the ThreadSanitizer build runs. A test elsewhere that starts one is a build error.
-file(GLOB NATIVE_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*.cpp)
-file(GLOB NATIVE_THREAD_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/threads/*.cpp)
+file(GLOB_RECURSE NATIVE_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*.cpp)
+file(GLOB NATIVE_THREAD_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/threads/*.cpp)
 foreach(source IN LISTS NATIVE_TEST_SOURCES)
   file(STRINGS ${source} starts REGEX "std::(thread|jthread|async)")
   if(starts)
-    message(FATAL_ERROR "${source} starts threads: move it to tests/native/threads/ so that "
+    message(FATAL_ERROR "${source} starts threads: move it to tests/threads/ so that "
                         "ThreadSanitizer runs it")
   endif()
 endforeach()
@@ -18,7 +18,7 @@ endforeach()
 function(lumi_native_tests target label)
   add_executable(${target} ${ARGN})
   lumi_test_target(${target})
-  target_link_libraries(${target} PRIVATE lumicore lumi_test_support GTest::gtest_main Threads::Threads)
+  target_link_libraries(${target} PRIVATE lumi_portable lumi_test_support GTest::gtest_main Threads::Threads)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label})
   # GoogleTest's headers parsed once for both test executables.
   if(TARGET native_threads AND NOT target STREQUAL "native_threads")
@@ -38,7 +38,7 @@ file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
 if(benchmark_FOUND AND BENCH_SOURCES AND NOT LUMI_SANITIZE AND LUMI_TESTS STREQUAL "all")
   add_executable(lumi_bench ${BENCH_SOURCES})
   lumi_own_target(lumi_bench)
-  target_link_libraries(lumi_bench PRIVATE lumicore lumi_test_support benchmark::benchmark_main Threads::Threads)
+  target_link_libraries(lumi_bench PRIVATE lumi_portable lumi_test_support benchmark::benchmark_main Threads::Threads)
 endif()
 
 option(LUMI_FUZZ "Build the libFuzzer targets (clang, with LUMI_SANITIZE=address,undefined)" OFF)

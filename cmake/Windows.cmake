@@ -31,43 +31,57 @@ add_dependencies(gdiplus_by_ordinal gdiplus_ord)
 set(LUMI_WIN_LIBS gdiplus_by_ordinal gdiplus gdi32 user32)
 
 # The effect interface base, also linked into tests that exercise its defaults directly.
-add_library(lumiabi STATIC ${CMAKE_SOURCE_DIR}/host/ZREffect.cpp)
+add_library(lumiabi STATIC ${CMAKE_SOURCE_DIR}/abi/ZREffect.cpp)
 target_include_directories(lumiabi PUBLIC ${CMAKE_SOURCE_DIR})
 lumi_own_target(lumiabi)
 
 # The graph control: linked into the module, and into the graph tests for white-box checks.
 file(GLOB GRAPH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/graph/*.cpp)
 add_library(lumigraph STATIC ${GRAPH_SOURCES})
-target_link_libraries(lumigraph PUBLIC lumicore ${LUMI_WIN_LIBS})
+target_link_libraries(lumigraph PUBLIC lumi_portable ${LUMI_WIN_LIBS})
 lumi_own_target(lumigraph)
 
 file(GLOB EFFECT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/effect/*.cpp)
-add_library(Lumivector SHARED
-  ${CMAKE_SOURCE_DIR}/host/ModuleEntry.cpp ${EFFECT_SOURCES}
+add_library(Lumivector SHARED ${EFFECT_SOURCES}
   ${CMAKE_SOURCE_DIR}/resources/Lumivector.rc ${CMAKE_SOURCE_DIR}/resources/Lumivector.def)
 set_target_properties(Lumivector PROPERTIES PREFIX "" OUTPUT_NAME Lumivector)
 target_include_directories(Lumivector PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/resources)
-target_link_libraries(Lumivector PRIVATE lumiabi lumigraph lumicore ${LUMI_WIN_LIBS})
+target_link_libraries(Lumivector PRIVATE lumiabi lumigraph lumi_portable ${LUMI_WIN_LIBS})
 lumi_own_target(Lumivector)
 
 # The host side: loads the module by path and calls it as a host does.
-file(GLOB HOSTLIB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/hostlib/*.cpp)
+# The scope host's library (its platform-free files are in lumi_portable).
+file(GLOB HOSTLIB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scopehost/hostlib/*.cpp)
+list(TRANSFORM LUMI_PLATFORM_FREE_FILES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE portable_paths)
+list(REMOVE_ITEM HOSTLIB_SOURCES ${portable_paths})
 add_library(hostlib STATIC ${HOSTLIB_SOURCES})
 target_include_directories(hostlib PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(hostlib PUBLIC lumicore ${LUMI_WIN_LIBS} winmm)
+target_link_libraries(hostlib PUBLIC lumi_portable ${LUMI_WIN_LIBS} winmm)
 lumi_own_target(hostlib)
 
-file(GLOB HOST_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/host/*.cpp)
-add_executable(lumivector-host ${HOST_APP_SOURCES})
-target_link_libraries(lumivector-host PRIVATE hostlib)
+# The scope host program: its runs as a library (the tests drive its message pump), and main.
+file(GLOB HOST_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scopehost/app/*.cpp)
+list(REMOVE_ITEM HOST_APP_SOURCES ${CMAKE_SOURCE_DIR}/scopehost/app/HostMain.cpp)
+add_library(scopehost_app STATIC ${HOST_APP_SOURCES})
+target_link_libraries(scopehost_app PUBLIC hostlib)
+lumi_own_target(scopehost_app)
+add_executable(lumivector-host ${CMAKE_SOURCE_DIR}/scopehost/app/HostMain.cpp)
+target_link_libraries(lumivector-host PRIVATE scopehost_app)
 lumi_own_target(lumivector-host)
 add_dependencies(lumivector-host Lumivector)
 
-# One test executable per folder under tests/wine (common/ holds shared helpers); all of them are
+# The Windows tests' shared fixtures and helpers, one library.
+file(GLOB WINE_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/common/*.cpp)
+add_library(lumi_wine_test_support STATIC ${WINE_COMMON_SOURCES})
+target_include_directories(lumi_wine_test_support PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/resources)
+target_link_libraries(lumi_wine_test_support PUBLIC scopehost_app lumiabi lumigraph lumi_portable lumi_test_support
+                                                    GTest::gtest ${LUMI_WIN_LIBS})
+lumi_test_target(lumi_wine_test_support)
+
+# One test executable per folder under tests/wine (common/ is the library above); all of them are
 # Windows programs, label "windows".
 add_custom_target(lumi_windows_tests)
 set(LUMI_WINDOWS_TEST_PCH "")
-file(GLOB WINE_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/common/*.cpp)
 file(GLOB WINE_TEST_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/wine/*)
 foreach(dir ${WINE_TEST_DIRS})
   get_filename_component(group ${dir} NAME)
@@ -78,10 +92,8 @@ foreach(dir ${WINE_TEST_DIRS})
   if(NOT group_sources)
     continue()
   endif()
-  add_executable(wine_${group} ${group_sources} ${WINE_COMMON_SOURCES})
-  target_include_directories(wine_${group} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/resources)
-  target_link_libraries(wine_${group} PRIVATE hostlib lumiabi lumigraph lumicore lumi_test_support GTest::gtest_main
-                                              ${LUMI_WIN_LIBS})
+  add_executable(wine_${group} ${group_sources})
+  target_link_libraries(wine_${group} PRIVATE lumi_wine_test_support GTest::gtest_main)
   lumi_test_target(wine_${group})
   add_dependencies(wine_${group} Lumivector lumivector-host)
   # GoogleTest's and Windows' headers parsed once for all the test executables.
@@ -125,7 +137,7 @@ foreach(source IN LISTS WINE_BENCH_SOURCES)
   string(TOLOWER ${name} name)
   add_executable(${name}_bench ${source})
   target_include_directories(${name}_bench PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name}_bench PRIVATE hostlib lumigraph lumicore lumi_test_support ${LUMI_WIN_LIBS})
+  target_link_libraries(${name}_bench PRIVATE hostlib lumigraph lumi_portable lumi_test_support ${LUMI_WIN_LIBS})
   lumi_own_target(${name}_bench)
   add_dependencies(${name}_bench Lumivector)
 endforeach()

@@ -2,11 +2,11 @@
 #include <cmath>
 
 #include "effect/ComboEntries.h"
+#include "effect/ModuleInstance.h"
 #include "effect/PlugIn.h"
-#include "effect/core/PanelGeometry.h"
-#include "effect/core/SettingsRules.h"
+#include "effect/settings/PanelGeometry.h"
+#include "effect/settings/SettingsRules.h"
 #include "graph/ZRGraph2D.h"
-#include "host/ModuleInstance.h"
 
 namespace {
 

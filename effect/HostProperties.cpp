@@ -1,10 +1,10 @@
 // The four settings as host properties, and the apply operations shared with the panel.
 #include <cstring>
 
+#include "abi/PropertyRecords.h"
 #include "effect/ComboEntries.h"
 #include "effect/PlugIn.h"
-#include "effect/core/PropertyRecords.h"
-#include "effect/core/SettingsRules.h"
+#include "effect/settings/SettingsRules.h"
 #include "graph/ZRGraph2D.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "abi/DefaultProps.h"
+#include "effect/ModuleInstance.h"
 #include "effect/PlugIn.h"
-#include "host/DefaultProps.h"
-#include "host/ModuleInstance.h"
 
 HINSTANCE moduleInstance = nullptr;
 

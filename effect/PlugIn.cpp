@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "abi/DefaultProps.h"
+#include "effect/ModuleInstance.h"
 #include "graph/ZRGraph2D.h"
-#include "host/DefaultProps.h"
-#include "host/ModuleInstance.h"
 #include "resource.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <atomic>
 
-#include "effect/core/ChartType.h"
+#include "abi/ZREffect.h"
 #include "effect/dsp/SignalPath.h"
-#include "host/ZREffect.h"
+#include "effect/settings/ChartType.h"
 
 class LumivectorGraph;
 

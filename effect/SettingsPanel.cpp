@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "effect/core/PanelGeometry.h"
-#include "effect/core/SettingsRules.h"
+#include "effect/ModuleInstance.h"
+#include "effect/settings/PanelGeometry.h"
+#include "effect/settings/SettingsRules.h"
 #include "graph/ZRGraph2D.h"
-#include "host/ModuleInstance.h"
 #include "resource.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "graph/core/CaptionAnchor.h"
-#include "graph/core/TextCut.h"
+#include "graph/math/CaptionAnchor.h"
+#include "graph/math/TextCut.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "graph/core/PixelRaster.h"
+#include "graph/math/PixelRaster.h"
 
 struct MarkerPixelRules {
     bool dots = false;  // the stamps reproduce GDI+'s dots

@@ -4,8 +4,8 @@
 
 #include "graph/DibSurface.h"
 
-#include "graph/core/CartesianMap.h"
-#include "graph/core/PolarMap.h"
+#include "graph/math/CartesianMap.h"
+#include "graph/math/PolarMap.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,10 +4,10 @@
 
 #include "graph/MarkerPixelRules.h"
 
-#include "graph/core/MarkerClip.h"
-#include "graph/core/PointSort.h"
-#include "graph/core/PolarMap.h"
-#include "graph/core/SeriesThinning.h"
+#include "graph/math/MarkerCut.h"
+#include "graph/math/PointSort.h"
+#include "graph/math/PolarMap.h"
+#include "graph/math/SeriesThinning.h"
 
 #include <optional>
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "graph/core/LabelPlacement.h"
-#include "graph/core/NumberFormat.h"
+#include "graph/math/LabelPlacement.h"
+#include "graph/math/NumberFormat.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "graph/Caption.h"
 #include "graph/GraphWindow.h"
-#include "graph/core/SeriesValues.h"
-#include "graph/core/TextCut.h"
+#include "graph/math/SeriesValues.h"
+#include "graph/math/TextCut.h"
 
 namespace {
 

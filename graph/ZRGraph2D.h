@@ -10,11 +10,11 @@
 #include "graph/GdiPlus.h"
 #include "graph/GraphStyle.h"
 #include "graph/Series.h"
-#include "graph/core/GraphTypes.h"
-#include "graph/core/Layout.h"
-#include "graph/core/PixelRaster.h"
-#include "graph/core/PolarMap.h"
-#include "graph/core/TickGeneration.h"
+#include "graph/math/GraphTypes.h"
+#include "graph/math/Layout.h"
+#include "graph/math/PixelRaster.h"
+#include "graph/math/PolarMap.h"
+#include "graph/math/TickGeneration.h"
 
 class Caption;
 

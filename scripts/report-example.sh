@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the README's phase report picture: a generated two-minute mix (tools/make-mix.py)
+# Regenerates the README's phase report picture: a generated two-minute mix (scripts/make-mix.py)
 # through the scope host's --report under Wine; the timeline goes to docs/pictures/report/.
 set -euo pipefail
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,7 +8,7 @@ bash scripts/setup.sh
 bash scripts/build.sh windows >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 tools/make-mix.py "$work/mix.wav"
+python3 scripts/make-mix.py "$work/mix.wav"
 source scripts/wine-env.sh
 wine_start
 cd "$work"

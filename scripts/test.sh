@@ -26,7 +26,7 @@ check_format() {
     if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
         files=$(git ls-files -- '*.cpp' '*.h')
     else
-        files=$(find host effect graph resources tools tests bench -name '*.cpp' -o -name '*.h')
+        files=$(find abi effect graph resources scopehost tests bench -name '*.cpp' -o -name '*.h')
     fi
     # shellcheck disable=SC2086
     clang-format --dry-run --Werror $files

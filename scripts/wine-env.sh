@@ -6,10 +6,10 @@
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 if [ "${LUMI_WINE_LIVE:-0}" = 1 ]; then
     export WINEPREFIX="${WINEPREFIX_OVERRIDE:-$repo_root/build/wineprefix-live}"
-    wine_setup_files=("$repo_root/tools/wine-setup.reg")
+    wine_setup_files=("$repo_root/scripts/wine/setup.reg")
 else
     export WINEPREFIX="${WINEPREFIX_OVERRIDE:-$repo_root/build/wineprefix}"
-    wine_setup_files=("$repo_root/tools/wine-setup.reg" "$repo_root/tools/wine-headless.reg")
+    wine_setup_files=("$repo_root/scripts/wine/setup.reg" "$repo_root/scripts/wine/headless.reg")
     unset DISPLAY
 fi
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

@@ -19,11 +19,11 @@
 #include "EffectCharts.h"
 #include "graph/MarkerPixelRules.h"
 #include "graph/ZRGraph2D.h"
-#include "graph/core/CartesianMap.h"
-#include "graph/core/MarkerClip.h"
-#include "graph/core/PointSort.h"
-#include "graph/core/PolarMap.h"
-#include "graph/core/SeriesThinning.h"
+#include "graph/math/CartesianMap.h"
+#include "graph/math/MarkerCut.h"
+#include "graph/math/PointSort.h"
+#include "graph/math/PolarMap.h"
+#include "graph/math/SeriesThinning.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/hostlib/EffectModule.h"
-#include "tools/hostlib/HostPaths.h"
-#include "tools/hostlib/SlotCall.h"
+#include "scopehost/hostlib/EffectModule.h"
+#include "scopehost/hostlib/HostPaths.h"
+#include "scopehost/hostlib/SlotCall.h"
 
 namespace {
 

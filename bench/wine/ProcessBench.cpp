@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "DurationHistogram.h"
-#include "host/HostCallback.h"
-#include "tools/core/ProcessGate.h"
-#include "tools/hostlib/EffectModule.h"
-#include "tools/hostlib/HostCallbacks.h"
-#include "tools/hostlib/SlotCall.h"
+#include "abi/HostCallback.h"
+#include "scopehost/hostlib/EffectModule.h"
+#include "scopehost/hostlib/HostCallbacks.h"
+#include "scopehost/hostlib/ProcessGate.h"
+#include "scopehost/hostlib/SlotCall.h"
 
 namespace {
 

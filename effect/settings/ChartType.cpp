@@ -1,4 +1,4 @@
-#include "effect/core/ChartType.h"
+#include "effect/settings/ChartType.h"
 
 const char* chartTypeName(int type) {
     static const char* const names[chartTypeCount] = {"Lissajous Left/Right", "Lissajous Mid/Side",

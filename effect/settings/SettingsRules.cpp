@@ -1,7 +1,7 @@
-#include "effect/core/SettingsRules.h"
+#include "effect/settings/SettingsRules.h"
 
-#include "effect/core/ChartType.h"
-#include "effect/core/PropertyRecords.h"
+#include "abi/PropertyRecords.h"
+#include "effect/settings/ChartType.h"
 
 #include <cmath>
 #include <cstdio>

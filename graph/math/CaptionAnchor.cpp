@@ -1,4 +1,4 @@
-#include "graph/core/CaptionAnchor.h"
+#include "graph/math/CaptionAnchor.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graph/core/GraphTypes.h"
+#include "graph/math/GraphTypes.h"
 
 // Window thread. Point at which a caption of measured size w x h is drawn (format alignment Center,
 // line alignment Near) so that it sits centred in box. A vertical caption is rotated by -90 degrees

@@ -1,4 +1,4 @@
-#include "graph/core/CartesianMap.h"
+#include "graph/math/CartesianMap.h"
 
 #include <cmath>
 

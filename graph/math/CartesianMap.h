@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graph/core/GraphTypes.h"
+#include "graph/math/GraphTypes.h"
 
 // The three steps renderPlot applies to a fresh GDI+ matrix, all with order Prepend:
 // translate (translateX, translateY), scale (scaleX, scaleY), translate (offsetX, offsetY).

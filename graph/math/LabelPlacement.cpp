@@ -1,4 +1,4 @@
-#include "graph/core/LabelPlacement.h"
+#include "graph/math/LabelPlacement.h"
 
 #include <climits>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graph/core/GraphTypes.h"
-#include "graph/core/PolarMap.h"
+#include "graph/math/GraphTypes.h"
+#include "graph/math/PolarMap.h"
 
 // Where tick labels go. Window thread (redraw). String alignments as GDI+ takes them.
 enum LabelAlign { AlignNear = 0, AlignCenter = 1, AlignFar = 2 };

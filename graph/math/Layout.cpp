@@ -1,4 +1,4 @@
-#include "graph/core/Layout.h"
+#include "graph/math/Layout.h"
 
 namespace {
 

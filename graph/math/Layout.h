@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graph/core/GraphTypes.h"
+#include "graph/math/GraphTypes.h"
 
 // Pixel sizes of the four outer bands (margins) and the four inner bands (tick labels).
 struct BandSizes {

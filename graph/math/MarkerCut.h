@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graph/core/GraphTypes.h"
+#include "graph/math/GraphTypes.h"
 
 // Window thread (series render). A marker's pixels outside the plot's clip are never seen, but
 // GDI+ still rasterizes them: a stem thousands of plot heights long costs seconds per frame. These

@@ -1,4 +1,4 @@
-#include "graph/core/PixelRaster.h"
+#include "graph/math/PixelRaster.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graph/core/GraphTypes.h"
+#include "graph/math/GraphTypes.h"
 
 struct PixelSurface { // rows of width pixels, top row first
     uint32_t* bits = nullptr;

@@ -1,4 +1,4 @@
-#include "graph/core/PointSort.h"
+#include "graph/math/PointSort.h"
 
 #include <algorithm>
 #include <cmath>

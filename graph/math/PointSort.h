@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graph/core/GraphTypes.h"
+#include "graph/math/GraphTypes.h"
 
 // Window thread (series render). Sorts points in place by ascending x, stably: equal x (0.0 and
 // -0.0 included) keep their order. A point whose x is not a number stays where it is and nothing

@@ -1,4 +1,4 @@
-#include "graph/core/PolarMap.h"
+#include "graph/math/PolarMap.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graph/core/GraphTypes.h"
+#include "graph/math/GraphTypes.h"
 
 // What the polar mapping needs: the angle range (radians), the value ranges, the ring radii and
 // the centre. The caller copies the angles and ranges from the graph; computePolarGeometry fills

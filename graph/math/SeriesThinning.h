@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graph/core/GraphTypes.h"
+#include "graph/math/GraphTypes.h"
 
 // Window thread (cartesian series render), on the graph's scratch point buffer.
 

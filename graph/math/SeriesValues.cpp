@@ -1,4 +1,4 @@
-#include "graph/core/SeriesValues.h"
+#include "graph/math/SeriesValues.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "graph/core/TextCut.h"
+#include "graph/math/TextCut.h"
 
 int copyCut(char* dst, const char* src, int maxChars) {
     if (!dst) return 0;

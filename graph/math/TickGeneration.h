@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graph/core/GraphTypes.h"
+#include "graph/math/GraphTypes.h"
 
 #include <vector>
 

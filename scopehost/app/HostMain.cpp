@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "host/HostCallback.h"
-#include "tools/core/SampleSource.h"
-#include "tools/host/HostSession.h"
-#include "tools/host/LiveRun.h"
-#include "tools/host/Options.h"
-#include "tools/host/ReportRun.h"
-#include "tools/host/SlotTour.h"
-#include "tools/host/SnapshotRun.h"
-#include "tools/hostlib/AudioFeeder.h"
-#include "tools/hostlib/ConsoleText.h"
-#include "tools/hostlib/EffectModule.h"
-#include "tools/hostlib/HostCallbacks.h"
-#include "tools/hostlib/HostPaths.h"
-#include "tools/hostlib/WavReader.h"
+#include "abi/HostCallback.h"
+#include "scopehost/app/HostSession.h"
+#include "scopehost/app/LiveRun.h"
+#include "scopehost/app/Options.h"
+#include "scopehost/app/ReportRun.h"
+#include "scopehost/app/SlotTour.h"
+#include "scopehost/app/SnapshotRun.h"
+#include "scopehost/audio/SampleSource.h"
+#include "scopehost/hostlib/AudioFeeder.h"
+#include "scopehost/hostlib/ConsoleText.h"
+#include "scopehost/hostlib/EffectModule.h"
+#include "scopehost/hostlib/HostCallbacks.h"
+#include "scopehost/hostlib/HostPaths.h"
+#include "scopehost/hostlib/WavReader.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "tools/host/HostSession.h"
+#include "scopehost/app/HostSession.h"
 
 #include <algorithm>
 
-#include "effect/core/SettingsRules.h"
-#include "host/HostCallback.h"
-#include "tools/core/TextMatch.h"
-#include "tools/hostlib/AudioFeeder.h"
-#include "tools/hostlib/SlotCall.h"
+#include "abi/HostCallback.h"
+#include "effect/settings/SettingsRules.h"
+#include "scopehost/hostlib/AudioFeeder.h"
+#include "scopehost/hostlib/SlotCall.h"
+#include "scopehost/hostlib/TextMatch.h"
 
 using hostlib::callSlot;
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/core/ProcessGate.h"
-#include "tools/core/PropertyList.h"
-#include "tools/host/Options.h"
-#include "tools/hostlib/EffectModule.h"
-#include "tools/hostlib/HostCallbacks.h"
+#include "scopehost/app/Options.h"
+#include "scopehost/hostlib/EffectModule.h"
+#include "scopehost/hostlib/HostCallbacks.h"
+#include "scopehost/hostlib/ProcessGate.h"
+#include "scopehost/hostlib/PropertyList.h"
 
 struct HostSession {
     HostSession() = default;

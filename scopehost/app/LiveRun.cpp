@@ -1,9 +1,9 @@
-#include "tools/host/LiveRun.h"
+#include "scopehost/app/LiveRun.h"
 
 #include <atomic>
 #include <cstdio>
 
-#include "tools/host/MessagePump.h"
+#include "scopehost/app/MessagePump.h"
 
 namespace {
 

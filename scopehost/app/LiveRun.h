@@ -2,8 +2,8 @@
 // thread. Under the null graphics driver it runs just the same, unseen.
 #pragma once
 
-#include "tools/host/HostSession.h"
-#include "tools/hostlib/AudioFeeder.h"
+#include "scopehost/app/HostSession.h"
+#include "scopehost/hostlib/AudioFeeder.h"
 
 // Runs until the window is closed, Ctrl+C, or options.seconds (when above 0). Returns 0, or 1
 // with a one-line reason on stderr when playback cannot start.

@@ -1,4 +1,4 @@
-#include "tools/host/MessagePump.h"
+#include "scopehost/app/MessagePump.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "tools/host/Options.h"
+#include "scopehost/app/Options.h"
 
-#include "tools/core/NumberText.h"
-#include "tools/core/WavDecode.h"
-#include "tools/hostlib/HostPaths.h"
+#include "scopehost/audio/WavDecode.h"
+#include "scopehost/hostlib/HostPaths.h"
+#include "scopehost/hostlib/NumberText.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/core/TestSignals.h"
-#include "tools/host/ReportOptions.h"
+#include "scopehost/app/ReportOptions.h"
+#include "scopehost/audio/TestSignals.h"
 
 enum HostMode {
     headlessMode,       // feed, picture the four charts into snapshotDir, exit

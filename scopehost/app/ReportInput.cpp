@@ -1,4 +1,4 @@
-#include "tools/host/ReportInput.h"
+#include "scopehost/app/ReportInput.h"
 
 bool ReportInput::open(const std::string& path, std::string& error) {
     path_ = path;

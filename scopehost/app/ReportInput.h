@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/hostlib/WavReader.h"
+#include "scopehost/hostlib/WavReader.h"
 
 class ReportInput {
   public:

@@ -1,7 +1,7 @@
-#include "tools/host/ReportOptions.h"
+#include "scopehost/app/ReportOptions.h"
 
-#include "tools/core/NumberText.h"
-#include "tools/host/Options.h"
+#include "scopehost/app/Options.h"
+#include "scopehost/hostlib/NumberText.h"
 
 int takeReportOption(const std::vector<std::string>& args, size_t& i, HostOptions& options,
                      std::string& error) {

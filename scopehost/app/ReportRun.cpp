@@ -1,19 +1,19 @@
-#include "tools/host/ReportRun.h"
+#include "scopehost/app/ReportRun.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <memory>
 
-#include "tools/core/PhaseReport.h"
-#include "tools/core/PhaseReportText.h"
-#include "tools/core/PhaseTimeline.h"
-#include "tools/core/PhaseWindows.h"
-#include "tools/host/ReportInput.h"
-#include "tools/host/TimelinePicture.h"
-#include "tools/hostlib/ConsoleText.h"
-#include "tools/hostlib/HostPaths.h"
-#include "tools/hostlib/Snapshot.h"
+#include "scopehost/app/ReportInput.h"
+#include "scopehost/app/TimelinePicture.h"
+#include "scopehost/hostlib/ConsoleText.h"
+#include "scopehost/hostlib/HostPaths.h"
+#include "scopehost/hostlib/Snapshot.h"
+#include "scopehost/report/PhaseReport.h"
+#include "scopehost/report/PhaseReportText.h"
+#include "scopehost/report/PhaseTimeline.h"
+#include "scopehost/report/PhaseWindows.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/host/Options.h"
+#include "scopehost/app/Options.h"
 
 struct PhaseReportRun {
     bool ran = false;

@@ -1,4 +1,4 @@
-#include "tools/host/SlotTour.h"
+#include "scopehost/app/SlotTour.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tools/hostlib/SlotCall.h"
+#include "scopehost/hostlib/SlotCall.h"
 
 using hostlib::callSlot;
 

@@ -1,16 +1,16 @@
-#include "tools/host/SnapshotRun.h"
+#include "scopehost/app/SnapshotRun.h"
 
 #include <cstdio>
 
-#include "effect/core/ChartType.h"
-#include "effect/core/PanelGeometry.h"
-#include "effect/core/PropertyRecords.h"
-#include "tools/core/TestSignals.h"
-#include "tools/host/MessagePump.h"
-#include "tools/hostlib/ConsoleText.h"
-#include "tools/hostlib/HostPaths.h"
-#include "tools/hostlib/SlotCall.h"
-#include "tools/hostlib/Snapshot.h"
+#include "abi/PropertyRecords.h"
+#include "effect/settings/ChartType.h"
+#include "effect/settings/PanelGeometry.h"
+#include "scopehost/app/MessagePump.h"
+#include "scopehost/audio/TestSignals.h"
+#include "scopehost/hostlib/ConsoleText.h"
+#include "scopehost/hostlib/HostPaths.h"
+#include "scopehost/hostlib/SlotCall.h"
+#include "scopehost/hostlib/Snapshot.h"
 
 namespace {
 

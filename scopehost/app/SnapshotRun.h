@@ -2,8 +2,8 @@
 // display timer refreshes, pictured into one PNG. Main thread.
 #pragma once
 
-#include "tools/host/HostSession.h"
-#include "tools/hostlib/AudioFeeder.h"
+#include "scopehost/app/HostSession.h"
+#include "scopehost/hostlib/AudioFeeder.h"
 
 // Timer refreshes waited for per chart, and the least time per chart: over two display
 // periods of the effect, so that the picture comes from timer ticks with audio flowing.

@@ -1,13 +1,13 @@
-#include "tools/host/TimelinePicture.h"
+#include "scopehost/app/TimelinePicture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "graph/GdiPlus.h"
-#include "tools/core/PhaseReportText.h"
-#include "tools/hostlib/HostPaths.h"
-#include "tools/hostlib/Snapshot.h"
+#include "scopehost/hostlib/HostPaths.h"
+#include "scopehost/hostlib/Snapshot.h"
+#include "scopehost/report/PhaseReportText.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tools/core/PhaseReport.h"
-#include "tools/core/PhaseTimeline.h"
+#include "scopehost/report/PhaseReport.h"
+#include "scopehost/report/PhaseTimeline.h"
 
 const int timelineWidth = 1920;
 const int timelineHeight = 400;

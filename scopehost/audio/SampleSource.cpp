@@ -1,8 +1,8 @@
-#include "tools/core/SampleSource.h"
+#include "scopehost/audio/SampleSource.h"
 
 #include <cmath>
 
-#include "host/HostCallback.h"
+#include "abi/HostCallback.h"
 
 SampleSource wavSource(WavStream& wav) {
     SampleSource s;

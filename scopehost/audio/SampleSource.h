@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "tools/core/TestSignals.h"
-#include "tools/core/WavStream.h"
+#include "scopehost/audio/TestSignals.h"
+#include "scopehost/audio/WavStream.h"
 
 struct SampleSource {
     WavStream* wav = nullptr; // when set, played in a loop; not owned

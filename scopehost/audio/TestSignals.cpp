@@ -1,4 +1,4 @@
-#include "tools/core/TestSignals.h"
+#include "scopehost/audio/TestSignals.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/core/WavDecode.h"
+#include "scopehost/audio/WavDecode.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,5 +1,5 @@
 // WAV contents for the host: the "fmt " chunk checked and the "data" chunk turned into two
-// channels at full scale 1. The chunk walk is tools/core/WavStream.
+// channels at full scale 1. The chunk walk is scopehost/audio/WavStream.
 // Every input may be hostile: each function answers false with a one-line reason instead.
 #pragma once
 

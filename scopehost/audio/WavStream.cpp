@@ -1,4 +1,4 @@
-#include "tools/core/WavStream.h"
+#include "scopehost/audio/WavStream.h"
 
 #include <algorithm>
 #include <cstring>

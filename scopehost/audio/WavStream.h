@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/core/WavDecode.h"
+#include "scopehost/audio/WavDecode.h"
 
 struct ByteReader {
     virtual ~ByteReader() = default;

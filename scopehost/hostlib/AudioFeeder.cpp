@@ -1,4 +1,4 @@
-#include "tools/hostlib/AudioFeeder.h"
+#include "scopehost/hostlib/AudioFeeder.h"
 
 #include <windows.h>
 
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "tools/core/BlockPacing.h"
-#include "tools/hostlib/SlotCall.h"
+#include "scopehost/hostlib/BlockPacing.h"
+#include "scopehost/hostlib/SlotCall.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "tools/core/ProcessGate.h"
-#include "tools/core/SampleSource.h"
+#include "scopehost/audio/SampleSource.h"
+#include "scopehost/hostlib/ProcessGate.h"
 
 struct AudioFeeder {
     // Set before startFeeding; not touched by the thread's owner while it runs.

@@ -1,4 +1,4 @@
-#include "tools/core/BlockPacing.h"
+#include "scopehost/hostlib/BlockPacing.h"
 
 BlockPacer startPacer(int blockLength, double sampleRate, double now) {
     BlockPacer p;

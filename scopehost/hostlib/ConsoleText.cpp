@@ -1,4 +1,4 @@
-#include "tools/hostlib/ConsoleText.h"
+#include "scopehost/hostlib/ConsoleText.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/hostlib/HostPaths.h"
+#include "scopehost/hostlib/HostPaths.h"
 
 void printText(std::FILE* out, const char* format, ...) {
     va_list args;

@@ -1,6 +1,6 @@
-#include "tools/hostlib/EffectModule.h"
+#include "scopehost/hostlib/EffectModule.h"
 
-#include "tools/hostlib/HostPaths.h"
+#include "scopehost/hostlib/HostPaths.h"
 
 namespace hostlib {
 

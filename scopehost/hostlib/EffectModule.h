@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/DefaultProps.h"
+#include "abi/DefaultProps.h"
 
 namespace hostlib {
 

@@ -1,9 +1,9 @@
-#include "tools/hostlib/HostCallbacks.h"
+#include "scopehost/hostlib/HostCallbacks.h"
 
 #include <cstring>
 #include <map>
 
-#include "host/HostCallback.h"
+#include "abi/HostCallback.h"
 
 namespace hostlib {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "tools/hostlib/EffectModule.h"
+#include "scopehost/hostlib/EffectModule.h"
 
 namespace hostlib {
 

@@ -1,10 +1,10 @@
-#include "tools/hostlib/HostPaths.h"
+#include "scopehost/hostlib/HostPaths.h"
 
 #include <windows.h>
 
 #include <vector>
 
-#include "tools/hostlib/EffectModule.h"
+#include "scopehost/hostlib/EffectModule.h"
 
 bool makeFolders(const std::string& folder, std::string& error) {
     if (folder.empty()) return true;

@@ -1,4 +1,4 @@
-#include "tools/core/NumberText.h"
+#include "scopehost/hostlib/NumberText.h"
 
 #include <cmath>
 #include <cstdlib>

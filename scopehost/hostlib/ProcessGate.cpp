@@ -1,4 +1,4 @@
-#include "tools/core/ProcessGate.h"
+#include "scopehost/hostlib/ProcessGate.h"
 
 void ProcessGate::beginDisplay() {
     std::unique_lock<std::mutex> hold(mutex);

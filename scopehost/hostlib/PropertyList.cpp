@@ -1,6 +1,6 @@
-#include "tools/core/PropertyList.h"
-#include "tools/core/NumberText.h"
-#include "tools/core/TextMatch.h"
+#include "scopehost/hostlib/PropertyList.h"
+#include "scopehost/hostlib/NumberText.h"
+#include "scopehost/hostlib/TextMatch.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "tools/hostlib/Snapshot.h"
+#include "scopehost/hostlib/Snapshot.h"
 
 #include <gdiplus.h>
 
@@ -6,8 +6,8 @@
 #include <cwchar>
 #include <vector>
 
-#include "tools/hostlib/EffectModule.h"
-#include "tools/hostlib/HostPaths.h"
+#include "scopehost/hostlib/EffectModule.h"
+#include "scopehost/hostlib/HostPaths.h"
 
 namespace gp = Gdiplus::DllExports;
 

@@ -1,4 +1,4 @@
-#include "tools/core/TextMatch.h"
+#include "scopehost/hostlib/TextMatch.h"
 
 #include <cctype>
 

@@ -1,11 +1,11 @@
-#include "tools/hostlib/WavReader.h"
+#include "scopehost/hostlib/WavReader.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
-#include "tools/hostlib/EffectModule.h"
-#include "tools/hostlib/HostPaths.h"
+#include "scopehost/hostlib/EffectModule.h"
+#include "scopehost/hostlib/HostPaths.h"
 
 bool FileReader::open(const std::string& path, std::string& error) {
     close();

@@ -1,11 +1,11 @@
 // WAV files for the host: opened through the wide Win32 file functions and streamed in blocks
-// by tools/core/WavStream, so that a file of any length plays in the same small memory.
+// by scopehost/audio/WavStream, so that a file of any length plays in the same small memory.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "tools/core/WavStream.h"
+#include "scopehost/audio/WavStream.h"
 
 // A file read through CreateFileW and ReadFile at explicit offsets.
 class FileReader : public ByteReader {

@@ -1,4 +1,4 @@
-#include "tools/core/PhaseReport.h"
+#include "scopehost/report/PhaseReport.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tools/core/PhaseWindows.h"
+#include "scopehost/report/PhaseWindows.h"
 
 struct PhaseReportSettings {
     double threshold = -0.3; // a passage's windows all have a correlation below this

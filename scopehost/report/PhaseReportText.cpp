@@ -1,4 +1,4 @@
-#include "tools/core/PhaseReportText.h"
+#include "scopehost/report/PhaseReportText.h"
 
 #include <cmath>
 #include <cstdio>

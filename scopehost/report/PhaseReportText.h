@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/core/PhaseReport.h"
+#include "scopehost/report/PhaseReport.h"
 
 struct RecordingInfo {
     std::string name; // as the user named the file

@@ -1,4 +1,4 @@
-#include "tools/core/PhaseTimeline.h"
+#include "scopehost/report/PhaseTimeline.h"
 
 #include <algorithm>
 #include <cmath>

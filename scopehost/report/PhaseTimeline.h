@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/core/PhaseWindows.h"
+#include "scopehost/report/PhaseWindows.h"
 
 struct TimelineColumn {
     PhaseSums sums; // every frame of the column's windows

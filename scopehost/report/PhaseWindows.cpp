@@ -1,4 +1,4 @@
-#include "tools/core/PhaseWindows.h"
+#include "scopehost/report/PhaseWindows.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -4,7 +4,7 @@
 //
 // Input: i32 format, i32 decimals, f64 value; further groups of the same repeat the call.
 
-#include "graph/core/NumberFormat.h"
+#include "graph/math/NumberFormat.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <cmath>

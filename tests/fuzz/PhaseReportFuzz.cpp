@@ -7,11 +7,11 @@
 // minimum time code (code / 50 s); then blocks, each a u8 kind (even: float samples, odd:
 // doubles), a u16 length (1 + value % 1024) and that many left, right pairs.
 
+#include "scopehost/report/PhaseReport.h"
+#include "scopehost/report/PhaseReportText.h"
+#include "scopehost/report/PhaseTimeline.h"
+#include "scopehost/report/PhaseWindows.h"
 #include "tests/fuzz/FuzzInput.h"
-#include "tools/core/PhaseReport.h"
-#include "tools/core/PhaseReportText.h"
-#include "tools/core/PhaseTimeline.h"
-#include "tools/core/PhaseWindows.h"
 
 #include <cmath>
 #include <string>

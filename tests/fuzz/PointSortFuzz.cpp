@@ -7,7 +7,7 @@
 // that any reordering of equal x shows.
 
 #include "GraphReferenceSort.h"
-#include "graph/core/PointSort.h"
+#include "graph/math/PointSort.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <algorithm>

@@ -6,9 +6,9 @@
 // (f32 x, f32 y) pairs, set one byte per coordinate on a coarse grid so that ties and points
 // exactly sqrt(2) apart are common.
 
-#include "graph/core/MarkerClip.h"
-#include "graph/core/PointSort.h"
-#include "graph/core/SeriesThinning.h"
+#include "graph/math/MarkerCut.h"
+#include "graph/math/PointSort.h"
+#include "graph/math/SeriesThinning.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <algorithm>

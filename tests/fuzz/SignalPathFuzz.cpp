@@ -8,9 +8,9 @@
 //             bits 1-2: full scale 32768, 2147483392, 1 or 32768)
 //   command: u8 op, then the op's own fields.
 
-#include "effect/core/SettingsRules.h"
 #include "effect/dsp/DenormalGuard.h"
 #include "effect/dsp/SignalPath.h"
+#include "effect/settings/SettingsRules.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <cmath>

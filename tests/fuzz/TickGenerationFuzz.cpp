@@ -6,7 +6,7 @@
 // decimal limits (i16 mantissa, i8 power of ten each), swapped into order; mode 2 a raw f64 centre
 // and a decimal half width.
 
-#include "graph/core/TickGeneration.h"
+#include "graph/math/TickGeneration.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <cmath>

@@ -4,8 +4,8 @@
 //
 // Input: u8 size of the format chunk (taken modulo 48), the chunk's bytes, then the data bytes.
 
+#include "scopehost/audio/WavDecode.h"
 #include "tests/fuzz/FuzzInput.h"
-#include "tools/core/WavDecode.h"
 
 #include <cfloat>
 #include <cmath>

@@ -5,8 +5,8 @@
 // Input: u16 frames per read (1 + value % 4096), u8 where to seek (a share of the frames in
 // 256ths), then the file's bytes.
 
+#include "scopehost/audio/WavStream.h"
 #include "tests/fuzz/FuzzInput.h"
-#include "tools/core/WavStream.h"
 
 #include <cmath>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graph/core/PolarMap.h"
+#include "graph/math/PolarMap.h"
 
 // The effect's circular chart: angles -45..225 degrees, x -3pi/8..3pi/8, y 0..1, radii 15 and 15.
 inline PolarGeometry circularChart(const IRect& plot) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graph/core/GraphTypes.h"
+#include "graph/math/GraphTypes.h"
 
 // The exchange sort with early stop that sortPointsByX must match exactly; kept for tests and
 // benchmarks only (quadratic on unsorted input).

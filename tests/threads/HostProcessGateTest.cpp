@@ -1,5 +1,5 @@
 // The host's lock between the effect's display copy and process.
-#include "tools/core/ProcessGate.h"
+#include "scopehost/hostlib/ProcessGate.h"
 
 #include <gtest/gtest.h>
 

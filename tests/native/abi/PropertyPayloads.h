@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "effect/core/PropertyRecords.h"
+#include "abi/PropertyRecords.h"
 
 namespace payloads {
 

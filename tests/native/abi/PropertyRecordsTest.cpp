@@ -1,5 +1,5 @@
-#include "effect/core/ChartType.h"
-#include "effect/core/PropertyRecords.h"
+#include "abi/PropertyRecords.h"
+#include "effect/settings/ChartType.h"
 
 #include <gtest/gtest.h>
 

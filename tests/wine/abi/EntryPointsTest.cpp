@@ -1,8 +1,8 @@
 // The three exports, called through the real module as a host does.
 #include <cstring>
 
-#include "host/DefaultProps.h"
-#include "host/HostCallback.h"
+#include "abi/DefaultProps.h"
+#include "abi/HostCallback.h"
 #include "tests/wine/common/ModuleFixture.h"
 
 using hostlib::callSlot;

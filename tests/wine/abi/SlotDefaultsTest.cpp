@@ -1,7 +1,7 @@
 // The defaults of the 26-slot interface, on an effect that overrides nothing, called by slot index.
 #include <cstring>
 
-#include "host/ZREffect.h"
+#include "abi/ZREffect.h"
 #include "tests/wine/common/ModuleFixture.h"
 
 using hostlib::callSlot;

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "host/HostCallback.h"
+#include "abi/HostCallback.h"
 #include "tests/wine/common/EffectFixture.h"
 #include "tests/wine/common/Pixels.h"
 

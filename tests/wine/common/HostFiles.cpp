@@ -1,10 +1,10 @@
-#include "tests/wine/hosttool/HostFiles.h"
+#include "tests/wine/common/HostFiles.h"
 
 #include <windows.h>
 
 #include <cstring>
 
-#include "tools/hostlib/HostPaths.h"
+#include "scopehost/hostlib/HostPaths.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/wine/hosttool/HostProcess.h"
+#include "tests/wine/common/HostProcess.h"
 
 #include <windows.h>
 
@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "tests/wine/hosttool/HostFiles.h"
-#include "tools/hostlib/HostPaths.h"
+#include "scopehost/hostlib/HostPaths.h"
+#include "tests/wine/common/HostFiles.h"
 
 namespace gp = Gdiplus::DllExports;
 

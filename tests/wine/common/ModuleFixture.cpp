@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/hostlib/HostPaths.h"
+#include "scopehost/hostlib/HostPaths.h"
 
 std::string modulePathForTests() {
     return besideProgram("Lumivector.dll");

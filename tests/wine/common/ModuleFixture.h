@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "tools/hostlib/EffectModule.h"
-#include "tools/hostlib/HostCallbacks.h"
-#include "tools/hostlib/SlotCall.h"
+#include "scopehost/hostlib/EffectModule.h"
+#include "scopehost/hostlib/HostCallbacks.h"
+#include "scopehost/hostlib/SlotCall.h"
 
 // Lumivector.dll beside the test executable.
 std::string modulePathForTests();

@@ -1,8 +1,8 @@
 // The display: live mode, the timer refresh bracket, chart switching and the pictures on screen.
 #include <cmath>
 
+#include "abi/HostCallback.h"
 #include "graph/ZRGraph2D.h"
-#include "host/HostCallback.h"
 #include "tests/wine/common/EffectFixture.h"
 #include "tests/wine/common/Pixels.h"
 

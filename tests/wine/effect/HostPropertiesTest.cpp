@@ -3,9 +3,9 @@
 #include <cstring>
 #include <limits>
 
-#include "effect/core/PropertyRecords.h"
+#include "abi/HostCallback.h"
+#include "abi/PropertyRecords.h"
 #include "graph/ZRGraph2D.h"
-#include "host/HostCallback.h"
 #include "tests/wine/common/EffectFixture.h"
 
 using hostlib::callSlot;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "abi/HostCallback.h"
 #include "graph/ZRGraph2D.h"
-#include "host/HostCallback.h"
+#include "scopehost/app/MessagePump.h"
 #include "tests/wine/common/EffectFixture.h"
 #include "tests/wine/common/Pixels.h"
-#include "tools/host/MessagePump.h"
 
 using hostlib::callSlot;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "effect/core/PanelGeometry.h"
+#include "effect/settings/PanelGeometry.h"
 #include "tests/support/EffectCharts.h"
 #include "tests/wine/render/RenderFixture.h"
 

@@ -2,7 +2,7 @@
 // spokes and rings, and what a render leaves out while the window is being resized.
 #include <set>
 
-#include "graph/core/CartesianMap.h"
+#include "graph/math/CartesianMap.h"
 #include "tests/wine/render/RenderFixture.h"
 
 using namespace render;

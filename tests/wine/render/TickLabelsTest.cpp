@@ -2,7 +2,7 @@
 // y labels, custom labels below a cartesian plot, and polar labels on the outer side of their anchors.
 #include <algorithm>
 
-#include "graph/core/LabelPlacement.h"
+#include "graph/math/LabelPlacement.h"
 #include "tests/wine/render/RenderFixture.h"
 
 using namespace render;

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/wine/hosttool/HostFiles.h"
-#include "tests/wine/hosttool/HostProcess.h"
-#include "tools/host/TimelinePicture.h"
-#include "tools/hostlib/Snapshot.h"
+#include "scopehost/app/TimelinePicture.h"
+#include "scopehost/hostlib/Snapshot.h"
+#include "tests/wine/common/HostFiles.h"
+#include "tests/wine/common/HostProcess.h"
 
 namespace {
 

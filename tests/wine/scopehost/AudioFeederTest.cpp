@@ -6,10 +6,10 @@
 
 #include <atomic>
 
-#include "host/HostCallback.h"
+#include "abi/HostCallback.h"
+#include "scopehost/hostlib/AudioFeeder.h"
 #include "tests/wine/common/ModuleFixture.h"
 #include "tests/wine/common/Pixels.h"
-#include "tools/hostlib/AudioFeeder.h"
 
 namespace {
 

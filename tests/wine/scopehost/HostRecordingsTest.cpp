@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/wine/hosttool/HostFiles.h"
-#include "tests/wine/hosttool/HostProcess.h"
-#include "tools/hostlib/Snapshot.h"
+#include "scopehost/hostlib/Snapshot.h"
+#include "tests/wine/common/HostFiles.h"
+#include "tests/wine/common/HostProcess.h"
 
 namespace {
 

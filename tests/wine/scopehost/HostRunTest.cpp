@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "scopehost/hostlib/Snapshot.h"
+#include "tests/wine/common/HostFiles.h"
+#include "tests/wine/common/HostProcess.h"
 #include "tests/wine/common/ModuleFixture.h"
-#include "tests/wine/hosttool/HostFiles.h"
-#include "tests/wine/hosttool/HostProcess.h"
-#include "tools/hostlib/Snapshot.h"
 
 namespace {
 

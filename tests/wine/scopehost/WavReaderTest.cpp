@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/wine/hosttool/HostFiles.h"
-#include "tools/hostlib/WavReader.h"
+#include "scopehost/hostlib/WavReader.h"
+#include "tests/wine/common/HostFiles.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/hostlib/SlotCall.h"
+#include "scopehost/hostlib/SlotCall.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <random>
 
-#include "tools/hostlib/SlotCall.h"
+#include "scopehost/hostlib/SlotCall.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "abi/HostCallback.h"
 #include "effect/PlugIn.h"
 #include "graph/ZRGraph2D.h"
-#include "host/HostCallback.h"
-#include "tools/hostlib/SlotCall.h"
+#include "scopehost/hostlib/SlotCall.h"
 
 namespace {
 

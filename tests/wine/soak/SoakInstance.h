@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <mutex>
 
+#include "scopehost/hostlib/EffectModule.h"
+#include "scopehost/hostlib/HostCallbacks.h"
 #include "tests/wine/soak/ResourceCounts.h"
-#include "tools/hostlib/EffectModule.h"
-#include "tools/hostlib/HostCallbacks.h"
 
 // The effect's settings as the host last set them, to check what getParameter reads back.
 struct ExpectedSettings {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/hostlib/EffectModule.h"
+#include "scopehost/hostlib/EffectModule.h"
 
 struct SoakPlan {
     int instances = 3;

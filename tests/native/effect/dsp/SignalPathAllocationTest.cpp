@@ -1,6 +1,6 @@
 // Counts every allocation through the global operator new on the calling thread, for the whole
 // test program; the counting versions behave as the standard ones otherwise.
-#include "tests/native/SignalPathTestSupport.h"
+#include "tests/native/effect/dsp/SignalPathTestSupport.h"
 
 #include <gtest/gtest.h>
 

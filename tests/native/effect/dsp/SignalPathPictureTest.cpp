@@ -1,4 +1,4 @@
-#include "tests/native/SignalPathTestSupport.h"
+#include "tests/native/effect/dsp/SignalPathTestSupport.h"
 
 #include "effect/dsp/DenormalGuard.h"
 #include "effect/dsp/VectorOps.h"

@@ -2,7 +2,7 @@
 // ends of the int range, a picture position that is out of step with the buffers, buffers that
 // went away, and samples at the far end of the double range.
 
-#include "tests/native/SignalPathTestSupport.h"
+#include "tests/native/effect/dsp/SignalPathTestSupport.h"
 
 #include <gtest/gtest.h>
 

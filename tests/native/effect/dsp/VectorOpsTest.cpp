@@ -1,6 +1,6 @@
 #include "effect/dsp/VectorOps.h"
 
-#include "tests/native/SignalPathTestSupport.h"
+#include "tests/native/effect/dsp/SignalPathTestSupport.h"
 
 #include <gtest/gtest.h>
 

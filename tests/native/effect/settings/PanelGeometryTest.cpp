@@ -1,4 +1,4 @@
-#include "effect/core/PanelGeometry.h"
+#include "effect/settings/PanelGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "effect/core/SettingsRules.h"
+#include "effect/settings/SettingsRules.h"
 
 #include <gtest/gtest.h>
 

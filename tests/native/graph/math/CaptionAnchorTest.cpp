@@ -1,5 +1,5 @@
-#include "graph/core/CaptionAnchor.h"
-#include "graph/core/TextCut.h"
+#include "graph/math/CaptionAnchor.h"
+#include "graph/math/TextCut.h"
 
 #include <gtest/gtest.h>
 

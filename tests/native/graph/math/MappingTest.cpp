@@ -1,5 +1,5 @@
-#include "graph/core/CartesianMap.h"
-#include "graph/core/PolarMap.h"
+#include "graph/math/CartesianMap.h"
+#include "graph/math/PolarMap.h"
 
 #include "CircularChartGeometry.h"
 

@@ -1,4 +1,4 @@
-#include "graph/core/MarkerClip.h"
+#include "graph/math/MarkerCut.h"
 
 #include <gtest/gtest.h>
 

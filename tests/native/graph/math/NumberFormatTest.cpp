@@ -1,4 +1,4 @@
-#include "graph/core/NumberFormat.h"
+#include "graph/math/NumberFormat.h"
 
 #include <gtest/gtest.h>
 

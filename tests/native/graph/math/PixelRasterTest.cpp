@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "graph/core/PixelRaster.h"
+#include "graph/math/PixelRaster.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "graph/core/SeriesThinning.h"
+#include "graph/math/SeriesThinning.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Storing series values: plain and saturating float copies, and the draw order sort.
-#include "graph/core/SeriesValues.h"
+#include "graph/math/SeriesValues.h"
 
 #include <gtest/gtest.h>
 

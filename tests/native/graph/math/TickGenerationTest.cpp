@@ -1,4 +1,4 @@
-#include "graph/core/TickGeneration.h"
+#include "graph/math/TickGeneration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The host's test signals land where a phase scope should show them, through the effect's own
 // mid/side and polar math.
-#include "tools/core/TestSignals.h"
+#include "scopehost/audio/TestSignals.h"
 
 #include <gtest/gtest.h>
 

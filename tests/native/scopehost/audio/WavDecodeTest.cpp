@@ -1,7 +1,7 @@
 // The WAV format check and sample conversion of the host, on chunks the tests build.
-#include "tools/core/WavDecode.h"
+#include "scopehost/audio/WavDecode.h"
 
-#include "tests/native/WavImages.h"
+#include "tests/native/scopehost/audio/WavImages.h"
 
 #include <gtest/gtest.h>
 

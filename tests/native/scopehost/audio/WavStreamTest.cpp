@@ -1,6 +1,6 @@
 // The streamed WAV reader: the chunk walk of RIFF, RF64 and BW64 files with every size a
 // recorder leaves, and block reads that seek, cross blocks and stop at the end.
-#include "tools/core/WavStream.h"
+#include "scopehost/audio/WavStream.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/native/WavImages.h"
+#include "tests/native/scopehost/audio/WavImages.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The host's one reading of numbers, for its options and its settings alike.
-#include "tools/core/NumberText.h"
+#include "scopehost/hostlib/NumberText.h"
 
 #include <gtest/gtest.h>
 

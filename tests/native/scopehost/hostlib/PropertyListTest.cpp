@@ -1,5 +1,5 @@
 // The host's reading of the effect's property records, and the command line's settings.
-#include "tools/core/PropertyList.h"
+#include "scopehost/hostlib/PropertyList.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/native/EffectPropertyPayloads.h"
+#include "tests/native/abi/PropertyPayloads.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The host's sample sources (looped files, sought signals) and its real-time block schedule.
-#include "tools/core/BlockPacing.h"
-#include "tools/core/SampleSource.h"
+#include "scopehost/audio/SampleSource.h"
+#include "scopehost/hostlib/BlockPacing.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "tests/native/WavImages.h"
+#include "tests/native/scopehost/audio/WavImages.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Passages, totals and the pictured moment of the phase report, its CSV and JSON text and
 // its timeline columns, from windows with chosen measures.
-#include "tools/core/PhaseReport.h"
-#include "tools/core/PhaseReportText.h"
-#include "tools/core/PhaseTimeline.h"
+#include "scopehost/report/PhaseReport.h"
+#include "scopehost/report/PhaseReportText.h"
+#include "scopehost/report/PhaseTimeline.h"
 
 #include <gtest/gtest.h>
 

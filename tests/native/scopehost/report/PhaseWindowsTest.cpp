@@ -1,6 +1,6 @@
 // The report's per-window measures on synthetic windows, and the cutting of a stream into
 // windows at exact times whatever the block sizes.
-#include "tools/core/PhaseWindows.h"
+#include "scopehost/report/PhaseWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,86 @@
+# The platform-free sources: they include no Windows header and build for both targets, natively
+# with sanitizers, fuzzing and benchmarks too. A file is platform-free because it is listed here;
+# cmake/CheckIncludes.cmake reads this list and keeps Windows headers out of it.
+set(LUMI_PLATFORM_FREE_FILES
+  abi/DefaultProps.h
+  abi/HostCallback.h
+  abi/PropertyRecords.cpp
+  abi/PropertyRecords.h
+  effect/dsp/DenormalGuard.h
+  effect/dsp/HostBlockProcessing.cpp
+  effect/dsp/PictureProcessing.cpp
+  effect/dsp/PolarStep.cpp
+  effect/dsp/PolarStep.h
+  effect/dsp/SignalBuffers.cpp
+  effect/dsp/SignalPath.h
+  effect/dsp/TryLock.h
+  effect/dsp/VectorOps.h
+  effect/settings/ChartType.cpp
+  effect/settings/ChartType.h
+  effect/settings/PanelGeometry.cpp
+  effect/settings/PanelGeometry.h
+  effect/settings/SettingsRules.cpp
+  effect/settings/SettingsRules.h
+  graph/math/CaptionAnchor.cpp
+  graph/math/CaptionAnchor.h
+  graph/math/CartesianMap.cpp
+  graph/math/CartesianMap.h
+  graph/math/GraphTypes.h
+  graph/math/LabelPlacement.cpp
+  graph/math/LabelPlacement.h
+  graph/math/Layout.cpp
+  graph/math/Layout.h
+  graph/math/MarkerCut.cpp
+  graph/math/MarkerCut.h
+  graph/math/NumberFormat.cpp
+  graph/math/NumberFormat.h
+  graph/math/PixelRaster.cpp
+  graph/math/PixelRaster.h
+  graph/math/PointSort.cpp
+  graph/math/PointSort.h
+  graph/math/PolarMap.cpp
+  graph/math/PolarMap.h
+  graph/math/SeriesThinning.cpp
+  graph/math/SeriesThinning.h
+  graph/math/SeriesValues.cpp
+  graph/math/SeriesValues.h
+  graph/math/TextCut.cpp
+  graph/math/TextCut.h
+  graph/math/TickGeneration.cpp
+  graph/math/TickGeneration.h
+  scopehost/audio/SampleSource.cpp
+  scopehost/audio/SampleSource.h
+  scopehost/audio/TestSignals.cpp
+  scopehost/audio/TestSignals.h
+  scopehost/audio/WavDecode.cpp
+  scopehost/audio/WavDecode.h
+  scopehost/audio/WavStream.cpp
+  scopehost/audio/WavStream.h
+  scopehost/report/PhaseReport.cpp
+  scopehost/report/PhaseReport.h
+  scopehost/report/PhaseReportText.cpp
+  scopehost/report/PhaseReportText.h
+  scopehost/report/PhaseTimeline.cpp
+  scopehost/report/PhaseTimeline.h
+  scopehost/report/PhaseWindows.cpp
+  scopehost/report/PhaseWindows.h
+  scopehost/hostlib/BlockPacing.h
+  scopehost/hostlib/BlockPacing.cpp
+  scopehost/hostlib/NumberText.h
+  scopehost/hostlib/NumberText.cpp
+  scopehost/hostlib/ProcessGate.h
+  scopehost/hostlib/ProcessGate.cpp
+  scopehost/hostlib/PropertyList.h
+  scopehost/hostlib/PropertyList.cpp
+  scopehost/hostlib/TextMatch.h
+  scopehost/hostlib/TextMatch.cpp
+)
+
+# The ThreadSanitizer build runs only the threaded tests: the signal path and the display gate.
+set(LUMI_THREAD_TEST_FILES
+  effect/dsp/HostBlockProcessing.cpp
+  effect/dsp/PictureProcessing.cpp
+  effect/dsp/PolarStep.cpp
+  effect/dsp/SignalBuffers.cpp
+  scopehost/hostlib/ProcessGate.cpp
+)
