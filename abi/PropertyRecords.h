@@ -17,8 +17,16 @@ enum PropertyIndex : int32_t {
 };
 
 const int propertyTextSize = 280;
-const int samplesEntryCount = 7;
-const int chartTypeEntryCount = 4;
+
+// PropertyInfo.typeCode: the host's value types.
+const int32_t integerType = 4;
+const int32_t doubleType = 7;
+const int32_t switchType = 9;
+
+// The kind word that opens each constraint record.
+const int32_t rangeKind = 1;
+const int32_t choiceKind = 2;
+const int32_t switchKind = 4;
 
 struct PropertyInfo {
     char name[propertyTextSize];
@@ -94,24 +102,3 @@ static_assert(offsetof(ChoiceInfo, entries) == 12, "ChoiceInfo layout");
 static_assert(sizeof(ChoiceEntry) == 288, "ChoiceEntry layout");
 static_assert(offsetof(ChoiceEntry, text) == 0, "ChoiceEntry layout");
 static_assert(offsetof(ChoiceEntry, value) == 280, "ChoiceEntry layout");
-
-// Fill the records of one property for registerProperties. The records must stay put
-// (and the addresses valid) for as long as the host may read them. Any thread.
-
-// "Smooth": range is the record at rangeAddress.
-void fillSmoothProperty(PropertyInfo& info, RangeInfo& range, HostAddress rangeAddress);
-
-// "Normalize": sw is the record at switchAddress.
-void fillNormalizeProperty(PropertyInfo& info, SwitchInfo& sw, HostAddress switchAddress);
-
-// "Samples", entries "8192" down to "128". valueAddresses[i] is the address of
-// sampleCountTable[i] (128 up to 8192), so entry k points at element 6 - k.
-void fillSamplesProperty(PropertyInfo& info, ChoiceInfo& choice, ChoiceEntry entries[samplesEntryCount],
-                         HostAddress choiceAddress, HostAddress entriesAddress,
-                         const HostAddress valueAddresses[samplesEntryCount]);
-
-// "Chart Type", entries "Polar Circular" down to "Lissajous Left/Right". valueAddresses[i]
-// is the address of chartTypeTable[i], so entry k points at element 3 - k.
-void fillChartTypeProperty(PropertyInfo& info, ChoiceInfo& choice, ChoiceEntry entries[chartTypeEntryCount],
-                           HostAddress choiceAddress, HostAddress entriesAddress,
-                           const HostAddress valueAddresses[chartTypeEntryCount]);

@@ -4,7 +4,6 @@
 set(LUMI_PLATFORM_FREE_FILES
   abi/DefaultProps.h
   abi/HostCallback.h
-  abi/PropertyRecords.cpp
   abi/PropertyRecords.h
   effect/dsp/DenormalGuard.h
   effect/dsp/HostBlockProcessing.cpp
@@ -19,6 +18,10 @@ set(LUMI_PLATFORM_FREE_FILES
   effect/settings/ChartType.h
   effect/settings/PanelGeometry.cpp
   effect/settings/PanelGeometry.h
+  effect/settings/PropertyDescriptions.cpp
+  effect/settings/PropertyDescriptions.h
+  effect/settings/SampleCounts.cpp
+  effect/settings/SampleCounts.h
   effect/settings/SettingsRules.cpp
   effect/settings/SettingsRules.h
   graph/math/CaptionAnchor.cpp

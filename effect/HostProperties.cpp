@@ -1,9 +1,9 @@
 // The four settings as host properties, and the apply operations shared with the panel.
 #include <cstring>
 
-#include "abi/PropertyRecords.h"
 #include "effect/ComboEntries.h"
 #include "effect/PlugIn.h"
+#include "effect/settings/PropertyDescriptions.h"
 #include "effect/settings/SettingsRules.h"
 #include "graph/ZRGraph2D.h"
 
@@ -36,9 +36,9 @@ void PlugIn::registerProperties() {
     {
         PropertyInfo info{};
         ChoiceInfo choice{};
-        ChoiceEntry entries[samplesEntryCount];
-        HostAddress values[samplesEntryCount];
-        for (int i = 0; i < samplesEntryCount; ++i)
+        ChoiceEntry entries[offeredSampleCountCount];
+        HostAddress values[offeredSampleCountCount];
+        for (int i = 0; i < offeredSampleCountCount; ++i)
             values[i] = addressOf(&sampleCountTable[i]);
         fillSamplesProperty(info, choice, entries, addressOf(&choice), addressOf(entries), values);
         callHost(registerProperty, 1, hostAddressArgument(&info));
@@ -46,9 +46,9 @@ void PlugIn::registerProperties() {
     {
         PropertyInfo info{};
         ChoiceInfo choice{};
-        ChoiceEntry entries[chartTypeEntryCount];
-        HostAddress values[chartTypeEntryCount];
-        for (int i = 0; i < chartTypeEntryCount; ++i)
+        ChoiceEntry entries[chartTypeCount];
+        HostAddress values[chartTypeCount];
+        for (int i = 0; i < chartTypeCount; ++i)
             values[i] = addressOf(&chartTypeTable[i]);
         fillChartTypeProperty(info, choice, entries, addressOf(&choice), addressOf(entries), values);
         callHost(registerProperty, 1, hostAddressArgument(&info));

@@ -1,6 +1,7 @@
 // Construction, destruction and the small host operations of the effect.
 #include "effect/PlugIn.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -17,8 +18,9 @@ constexpr int panelHeight = 490;
 } // namespace
 
 PlugIn::PlugIn(HostCallback callback, int32_t cookie, HWND parent)
-    : ZREffect(callback, cookie, parent), blockLength(0), blockLength1(0),
-      sampleCountTable{128, 256, 512, 1024, 2048, 4096, 8192, 16384, 32768}, chartTypeTable{0, 1, 2, 3} {
+    : ZREffect(callback, cookie, parent), blockLength(0),
+      blockLength1(0), chartTypeTable{LissajousLR, LissajousMS, PolarLinear, PolarCircular} {
+    std::copy(sampleCountTableValues, sampleCountTableValues + sampleCountTableSize, sampleCountTable);
     blockLength.store(callHost(queryBlockLength, 0, 1));
     blockLength1 = callHost(queryBlockLength, 1, 1);
 

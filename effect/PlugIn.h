@@ -7,6 +7,7 @@
 #include "abi/ZREffect.h"
 #include "effect/dsp/SignalPath.h"
 #include "effect/settings/ChartType.h"
+#include "effect/settings/SampleCounts.h"
 
 class LumivectorGraph;
 
@@ -77,8 +78,8 @@ class PlugIn : public ZREffect {
     LumivectorGraph* graphLinear = nullptr;
     LumivectorGraph* graphCircular = nullptr;
     LumivectorGraph* currentGraph = nullptr;
-    int32_t sampleCountTable[9];
-    int32_t chartTypeTable[4];
+    int32_t sampleCountTable[sampleCountTableSize];
+    int32_t chartTypeTable[chartTypeCount];
     AxisRange axisRanges[4];
     DWORD dialogThread = 0; // the thread that owns the dialog, graphs and timer
 

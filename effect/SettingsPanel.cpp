@@ -14,11 +14,6 @@ namespace {
 constexpr DWORD controlStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 const char editProcProperty[] = "AN_WP";
 
-const char* const chartTypeItems[4] = {"Lissajous Left/Right", "Lissajous Mid/Side", "Polar Linear",
-                                       "Polar Circular"};
-const char* const sampleItems[7] = {"128", "256", "512", "1024", "2048", "4096", "8192"};
-const int sampleValues[7] = {128, 256, 512, 1024, 2048, 4096, 8192};
-
 HWND createControl(PlugIn* self, PanelControl which, const char* cls, const char* text, DWORD style,
                    int clientWidth, int clientHeight) {
     ControlPlacement p = panelControlPlacement(which, clientWidth, clientHeight);
@@ -83,17 +78,20 @@ void PlugIn::createControls() {
     chartTypeCombo =
         createControl(this, ChartTypeCombo, "COMBOBOX", "Chart Type", CBS_DROPDOWNLIST | WS_TABSTOP, w, h);
     if (chartTypeCombo) {
-        for (int i = 0; i < 4; ++i)
-            addComboItem(chartTypeCombo, chartTypeItems[i], i);
+        for (int i = 0; i < chartTypeCount; ++i)
+            addComboItem(chartTypeCombo, chartTypeName(i), i);
         SendMessageA(chartTypeCombo, CB_SETCURSEL, 0, 0);
     }
 
     samplesCombo =
         createControl(this, SamplesCombo, "COMBOBOX", "Samples", CBS_DROPDOWNLIST | WS_TABSTOP, w, h);
     if (samplesCombo) {
-        for (int i = 0; i < 7; ++i)
-            addComboItem(samplesCombo, sampleItems[i], sampleValues[i]);
-        SendMessageA(samplesCombo, CB_SETCURSEL, 3, 0);
+        int selected = 0;
+        for (int i = 0; i < offeredSampleCountCount; ++i) {
+            addComboItem(samplesCombo, offeredSampleCounts[i].text, offeredSampleCounts[i].count);
+            if (offeredSampleCounts[i].count == signal.sampleCount) selected = i;
+        }
+        SendMessageA(samplesCombo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
     }
 
     char text[32];

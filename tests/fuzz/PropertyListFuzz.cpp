@@ -4,10 +4,10 @@
 //
 // Input: u16 payload size (taken modulo 2048), the payload, then the assignment text.
 
+#include "PropertyPayloads.h"
 #include "scopehost/hostlib/PropertyList.h"
 #include "scopehost/hostlib/TextMatch.h"
 #include "tests/fuzz/FuzzInput.h"
-#include "tests/native/abi/PropertyPayloads.h"
 
 #include <cctype>
 #include <cmath>

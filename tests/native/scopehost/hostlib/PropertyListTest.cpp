@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/native/abi/PropertyPayloads.h"
+#include "PropertyPayloads.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "abi/PropertyRecords.h"
+#include "effect/settings/PropertyDescriptions.h"
 
 namespace payloads {
 

@@ -1,19 +1,11 @@
-#include "abi/PropertyRecords.h"
+#include "effect/settings/PropertyDescriptions.h"
 
 #include "effect/settings/ChartType.h"
+#include "effect/settings/SampleCounts.h"
 
 #include <cstring>
 
 namespace {
-
-// Host value type codes.
-const int32_t integerType = 4;
-const int32_t doubleType = 7;
-const int32_t switchType = 9;
-
-const int32_t rangeKind = 1;
-const int32_t switchKind = 4;
-const int32_t choiceKind = 2;
 
 // Writes text and its NUL only; the rest of the field keeps whatever it held.
 void putText(char (&field)[propertyTextSize], const char* text) {
@@ -73,23 +65,24 @@ void fillNormalizeProperty(PropertyInfo& info, SwitchInfo& sw, HostAddress switc
     putText(sw.offText, "OFF");
 }
 
-void fillSamplesProperty(PropertyInfo& info, ChoiceInfo& choice, ChoiceEntry entries[samplesEntryCount],
+void fillSamplesProperty(PropertyInfo& info, ChoiceInfo& choice, ChoiceEntry entries[offeredSampleCountCount],
                          HostAddress choiceAddress, HostAddress entriesAddress,
-                         const HostAddress valueAddresses[samplesEntryCount]) {
-    static const char* const texts[samplesEntryCount] = {"128", "256", "512", "1024", "2048", "4096", "8192"};
+                         const HostAddress valueAddresses[offeredSampleCountCount]) {
+    const char* texts[offeredSampleCountCount];
+    for (int i = 0; i < offeredSampleCountCount; ++i)
+        texts[i] = offeredSampleCounts[i].text;
     fillInfo(info, "Samples", integerType, sizeof(int32_t), samplesProperty, choiceAddress);
-    fillChoice(choice, samplesEntryCount, entriesAddress);
-    fillEntriesDownwards(entries, samplesEntryCount, texts, valueAddresses);
+    fillChoice(choice, offeredSampleCountCount, entriesAddress);
+    fillEntriesDownwards(entries, offeredSampleCountCount, texts, valueAddresses);
 }
 
-void fillChartTypeProperty(PropertyInfo& info, ChoiceInfo& choice, ChoiceEntry entries[chartTypeEntryCount],
+void fillChartTypeProperty(PropertyInfo& info, ChoiceInfo& choice, ChoiceEntry entries[chartTypeCount],
                            HostAddress choiceAddress, HostAddress entriesAddress,
-                           const HostAddress valueAddresses[chartTypeEntryCount]) {
-    static_assert(chartTypeEntryCount == chartTypeCount, "one entry per chart");
-    const char* texts[chartTypeEntryCount];
-    for (int t = 0; t < chartTypeEntryCount; ++t)
+                           const HostAddress valueAddresses[chartTypeCount]) {
+    const char* texts[chartTypeCount];
+    for (int t = 0; t < chartTypeCount; ++t)
         texts[t] = chartTypeName(t);
     fillInfo(info, "Chart Type", integerType, sizeof(int32_t), chartTypeProperty, choiceAddress);
-    fillChoice(choice, chartTypeEntryCount, entriesAddress);
-    fillEntriesDownwards(entries, chartTypeEntryCount, texts, valueAddresses);
+    fillChoice(choice, chartTypeCount, entriesAddress);
+    fillEntriesDownwards(entries, chartTypeCount, texts, valueAddresses);
 }

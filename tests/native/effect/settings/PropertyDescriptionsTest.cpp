@@ -1,4 +1,4 @@
-#include "abi/PropertyRecords.h"
+#include "effect/settings/PropertyDescriptions.h"
 #include "effect/settings/ChartType.h"
 
 #include <gtest/gtest.h>
