@@ -41,12 +41,19 @@ add_library(lumigraph STATIC ${GRAPH_SOURCES})
 target_link_libraries(lumigraph PUBLIC lumi_portable ${LUMI_WIN_LIBS})
 lumi_own_target(lumigraph)
 
+# The effect's chart set-up: linked into the module, and into the tests and benchmarks that draw
+# the effect's own charts.
+add_library(lumi_effect_charts STATIC ${CMAKE_SOURCE_DIR}/effect/ChartSetup.cpp)
+target_link_libraries(lumi_effect_charts PUBLIC lumigraph)
+lumi_own_target(lumi_effect_charts)
+
 file(GLOB EFFECT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/effect/*.cpp)
+list(REMOVE_ITEM EFFECT_SOURCES ${CMAKE_SOURCE_DIR}/effect/ChartSetup.cpp)
 add_library(Lumivector SHARED ${EFFECT_SOURCES}
   ${CMAKE_SOURCE_DIR}/resources/Lumivector.rc ${CMAKE_SOURCE_DIR}/resources/Lumivector.def)
 set_target_properties(Lumivector PROPERTIES PREFIX "" OUTPUT_NAME Lumivector)
 target_include_directories(Lumivector PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/resources)
-target_link_libraries(Lumivector PRIVATE lumiabi lumigraph lumi_portable ${LUMI_WIN_LIBS})
+target_link_libraries(Lumivector PRIVATE lumiabi lumi_effect_charts lumigraph lumi_portable ${LUMI_WIN_LIBS})
 lumi_own_target(Lumivector)
 
 # The host side: loads the module by path and calls it as a host does.
@@ -74,7 +81,7 @@ add_dependencies(lumivector-host Lumivector)
 file(GLOB WINE_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/common/*.cpp)
 add_library(lumi_wine_test_support STATIC ${WINE_COMMON_SOURCES})
 target_include_directories(lumi_wine_test_support PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/resources)
-target_link_libraries(lumi_wine_test_support PUBLIC scopehost_app lumiabi lumigraph lumi_portable lumi_test_support
+target_link_libraries(lumi_wine_test_support PUBLIC scopehost_app lumiabi lumi_effect_charts lumigraph lumi_portable lumi_test_support
                                                     GTest::gtest ${LUMI_WIN_LIBS})
 lumi_test_target(lumi_wine_test_support)
 
@@ -137,7 +144,7 @@ foreach(source IN LISTS WINE_BENCH_SOURCES)
   string(TOLOWER ${name} name)
   add_executable(${name}_bench ${source})
   target_include_directories(${name}_bench PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name}_bench PRIVATE hostlib lumigraph lumi_portable lumi_test_support ${LUMI_WIN_LIBS})
+  target_link_libraries(${name}_bench PRIVATE hostlib lumi_effect_charts lumigraph lumi_portable lumi_test_support ${LUMI_WIN_LIBS})
   lumi_own_target(${name}_bench)
   add_dependencies(${name}_bench Lumivector)
 endforeach()

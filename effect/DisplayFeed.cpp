@@ -1,6 +1,7 @@
 // The four graphs: their configuration, live mode, the display timer and the chart switch.
 #include <cmath>
 
+#include "effect/ChartSetup.h"
 #include "effect/ComboEntries.h"
 #include "effect/ModuleInstance.h"
 #include "effect/PlugIn.h"
@@ -8,88 +9,18 @@
 #include "effect/settings/SettingsRules.h"
 #include "graph/ZRGraph2D.h"
 
-namespace {
-
-struct SeriesSetup {
-    const char* name;
-    int markerShape;
-};
-const SeriesSetup seriesSetups[4] = {{"RL", Dot}, {"SM", Dot}, {"LINEAR", Stem}, {"CIRCULAR", Stem}};
-constexpr uint32_t panelBackColor = 0xFF373737;
-
-// The two Lissajous charts differ only in their texts and ranges.
-void configureLissajous(LumivectorGraph& g, const char* title, const char* xCaption, const char* yCaption,
-                        const AxisRange& range) {
-    g.setCompactMargins();
-    g.setAxisBands(20, 25, 25);
-    g.setPointStyle();
-    g.showGrid = 1;
-    g.callPlotHook = 1;
-    g.setCaptionText(title, 1);
-    g.setCaptionText(xCaption, 2);
-    g.setCaptionText(yCaption, 4);
-    g.setXRange(range.xMin, range.xMax);
-    g.setYRange(range.yMin, range.yMax);
-    g.style->xNumberFormat = 0;
-    g.style->xDecimals = 2;
-    g.style->yNumberFormat = 0;
-    g.style->yDecimals = 2;
-    g.fastDrawing = 1;
-}
-
-} // namespace
-
 void PlugIn::createGraphs(int width, int height) {
-    const char* names[4] = {"Liss_LR", "Liss_SM", "Linear", "Circular"};
-    LumivectorGraph** slots[4] = {&graphLR, &graphMS, &graphLinear, &graphCircular};
-    for (int i = 0; i < 4; ++i) {
-        LumivectorGraph* g =
-            new LumivectorGraph(moduleInstance, names[i], dialog, width, graphHeightFor(height));
+    LumivectorGraph** slots[chartTypeCount] = {&graphLR, &graphMS, &graphLinear, &graphCircular};
+    for (int i = 0; i < chartTypeCount; ++i) {
+        LumivectorGraph* g = new LumivectorGraph(moduleInstance, chartSetups[i].graphName, dialog, width,
+                                                 graphHeightFor(height));
         *slots[i] = g;
         g->owner = this;
-        g->style->marginBackColor = panelBackColor;
-        g->drawMargins();
-        g->style->axisBackColor = panelBackColor;
-        g->redraw(false);
+        paintChartBackground(*g);
         if (g->hwnd) ShowWindow(g->hwnd, SW_HIDE);
     }
-
-    configureLissajous(*graphLR, "Lissajous Left/Right", "Right", "Left", axisRanges[LissajousLR]);
-    configureLissajous(*graphMS, "Lissajous Mid/Side", "Side", "Mid", axisRanges[LissajousMS]);
-
-    const AxisRange& lin = axisRanges[PolarLinear];
-    graphLinear->setCompactMargins();
-    graphLinear->setAxisBands(20, 25, 25);
-    graphLinear->setPointStyle();
-    graphLinear->showGrid = 1;
-    graphLinear->callPlotHook = 1;
-    graphLinear->setCaptionText("Polar Linear", 1);
-    graphLinear->setXRange(lin.xMin, lin.xMax);
-    graphLinear->customXLabels = 1;
-    graphLinear->appendAxisLabel("L", graphLinear->xMin);
-    graphLinear->appendAxisLabel("C", 0.0);
-    graphLinear->appendAxisLabel("R", graphLinear->xMax);
-    graphLinear->setYRange(lin.yMin, lin.yMax);
-    graphLinear->fastDrawing = 1;
-
-    const AxisRange& circ = axisRanges[PolarCircular];
-    graphCircular->setPointStyle();
-    graphCircular->polar = 1;
-    graphCircular->setCompactMargins();
-    graphCircular->setPolarAngleRange(-45.0, 225.0);
-    graphCircular->showGrid = 1;
-    graphCircular->setCaptionText("Polar Circular", 1);
-    graphCircular->showXLabels = 1;
-    graphCircular->showYLabels = 0;
-    graphCircular->showAxes = 0;
-    graphCircular->callPlotHook = 1;
-    graphCircular->customXLabels = 1;
-    graphCircular->setXRange(circ.xMin, circ.xMax);
-    graphCircular->appendAxisLabel("L", -axisRanges[PolarLinear].xMax);
-    graphCircular->appendAxisLabel("C", 0.0);
-    graphCircular->appendAxisLabel("R", axisRanges[PolarLinear].xMax);
-    graphCircular->setYRange(circ.yMin, circ.yMax);
-    graphCircular->fastDrawing = 1;
+    for (int i = 0; i < chartTypeCount; ++i)
+        configureChart(**slots[i], static_cast<ChartType>(i), axisRanges[i]);
 }
 
 void PlugIn::start() {
@@ -127,7 +58,7 @@ void PlugIn::allocateDisplay() {
     for (int i = 0; i < 4; ++i) {
         LumivectorGraph* g = graphOf(i);
         if (!g) continue;
-        g->addSeries(seriesSetups[i].name, n, 1.0f, seriesSetups[i].markerShape);
+        g->addSeries(chartSetups[i].seriesName, n, 1.0f, chartSetups[i].markerShape);
         if (g->seriesCount() > 0) g->setSeriesData(g->series[0], n, xs[i], ys[i]);
     }
 }

@@ -11,8 +11,6 @@
 #include "resource.h"
 
 namespace {
-constexpr double quarterPi = 0.7853981633974483;
-constexpr double threeEighthsPi = 1.1780972450961724;
 constexpr int panelWidth = 500;
 constexpr int panelHeight = 490;
 } // namespace
@@ -41,10 +39,8 @@ PlugIn::PlugIn(HostCallback callback, int32_t cookie, HWND parent)
     RECT client = {0, 0, 0, 0};
     if (dialog) GetClientRect(dialog, &client);
 
-    axisRanges[LissajousLR] = {-1.0, 1.0, -1.0, 1.0};
-    axisRanges[LissajousMS] = {-1.0, 1.0, -1.0, 1.0};
-    axisRanges[PolarLinear] = {-quarterPi, quarterPi, 0.0, 1.0};
-    axisRanges[PolarCircular] = {-threeEighthsPi, threeEighthsPi, 0.0, 1.0};
+    for (int i = 0; i < chartTypeCount; ++i)
+        axisRanges[i] = chartSetups[i].range;
 
     createGraphs(client.right, client.bottom);
     currentGraph = graphLR;

@@ -5,16 +5,12 @@
 #include <atomic>
 
 #include "abi/ZREffect.h"
+#include "effect/ChartSetup.h"
 #include "effect/dsp/SignalPath.h"
 #include "effect/settings/ChartType.h"
 #include "effect/settings/SampleCounts.h"
 
 class LumivectorGraph;
-
-// Axis ranges given to the graphs at construction, by ChartType.
-struct AxisRange {
-    double xMin, xMax, yMin, yMax;
-};
 
 class PlugIn : public ZREffect {
   public:
@@ -80,7 +76,7 @@ class PlugIn : public ZREffect {
     LumivectorGraph* currentGraph = nullptr;
     int32_t sampleCountTable[sampleCountTableSize];
     int32_t chartTypeTable[chartTypeCount];
-    AxisRange axisRanges[4];
+    AxisRange axisRanges[chartTypeCount];
     DWORD dialogThread = 0; // the thread that owns the dialog, graphs and timer
 
   protected:

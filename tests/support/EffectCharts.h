@@ -1,4 +1,4 @@
-// The effect's four graphs as the effect configures them, and pictures of a wide random and a
+// The effect's four graphs, set up by the effect's own configureChart, and pictures of a wide random and a
 // music-like signal through its signal path: shared by the marker parity test and the frame
 // benchmark. Window thread; GDI+ is started by the first graph.
 #pragma once
@@ -8,68 +8,24 @@
 #include <random>
 #include <vector>
 
+#include "effect/ChartSetup.h"
 #include "effect/dsp/SignalPath.h"
 #include "graph/ZRGraph2D.h"
+#include "graph/math/Angles.h"
 
 namespace effectcharts {
 
-constexpr double quarterPi = M_PI / 4, threeEighthsPi = 3 * M_PI / 8;
-constexpr uint32_t panelBackColor = 0xFF373737;
-
-enum Chart { LissajousLR, LissajousMS, PolarLinear, PolarCircular };
+using Chart = ChartType;
 
 inline int markerShapeOf(Chart chart) {
-    return chart == LissajousLR || chart == LissajousMS ? Dot : Stem;
+    return chartSetups[chart].markerShape;
 }
 
 inline std::unique_ptr<ZRGraph2D> makeChart(HWND parent, Chart chart, int width, int height) {
-    static const char* names[4] = {"Liss_LR", "Liss_SM", "Linear", "Circular"};
-    auto g = std::make_unique<ZRGraph2D>(GetModuleHandleA(nullptr), names[chart], parent, width, height);
-    g->style->marginBackColor = panelBackColor;
-    g->drawMargins();
-    g->style->axisBackColor = panelBackColor;
-    g->redraw(false);
-    if (chart == PolarCircular) {
-        g->setPointStyle();
-        g->polar = 1;
-        g->setCompactMargins();
-        g->setPolarAngleRange(-45.0, 225.0);
-        g->showXLabels = 1;
-        g->showYLabels = 0;
-        g->showAxes = 0;
-        g->customXLabels = 1;
-    } else {
-        g->setCompactMargins();
-        g->setAxisBands(20, 25, 25);
-        g->setPointStyle();
-    }
-    g->showGrid = 1;
-    g->callPlotHook = 1;
-    if (chart == LissajousLR || chart == LissajousMS) {
-        g->setCaptionText(chart == LissajousLR ? "Lissajous Left/Right" : "Lissajous Mid/Side", 1);
-        g->setCaptionText(chart == LissajousLR ? "Right" : "Side", 2);
-        g->setCaptionText(chart == LissajousLR ? "Left" : "Mid", 4);
-        g->setXRange(-1.0, 1.0);
-        g->setYRange(-1.0, 1.0);
-        g->style->xNumberFormat = g->style->yNumberFormat = 0;
-        g->style->xDecimals = g->style->yDecimals = 2;
-    } else if (chart == PolarLinear) {
-        g->setCaptionText("Polar Linear", 1);
-        g->setXRange(-quarterPi, quarterPi);
-        g->customXLabels = 1;
-        g->appendAxisLabel("L", g->xMin);
-        g->appendAxisLabel("C", 0.0);
-        g->appendAxisLabel("R", g->xMax);
-        g->setYRange(0.0, 1.0);
-    } else {
-        g->setCaptionText("Polar Circular", 1);
-        g->setXRange(-threeEighthsPi, threeEighthsPi);
-        g->appendAxisLabel("L", -quarterPi);
-        g->appendAxisLabel("C", 0.0);
-        g->appendAxisLabel("R", quarterPi);
-        g->setYRange(0.0, 1.0);
-    }
-    g->fastDrawing = 1;
+    auto g = std::make_unique<ZRGraph2D>(GetModuleHandleA(nullptr), chartSetups[chart].graphName, parent,
+                                         width, height);
+    paintChartBackground(*g);
+    configureChart(*g, chart, chartSetups[chart].range);
     g->liveUpdate = 1;
     return g;
 }
@@ -125,9 +81,9 @@ inline Picture musicLike(int n) {
     std::normal_distribution<double> noise(0.0, 0.02);
     return throughSignalPath(n, [&](int i, double& l, double& r) {
         const double t = i / 44100.0;
-        const double bass = 0.45 * std::sin(2 * M_PI * 55 * t);
-        const double mid1 = 0.2 * std::sin(2 * M_PI * 440 * t + 0.3);
-        const double mid2 = 0.15 * std::sin(2 * M_PI * 660 * t);
+        const double bass = 0.45 * std::sin(2 * pi * 55 * t);
+        const double mid1 = 0.2 * std::sin(2 * pi * 440 * t + 0.3);
+        const double mid2 = 0.15 * std::sin(2 * pi * 660 * t);
         l = bass + 0.8 * mid1 + 0.3 * mid2 + noise(rng);
         r = bass + 0.3 * mid1 + 0.8 * mid2 + noise(rng);
     });

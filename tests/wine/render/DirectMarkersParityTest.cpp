@@ -16,9 +16,8 @@ using namespace effectcharts;
 // Points at the corners, on the range ends, and just outside them, in every chart's own units.
 Picture edges(Chart chart) {
     Picture p;
-    const bool polarChart = chart == PolarLinear || chart == PolarCircular;
-    const double xLo = chart == PolarLinear ? -quarterPi : (chart == PolarCircular ? -threeEighthsPi : -1.0);
-    const double xHi = -xLo, yLo = polarChart ? 0.0 : -1.0, yHi = 1.0;
+    const AxisRange& range = chartSetups[chart].range;
+    const double xLo = range.xMin, xHi = range.xMax, yLo = range.yMin, yHi = range.yMax;
     const double nudge = 1e-4;
     const double xsAt[] = {xLo - nudge, xLo, xLo + nudge, 0.0, xHi - nudge, xHi, xHi + nudge};
     const double ysAt[] = {yLo - nudge, yLo, yLo + nudge, 0.5, yHi - nudge, yHi, yHi + nudge};
