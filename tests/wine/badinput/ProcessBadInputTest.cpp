@@ -161,9 +161,9 @@ const ProcessCase processCases[] = {
 
 } // namespace
 
-class ProcessBadInput : public EffectTest {};
+class ProcessBadInputInside : public EffectInsideTest {};
 
-TEST_F(ProcessBadInput, EveryBlockIsAnsweredCopiedWithinItsLengthAndCollectedWithoutHarm) {
+TEST_F(ProcessBadInputInside, EveryBlockIsAnsweredCopiedWithinItsLengthAndCollectedWithoutHarm) {
     for (const ProcessCase& c : processCases) {
         SCOPED_TRACE(c.name);
         void* e = make(512);
@@ -210,7 +210,7 @@ TEST_F(ProcessBadInput, EveryBlockIsAnsweredCopiedWithinItsLengthAndCollectedWit
 // outputs still get them bit for bit; non-finite samples never reach the pictures, and the finite
 // ones only as the arithmetic gives them (beyond 1e154 of full scale a radius is infinite). Each
 // chart then shows the picture in bounded time: a stem far beyond the plot is cut to its clip.
-TEST_F(ProcessBadInput, ExtremeSamplesPassThroughAndEveryChartShowsThem) {
+TEST_F(ProcessBadInputInside, ExtremeSamplesPassThroughAndEveryChartShowsThem) {
     const double dmax = std::numeric_limits<double>::max();
     struct Case {
         const char* name;

@@ -166,9 +166,9 @@ std::vector<RefusedCall> refusedCalls() {
 
 } // namespace
 
-class SlotBadInput : public EffectTest {};
+class SlotBadInputInside : public EffectInsideTest {};
 
-TEST_F(SlotBadInput, RefusedCallsAnswerAsTheModuleDoesAndChangeNothing) {
+TEST_F(SlotBadInputInside, RefusedCallsAnswerAsTheModuleDoesAndChangeNothing) {
     // One instance takes every row in turn, so nothing a refused call left behind goes unseen.
     for (bool started : {false, true}) {
         SCOPED_TRACE(started ? "started" : "never started");
@@ -194,7 +194,7 @@ TEST_F(SlotBadInput, RefusedCallsAnswerAsTheModuleDoesAndChangeNothing) {
 }
 
 // Values the module takes although no host list offers them: clamped, or kept as given.
-TEST_F(SlotBadInput, EdgeValuesAreClampedOrKeptAndNotified) {
+TEST_F(SlotBadInputInside, EdgeValuesAreClampedOrKeptAndNotified) {
     struct Case {
         const char* name;
         int32_t index;
@@ -251,7 +251,7 @@ TEST_F(SlotBadInput, EdgeValuesAreClampedOrKeptAndNotified) {
     }
 }
 
-TEST_F(SlotBadInput, BlockLengthsBelowOneAreStoredAndCopyNothing) {
+TEST_F(SlotBadInputInside, BlockLengthsBelowOneAreStoredAndCopyNothing) {
     for (int32_t length : {0, -1, -512, INT_MIN}) {
         SCOPED_TRACE(length);
         void* e = make(512);
@@ -278,7 +278,7 @@ TEST_F(SlotBadInput, BlockLengthsBelowOneAreStoredAndCopyNothing) {
 }
 
 // Calls in an order no host should use: each is harmless and leaves a working instance.
-TEST_F(SlotBadInput, LifecycleCallsInAnyOrder) {
+TEST_F(SlotBadInputInside, LifecycleCallsInAnyOrder) {
     struct Case {
         const char* name;
         std::function<void(void*)> calls;
@@ -326,7 +326,7 @@ TEST_F(SlotBadInput, LifecycleCallsInAnyOrder) {
 
 // A null value never reaches the dialog's thread, so a host thread is not held up even while
 // the dialog's thread is busy and pumps no messages.
-TEST_F(SlotBadInput, NullValuesFromAnotherThreadReturnWithoutTheDialogThread) {
+TEST_F(SlotBadInputInside, NullValuesFromAnotherThreadReturnWithoutTheDialogThread) {
     void* e = make(512);
     ASSERT_NE(nullptr, e);
     std::atomic<bool> done{false};

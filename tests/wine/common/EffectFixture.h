@@ -1,5 +1,5 @@
-// Tests of the real effect through the module: instances made by LoadEffect, driven by slot
-// index, and read white-box through the effect's own class layout.
+// Tests of the real effect that also read its inside (fixtures named ...Inside): instances made
+// by LoadEffect, driven by slot index, and read white-box through the effect's own class layout.
 #pragma once
 
 #include <vector>
@@ -37,7 +37,7 @@ struct HostBlock {
     double** outputs[2];
 };
 
-class EffectTest : public ModuleTest {
+class EffectInsideTest : public ModuleTest {
   protected:
     // A fresh instance answering block length `block` and sample format `format`.
     void* make(int32_t block = 512, int32_t format = 1) {

@@ -3,12 +3,13 @@
 
 #include "abi/HostCallback.h"
 #include "graph/ZRGraph2D.h"
+#include "graph/math/Angles.h"
 #include "tests/wine/common/EffectFixture.h"
 #include "tests/wine/common/Pixels.h"
 
 using hostlib::callSlot;
 
-class DisplayFeed : public EffectTest {
+class DisplayFeedInside : public EffectInsideTest {
   protected:
     // One timer tick's worth of refresh, as the dialog receives it.
     static void tick(PlugIn* p) { SendMessageA(p->dialog, WM_TIMER, displayTimerId, 0); }
@@ -21,7 +22,7 @@ class DisplayFeed : public EffectTest {
     }
 };
 
-TEST_F(DisplayFeed, StartAndStopSwitchLiveModeAndKeepTheBuffers) {
+TEST_F(DisplayFeedInside, StartAndStopSwitchLiveModeAndKeepTheBuffers) {
     void* e = shown();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -52,7 +53,7 @@ TEST_F(DisplayFeed, StartAndStopSwitchLiveModeAndKeepTheBuffers) {
     EXPECT_EQ(displayEnd, calls[1].code);
 }
 
-TEST_F(DisplayFeed, TheTimerRefreshesInBracketsAndReArmsItself) {
+TEST_F(DisplayFeedInside, TheTimerRefreshesInBracketsAndReArmsItself) {
     void* e = shown();
     ASSERT_NE(nullptr, e);
     start(e);
@@ -74,7 +75,7 @@ TEST_F(DisplayFeed, TheTimerRefreshesInBracketsAndReArmsItself) {
     EXPECT_EQ(0u, callbacks.records().size()); // stopped: the timer is gone
 }
 
-TEST_F(DisplayFeed, SwitchingWhileStoppedShowsTheLastPicture) {
+TEST_F(DisplayFeedInside, SwitchingWhileStoppedShowsTheLastPicture) {
     void* e = shown();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -96,7 +97,7 @@ TEST_F(DisplayFeed, SwitchingWhileStoppedShowsTheLastPicture) {
     EXPECT_EQ(0u, callbacks.records().size());
 }
 
-TEST_F(DisplayFeed, BeforeTheFirstStartRefreshesCopyNothingButStillBracket) {
+TEST_F(DisplayFeedInside, BeforeTheFirstStartRefreshesCopyNothingButStillBracket) {
     void* e = shown();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -107,7 +108,7 @@ TEST_F(DisplayFeed, BeforeTheFirstStartRefreshesCopyNothingButStillBracket) {
     EXPECT_EQ(1u, callbacks.count(displayEnd));
 }
 
-TEST_F(DisplayFeed, StopThenStartZeroesEveryPicture) {
+TEST_F(DisplayFeedInside, StopThenStartZeroesEveryPicture) {
     void* e = shown();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -124,7 +125,7 @@ TEST_F(DisplayFeed, StopThenStartZeroesEveryPicture) {
     }
 }
 
-TEST_F(DisplayFeed, AMinimisedDialogSendsNoBracket) {
+TEST_F(DisplayFeedInside, AMinimisedDialogSendsNoBracket) {
     void* e = shown();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -141,7 +142,7 @@ TEST_F(DisplayFeed, AMinimisedDialogSendsNoBracket) {
     EXPECT_EQ(0u, callbacks.count(displayEnd));
 }
 
-TEST_F(DisplayFeed, InsideAMoveOrSizeLoopRefreshesCopyButDoNotRedraw) {
+TEST_F(DisplayFeedInside, InsideAMoveOrSizeLoopRefreshesCopyButDoNotRedraw) {
     void* e = shown();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -163,7 +164,7 @@ TEST_F(DisplayFeed, InsideAMoveOrSizeLoopRefreshesCopyButDoNotRedraw) {
 
 // A constant signal, fed through process and shown by a real timer refresh, lands on the
 // pixels its chart maps it to.
-TEST_F(DisplayFeed, EachChartShowsAConstantSignalWhereItMapsIt) {
+TEST_F(DisplayFeedInside, EachChartShowsAConstantSignalWhereItMapsIt) {
     struct Case {
         ChartType chart;
         double left, right; // full scale 1
@@ -171,8 +172,8 @@ TEST_F(DisplayFeed, EachChartShowsAConstantSignalWhereItMapsIt) {
     } cases[] = {
         {LissajousLR, 0.5, 0.25, 0.25, 0.5},
         {LissajousMS, 0.5, 0.25, -0.125, 0.375},
-        {PolarLinear, 0.5, 0.25, -std::atan2(0.375, -0.125) + M_PI / 2, std::sqrt((0.25 + 0.0625) / 2)},
-        {PolarCircular, 0.5, 0.25, -std::atan2(0.375, -0.125) + M_PI / 2, std::sqrt((0.25 + 0.0625) / 2)},
+        {PolarLinear, 0.5, 0.25, -std::atan2(0.375, -0.125) + pi / 2, std::sqrt((0.25 + 0.0625) / 2)},
+        {PolarCircular, 0.5, 0.25, -std::atan2(0.375, -0.125) + pi / 2, std::sqrt((0.25 + 0.0625) / 2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chart);

@@ -6,9 +6,9 @@
 
 using hostlib::callSlot;
 
-class EffectObject : public EffectTest {};
+class EffectObjectInside : public EffectInsideTest {};
 
-TEST_F(EffectObject, NameAndPinNames) {
+TEST_F(EffectObjectInside, NameAndPinNames) {
     void* e = make();
     ASSERT_NE(nullptr, e);
     char name[16];
@@ -34,7 +34,7 @@ TEST_F(EffectObject, NameAndPinNames) {
     }
 }
 
-TEST_F(EffectObject, StreamFormatForKindsZeroAndOneOnly) {
+TEST_F(EffectObjectInside, StreamFormatForKindsZeroAndOneOnly) {
     void* e = make(384);
     ASSERT_NE(nullptr, e);
     for (int32_t kind : {0, 1}) {
@@ -60,7 +60,7 @@ TEST_F(EffectObject, StreamFormatForKindsZeroAndOneOnly) {
         EXPECT_EQ(0xEE, b);
 }
 
-TEST_F(EffectObject, BlockLengthsChangeOnlyForKindOne) {
+TEST_F(EffectObjectInside, BlockLengthsChangeOnlyForKindOne) {
     void* e = make(256);
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -75,7 +75,7 @@ TEST_F(EffectObject, BlockLengthsChangeOnlyForKindOne) {
     EXPECT_EQ(640, p->blockLength1);
 }
 
-TEST_F(EffectObject, SampleFormatChoosesTheFullScale) {
+TEST_F(EffectObjectInside, SampleFormatChoosesTheFullScale) {
     struct Case {
         int32_t answer;
         double fullScale;
@@ -90,7 +90,7 @@ TEST_F(EffectObject, SampleFormatChoosesTheFullScale) {
     }
 }
 
-TEST_F(EffectObject, DefaultsAfterConstruction) {
+TEST_F(EffectObjectInside, DefaultsAfterConstruction) {
     void* e = make();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -119,7 +119,7 @@ int threadWindowCount() {
 }
 } // namespace
 
-TEST_F(EffectObject, DestroyingANeverStartedEffectLeavesNoWindowNoClassNoGdiplus) {
+TEST_F(EffectObjectInside, DestroyingANeverStartedEffectLeavesNoWindowNoClassNoGdiplus) {
     const int windowsBefore = threadWindowCount();
     void* e = make();
     ASSERT_NE(nullptr, e);

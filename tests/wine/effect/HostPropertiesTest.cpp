@@ -10,7 +10,7 @@
 
 using hostlib::callSlot;
 
-class HostProperties : public EffectTest {
+class HostPropertiesInside : public EffectInsideTest {
   protected:
     std::string editText(void* e) {
         char text[64] = {0};
@@ -20,7 +20,7 @@ class HostProperties : public EffectTest {
     LRESULT selection(HWND combo) { return SendMessageA(combo, CB_GETCURSEL, 0, 0); }
 };
 
-TEST_F(HostProperties, RegistrationHandsOverFourRecordsInOrder) {
+TEST_F(HostPropertiesInside, RegistrationHandsOverFourRecordsInOrder) {
     void* e = make();
     ASSERT_NE(nullptr, e);
     callbacks.clear();
@@ -87,7 +87,7 @@ TEST_F(HostProperties, RegistrationHandsOverFourRecordsInOrder) {
     }
 }
 
-TEST_F(HostProperties, GetParameterAnswersEachIndexAndRefusesOthers) {
+TEST_F(HostPropertiesInside, GetParameterAnswersEachIndexAndRefusesOthers) {
     void* e = make();
     ASSERT_NE(nullptr, e);
     int32_t i = -1;
@@ -107,7 +107,7 @@ TEST_F(HostProperties, GetParameterAnswersEachIndexAndRefusesOthers) {
     EXPECT_EQ(0, callSlot<int32_t>(e, hostlib::slotGetParameter, 0, static_cast<void*>(nullptr)));
 }
 
-TEST_F(HostProperties, SampleCountChangesReallocateAndNotifyOnce) {
+TEST_F(HostPropertiesInside, SampleCountChangesReallocateAndNotifyOnce) {
     void* e = make();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -138,7 +138,7 @@ TEST_F(HostProperties, SampleCountChangesReallocateAndNotifyOnce) {
     }
 }
 
-TEST_F(HostProperties, SmoothingIsClampedShownAndNotified) {
+TEST_F(HostPropertiesInside, SmoothingIsClampedShownAndNotified) {
     void* e = make();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -165,7 +165,7 @@ TEST_F(HostProperties, SmoothingIsClampedShownAndNotified) {
     }
 }
 
-TEST_F(HostProperties, SmoothingToZeroClearsTheHistory) {
+TEST_F(HostPropertiesInside, SmoothingToZeroClearsTheHistory) {
     void* e = make();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -180,7 +180,7 @@ TEST_F(HostProperties, SmoothingToZeroClearsTheHistory) {
     EXPECT_EQ(0.0, p->signal.prevRight[511]);
 }
 
-TEST_F(HostProperties, NormalizeAndChartTypeThroughSetParameter) {
+TEST_F(HostPropertiesInside, NormalizeAndChartTypeThroughSetParameter) {
     void* e = make();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -211,7 +211,7 @@ TEST_F(HostProperties, NormalizeAndChartTypeThroughSetParameter) {
     EXPECT_EQ(1u, callbacks.count(settingChanged));
 }
 
-TEST_F(HostProperties, StepParameterOnlyComputesTheStep) {
+TEST_F(HostPropertiesInside, StepParameterOnlyComputesTheStep) {
     void* e = make();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);

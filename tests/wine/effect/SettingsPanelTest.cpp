@@ -12,7 +12,7 @@
 
 using hostlib::callSlot;
 
-class SettingsPanel : public EffectTest {
+class SettingsPanelInside : public EffectInsideTest {
   protected:
     static std::string text(HWND w) {
         char t[64] = {0};
@@ -73,9 +73,9 @@ class SettingsPanel : public EffectTest {
     static int activations;
 };
 
-int SettingsPanel::activations = 0;
+int SettingsPanelInside::activations = 0;
 
-TEST_F(SettingsPanel, DialogComesFromTheTemplateSizedAndWithItsControls) {
+TEST_F(SettingsPanelInside, DialogComesFromTheTemplateSizedAndWithItsControls) {
     void* e = make();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -106,7 +106,7 @@ TEST_F(SettingsPanel, DialogComesFromTheTemplateSizedAndWithItsControls) {
     EXPECT_EQ(14, tm.tmHeight);
 }
 
-TEST_F(SettingsPanel, SizingKeepsTheMinimumWindowSize) {
+TEST_F(SettingsPanelInside, SizingKeepsTheMinimumWindowSize) {
     void* e = make();
     ASSERT_NE(nullptr, e);
     HWND dialog = plug(e)->dialog;
@@ -130,7 +130,7 @@ TEST_F(SettingsPanel, SizingKeepsTheMinimumWindowSize) {
     }
 }
 
-TEST_F(SettingsPanel, LayoutFollowsTheClientSize) {
+TEST_F(SettingsPanelInside, LayoutFollowsTheClientSize) {
     void* e = shown();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -165,7 +165,7 @@ TEST_F(SettingsPanel, LayoutFollowsTheClientSize) {
                                          : nullptr);
 }
 
-TEST_F(SettingsPanel, EditBoxAppliesOnReturnAndOnLeaving) {
+TEST_F(SettingsPanelInside, EditBoxAppliesOnReturnAndOnLeaving) {
     void* e = shown();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -195,7 +195,7 @@ TEST_F(SettingsPanel, EditBoxAppliesOnReturnAndOnLeaving) {
     EXPECT_EQ(0u, callbacks.count(settingChanged));
 }
 
-TEST_F(SettingsPanel, WheelStepsFromTheValueShown) {
+TEST_F(SettingsPanelInside, WheelStepsFromTheValueShown) {
     void* e = shown();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -218,7 +218,7 @@ TEST_F(SettingsPanel, WheelStepsFromTheValueShown) {
     EXPECT_EQ(2, changed[0].a);
 }
 
-TEST_F(SettingsPanel, NormalizeCheckBoxAndListsApplyTheirValues) {
+TEST_F(SettingsPanelInside, NormalizeCheckBoxAndListsApplyTheirValues) {
     void* e = shown();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -244,7 +244,7 @@ TEST_F(SettingsPanel, NormalizeCheckBoxAndListsApplyTheirValues) {
     EXPECT_EQ(3, changed[1].a);
 }
 
-TEST_F(SettingsPanel, CloseBoxAndStrayCommandsDoNothing) {
+TEST_F(SettingsPanelInside, CloseBoxAndStrayCommandsDoNothing) {
     void* e = shown();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -258,7 +258,7 @@ TEST_F(SettingsPanel, CloseBoxAndStrayCommandsDoNothing) {
     EXPECT_EQ(0u, callbacks.count(settingChanged));
 }
 
-TEST_F(SettingsPanel, MinimumSizeHoldsWithoutSizingMessages) {
+TEST_F(SettingsPanelInside, MinimumSizeHoldsWithoutSizingMessages) {
     void* e = shown();
     ASSERT_NE(nullptr, e);
     HWND dialog = plug(e)->dialog;
@@ -277,7 +277,7 @@ TEST_F(SettingsPanel, MinimumSizeHoldsWithoutSizingMessages) {
 
 // Each text a control shows, measured with the font the control was given, against the part of
 // the control that the text is drawn in.
-TEST_F(SettingsPanel, TextsFitTheirControls) {
+TEST_F(SettingsPanelInside, TextsFitTheirControls) {
     void* e = make();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -356,7 +356,7 @@ TEST_F(SettingsPanel, TextsFitTheirControls) {
     }
 }
 
-TEST_F(SettingsPanel, TabMovesThroughTheControlsInCreationOrder) {
+TEST_F(SettingsPanelInside, TabMovesThroughTheControlsInCreationOrder) {
     void* e = shown();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -368,7 +368,7 @@ TEST_F(SettingsPanel, TabMovesThroughTheControlsInCreationOrder) {
     }
 }
 
-TEST_F(SettingsPanel, KeysThroughTheHostLoopApplyTheEditBox) {
+TEST_F(SettingsPanelInside, KeysThroughTheHostLoopApplyTheEditBox) {
     void* e = shown();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);

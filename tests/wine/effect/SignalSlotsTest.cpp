@@ -8,9 +8,9 @@
 
 using hostlib::callSlot;
 
-class SignalSlots : public EffectTest {};
+class SignalSlotsInside : public EffectInsideTest {};
 
-TEST_F(SignalSlots, PassThroughIsBitExactAndSkipsMissingOutputs) {
+TEST_F(SignalSlotsInside, PassThroughIsBitExactAndSkipsMissingOutputs) {
     void* e = make(64);
     ASSERT_NE(nullptr, e);
     start(e);
@@ -37,7 +37,7 @@ TEST_F(SignalSlots, PassThroughIsBitExactAndSkipsMissingOutputs) {
         EXPECT_EQ(42.0, b.outRight[i]);
 }
 
-TEST_F(SignalSlots, PicturesCompleteAcrossAndWithinBlocks) {
+TEST_F(SignalSlotsInside, PicturesCompleteAcrossAndWithinBlocks) {
     struct Case {
         int32_t n;
         int calls;
@@ -61,7 +61,7 @@ TEST_F(SignalSlots, PicturesCompleteAcrossAndWithinBlocks) {
     }
 }
 
-TEST_F(SignalSlots, ACompletePictureIsNormalizedAndSmoothed) {
+TEST_F(SignalSlotsInside, ACompletePictureIsNormalizedAndSmoothed) {
     void* e = make(512);
     ASSERT_NE(nullptr, e);
     start(e);
@@ -78,7 +78,7 @@ TEST_F(SignalSlots, ACompletePictureIsNormalizedAndSmoothed) {
     EXPECT_NEAR(-0.25, p->signal.midBuffer[100], 1e-12);
 }
 
-TEST_F(SignalSlots, NothingIsCollectedWithoutBuffersOrWithANegativeLength) {
+TEST_F(SignalSlotsInside, NothingIsCollectedWithoutBuffersOrWithANegativeLength) {
     void* e = make(512);
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
@@ -105,7 +105,7 @@ TEST_F(SignalSlots, NothingIsCollectedWithoutBuffersOrWithANegativeLength) {
     EXPECT_EQ(1000.0, b.outLeft[0]);
 }
 
-TEST_F(SignalSlots, SampleCountChangesNeverRaceTheAudioThread) {
+TEST_F(SignalSlotsInside, SampleCountChangesNeverRaceTheAudioThread) {
     void* e = make(256);
     ASSERT_NE(nullptr, e);
     start(e);
