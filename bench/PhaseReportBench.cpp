@@ -1,6 +1,7 @@
 // The phase report's statistics against its budget: an hour of 44.1 kHz stereo in at most 15 s
 // on one core, 240 times real time, decoding included. "realtime" is seconds of 44.1 kHz audio
 // per second of work.
+#include "graph/math/Angles.h"
 #include "scopehost/audio/WavDecode.h"
 #include "scopehost/report/PhaseReport.h"
 #include "scopehost/report/PhaseTimeline.h"
@@ -24,7 +25,7 @@ void realTime(benchmark::State& state, size_t frames) {
 std::vector<double> tone(size_t n, double hz, double phase) {
     std::vector<double> v(n);
     for (size_t i = 0; i < n; ++i)
-        v[i] = 0.5 * std::sin(2 * M_PI * hz * static_cast<double>(i) / 44100.0 + phase);
+        v[i] = 0.5 * std::sin(2 * pi * hz * static_cast<double>(i) / 44100.0 + phase);
     return v;
 }
 

@@ -2,6 +2,7 @@
 #include "effect/dsp/PolarStep.h"
 #include "effect/dsp/SignalPath.h"
 #include "effect/dsp/VectorOps.h"
+#include "graph/math/Angles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,9 +90,9 @@ struct HostSignal {
             samples[ch].resize(length);
         for (int i = 0; i < length; ++i) {
             const double t = i / 44100.0;
-            samples[0][i] = 32768.0 * (0.5 * std::sin(2 * M_PI * 440 * t) + noise(random));
+            samples[0][i] = 32768.0 * (0.5 * std::sin(2 * pi * 440 * t) + noise(random));
             samples[1][i] =
-                32768.0 * (0.5 * std::sin(2 * M_PI * 440 * t + 0.7 * std::sin(3 * t)) + noise(random));
+                32768.0 * (0.5 * std::sin(2 * pi * 440 * t + 0.7 * std::sin(3 * t)) + noise(random));
         }
     }
     std::vector<double> samples[2];

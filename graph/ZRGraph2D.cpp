@@ -6,6 +6,7 @@
 
 #include "graph/Caption.h"
 #include "graph/GraphWindow.h"
+#include "graph/math/Angles.h"
 #include "graph/math/SeriesValues.h"
 #include "graph/math/TextCut.h"
 
@@ -40,7 +41,6 @@ void stopGraphModule() {
     unregisterGraphWindowClass(moduleGraphs.instance);
 }
 
-constexpr double degreesToRadians = M_PI / 180.0;
 constexpr int captionTitleSlot = 1, captionXSlot = 2, captionYSlot = 4;
 
 // A GDI handle of region for invalidation; null when the region is infinite or the call fails.

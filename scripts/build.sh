@@ -26,9 +26,8 @@ want_cxx=$(printf '%s\n' "${extra[@]}" | sed -n 's/^-DCMAKE_CXX_COMPILER=//p')
 if [ -f "$cache" ]; then
     have_cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")
     have_cxx=$(basename "$have_cxx")
-    if [ -n "$want_cxx" ]; then
-        [ "$have_cxx" = "$want_cxx" ] || rm -rf "${repo_root:?}/$dir"
-    elif [[ "$have_cxx" == clang* ]]; then
+    if { [ -n "$want_cxx" ] && [ "$have_cxx" != "$want_cxx" ]; } || { [ -z "$want_cxx" ] && [[ "$have_cxx" == clang* ]]; }; then
+        echo "build.sh: $dir was configured with $have_cxx; starting it afresh" >&2
         rm -rf "${repo_root:?}/$dir"
     fi
 fi

@@ -19,6 +19,7 @@
 
 #include "DurationHistogram.h"
 #include "abi/HostCallback.h"
+#include "graph/math/Angles.h"
 #include "scopehost/hostlib/EffectModule.h"
 #include "scopehost/hostlib/HostCallbacks.h"
 #include "scopehost/hostlib/ProcessGate.h"
@@ -39,8 +40,7 @@ std::vector<double> makeChannel(int length, int channel) {
     std::normal_distribution<double> noise(0.0, 0.05);
     for (int i = 0; i < length; ++i) {
         const double t = i / 44100.0;
-        v[i] =
-            32768.0 * (0.5 * std::sin(2 * M_PI * 440 * t + channel * 0.7 * std::sin(3 * t)) + noise(random));
+        v[i] = 32768.0 * (0.5 * std::sin(2 * pi * 440 * t + channel * 0.7 * std::sin(3 * t)) + noise(random));
     }
     return v;
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "graph/math/Angles.h"
 #include "tests/wine/common/GraphFixture.h"
 
 namespace {
@@ -147,8 +148,8 @@ TEST_F(GraphLayoutRegions, PolarAngleRangeIsTakenOnlyWhenTheEndLiesAboveTheStart
         const double start = c.taken ? c.start : 10, end = c.taken ? c.end : 20;
         EXPECT_EQ(start, graph->polarStartDeg);
         EXPECT_EQ(end, graph->polarEndDeg);
-        EXPECT_DOUBLE_EQ(start * M_PI / 180, graph->polarStartRad);
-        EXPECT_DOUBLE_EQ(end * M_PI / 180, graph->polarEndRad);
+        EXPECT_DOUBLE_EQ(start * pi / 180, graph->polarStartRad);
+        EXPECT_DOUBLE_EQ(end * pi / 180, graph->polarEndRad);
         EXPECT_EQ(c.taken ? 0 : 33, graph->bands.bottomAxisBand);
         EXPECT_EQ(c.taken ? 15 : 3, graph->polarInnerRadius);
         EXPECT_EQ(15, graph->polarOuterMargin);
@@ -172,8 +173,8 @@ TEST_F(GraphLayoutRegions, BandFillsTileTheFrameWithoutSeams) {
 TEST_F(GraphLayoutRegions, PolarMappingUsesTheGraphsRangesAndPlot) {
     auto graph = makeGraph(400, 300);
     graph->setPolarAngleRange(-45, 225);
-    graph->xMin = -3 * M_PI / 8;
-    graph->xMax = 3 * M_PI / 8;
+    graph->xMin = -3 * pi / 8;
+    graph->xMax = 3 * pi / 8;
     graph->yMin = 0;
     graph->yMax = 1;
     graph->plotRect = IRect{40, 10, 440, 210}; // height 200: rings at 15 and 85 around (240, 110)
@@ -186,7 +187,7 @@ TEST_F(GraphLayoutRegions, PolarMappingUsesTheGraphsRangesAndPlot) {
     EXPECT_NEAR(240, px, 1e-9);
     EXPECT_NEAR(95, py, 1e-9);
 
-    FPoint points[2] = {{static_cast<float>(-3 * M_PI / 8), 0.0f}, {static_cast<float>(3 * M_PI / 8), 0.0f}};
+    FPoint points[2] = {{static_cast<float>(-3 * pi / 8), 0.0f}, {static_cast<float>(3 * pi / 8), 0.0f}};
     graph->mapPolarPoints(points, 2, points); // in place
     const double d = 85 / std::sqrt(2.0);
     EXPECT_NEAR(240 - d, points[0].X, 1e-3); // 225 degrees: lower left

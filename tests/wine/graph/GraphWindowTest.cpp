@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "graph/math/Angles.h"
 #include "tests/wine/common/GraphFixture.h"
 
 namespace {
@@ -254,7 +255,7 @@ TEST_F(GraphWindow, PolarRedrawLeavesTheAxisBandsAlone) {
     graph->setPolarAngleRange(-45, 225);
     graph->bands = BandSizes(); // non-empty inner bands on a polar graph
     graph->computeLayout();
-    graph->setXRange(-3 * M_PI / 8, 3 * M_PI / 8);
+    graph->setXRange(-3 * pi / 8, 3 * pi / 8);
     graph->setYRange(0, 1);
     pumpMessages();
 
@@ -367,7 +368,7 @@ TEST_F(GraphWindow, RefreshDrawsOnlyAVisibleGraphAndPresentsOutsideAResize) {
         if (c.polar) {
             graph->polar = 1;
             graph->setPolarAngleRange(-45, 225);
-            graph->setXRange(-3 * M_PI / 8, 3 * M_PI / 8);
+            graph->setXRange(-3 * pi / 8, 3 * pi / 8);
             graph->setYRange(0, 1);
         } else {
             graph->setXRange(-1, 1);

@@ -2,6 +2,7 @@
 // spokes and rings, and what a render leaves out while the window is being resized.
 #include <set>
 
+#include "graph/math/Angles.h"
 #include "graph/math/CartesianMap.h"
 #include "tests/wine/render/RenderFixture.h"
 
@@ -125,12 +126,11 @@ TEST_P(CartesianGrid, LinesLieOnTheMappedTickColumnsAndRows) {
     EXPECT_EQ(rows, litRows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, CartesianGrid,
-                         ::testing::Values(GridCase{"Lissajous", -1, 1, -1,
-                                                    1}, // ticks on the left and top edges
-                                           GridCase{"PolarLinear", -M_PI / 4, M_PI / 4, 0, 1},
-                                           GridCase{"QuarterMinors", 0, 9, 0, 30}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, CartesianGrid,
+    ::testing::Values(GridCase{"Lissajous", -1, 1, -1, 1}, // ticks on the left and top edges
+                      GridCase{"PolarLinear", -pi / 4, pi / 4, 0, 1}, GridCase{"QuarterMinors", 0, 9, 0, 30}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlotArea, EdgeTicksOfTheLissajousGridAreOnTheEdges) {
     auto g = makeCartesian(parent.hwnd);

@@ -1,4 +1,5 @@
 #include "tests/wine/render/RenderFixture.h"
+#include "graph/math/Angles.h"
 
 namespace render {
 
@@ -48,9 +49,9 @@ std::unique_ptr<ZRGraph2D> makeCircular(HWND parent, double xLo, double xHi) {
     g->customXLabels = 1;
     placePlot(*g, standardPlot, false);
     g->setXRange(xLo, xHi);
-    g->appendAxisLabel("L", -M_PI / 4);
+    g->appendAxisLabel("L", -pi / 4);
     g->appendAxisLabel("C", 0);
-    g->appendAxisLabel("R", M_PI / 4);
+    g->appendAxisLabel("R", pi / 4);
     g->setYRange(0, 1);
     pumpMessages();
     return g;
@@ -77,7 +78,7 @@ void addPoints(ZRGraph2D& graph, int shape, const std::vector<double>& xs, const
 }
 
 void polarPixel(int cx, int cy, double r, double deg, double across, int& x, int& y) {
-    const double t = deg * M_PI / 180;
+    const double t = deg * pi / 180;
     // Towards larger angles on screen (y grows downwards): (-sin t, -cos t).
     const double px = cx + r * std::cos(t) - across * std::sin(t);
     const double py = cy - r * std::sin(t) - across * std::cos(t);

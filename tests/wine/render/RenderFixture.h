@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "graph/ZRGraph2D.h"
+#include "graph/math/Angles.h"
 #include "tests/wine/common/Pixels.h"
 
 namespace render {
 
 constexpr int clientWidth = 480, clientHeight = 240;
 constexpr IRect standardPlot = {40, 10, 440, 210};
-constexpr double circularXMax = 3 * M_PI / 8;
+constexpr double circularXMax = 3 * pi / 8;
 
 inline uint32_t rgb(uint32_t argb) {
     return argb & 0xFFFFFF;

@@ -2,6 +2,7 @@
 // y labels, custom labels below a cartesian plot, and polar labels on the outer side of their anchors.
 #include <algorithm>
 
+#include "graph/math/Angles.h"
 #include "graph/math/LabelPlacement.h"
 #include "tests/wine/render/RenderFixture.h"
 
@@ -108,7 +109,7 @@ class CustomXLabels : public RenderTest, public ::testing::WithParamInterface<Cu
 // The polar linear chart: "L" at xMin, "C" at 0, "R" at xMax, below the left edge, middle and right edge.
 TEST_P(CustomXLabels, SitBelowTheirValuesInsideTheWindow) {
     const CustomCase& c = GetParam();
-    auto g = makeCartesian(parent.hwnd, standardPlot, -M_PI / 4, M_PI / 4, 0, 1);
+    auto g = makeCartesian(parent.hwnd, standardPlot, -pi / 4, pi / 4, 0, 1);
     g->showXLabels = 1;
     g->customXLabels = 1;
     if (c.withLabels) {
@@ -121,9 +122,9 @@ TEST_P(CustomXLabels, SitBelowTheirValuesInsideTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CustomXLabels,
-                         ::testing::Values(CustomCase{"All", -M_PI / 4, true, {40, 240, 440}},
+                         ::testing::Values(CustomCase{"All", -pi / 4, true, {40, 240, 440}},
                                            CustomCase{"LOutsideTheWindow", -0.5, true, {240, 440}},
-                                           CustomCase{"EmptyList", -M_PI / 4, false, {}}),
+                                           CustomCase{"EmptyList", -pi / 4, false, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -143,7 +144,7 @@ TEST_F(TickLabels, PolarLabelsPointAwayFromTheCentre) {
     const int gap = labelGap(g->style->tickFontSize);
     auto anchorOf = [&](double v) { return polarLabelAnchor(geometry, g->plotRect, v, gap); };
 
-    const FPoint l = anchorOf(-M_PI / 4), c = anchorOf(0), r = anchorOf(M_PI / 4);
+    const FPoint l = anchorOf(-pi / 4), c = anchorOf(0), r = anchorOf(pi / 4);
     EXPECT_NEAR(240 - 86.4, l.X, 0.01);
     EXPECT_NEAR(110 - 86.4, c.Y, 0.01);
     EXPECT_NEAR(240 + 86.4, r.X, 0.01);

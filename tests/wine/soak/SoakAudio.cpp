@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "graph/math/Angles.h"
 #include "scopehost/hostlib/SlotCall.h"
 
 namespace {
@@ -25,8 +26,8 @@ SourceSignal makeSource(std::mt19937& rng, double fullScale) {
     std::normal_distribution<double> noise(0.0, 0.05);
     for (int i = 0; i < n; ++i) {
         const double t = i / 44100.0;
-        s.left[i] = fullScale * (0.6 * std::sin(2 * M_PI * 440 * t) + noise(rng));
-        s.right[i] = fullScale * (0.6 * std::sin(2 * M_PI * 440 * t + 0.3 * std::sin(t)) + noise(rng));
+        s.left[i] = fullScale * (0.6 * std::sin(2 * pi * 440 * t) + noise(rng));
+        s.right[i] = fullScale * (0.6 * std::sin(2 * pi * 440 * t + 0.3 * std::sin(t)) + noise(rng));
     }
     std::uniform_int_distribution<int> anywhere(0, n - 1);
     for (int k = 0; k < 64; ++k)

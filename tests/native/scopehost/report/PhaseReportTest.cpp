@@ -1,6 +1,7 @@
 // Passages, totals and the pictured moment of the phase report, its CSV and JSON text and
 // its timeline columns, from windows with chosen measures.
 #include "scopehost/report/PhaseReport.h"
+#include "graph/math/Angles.h"
 #include "scopehost/report/PhaseReportText.h"
 #include "scopehost/report/PhaseTimeline.h"
 
@@ -126,7 +127,7 @@ TEST(PhaseReport, SectionsOfAMix) {
     for (int64_t at = 0; at < 30 * 8000; at += 1000) {
         for (int i = 0; i < 1000; ++i) {
             const double t = static_cast<double>(at + i) / rate;
-            const double s = 0.5 * std::sin(2 * M_PI * 220 * t);
+            const double s = 0.5 * std::sin(2 * pi * 220 * t);
             left[i] = right[i] = s;
             if (t >= 10 && t < 15) right[i] = -s;
             if (t >= 15 && t < 25) {
@@ -134,8 +135,8 @@ TEST(PhaseReport, SectionsOfAMix) {
                 right[i] = noise(b);
             }
             if (t >= 25) {
-                left[i] = std::cos((t - 25) / 5 * M_PI / 2) * s;
-                right[i] = std::sin((t - 25) / 5 * M_PI / 2) * s;
+                left[i] = std::cos((t - 25) / 5 * pi / 2) * s;
+                right[i] = std::sin((t - 25) / 5 * pi / 2) * s;
             }
         }
         windowing.feed(left.data(), right.data(), 1000, done);

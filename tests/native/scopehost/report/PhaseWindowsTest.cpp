@@ -1,6 +1,7 @@
 // The report's per-window measures on synthetic windows, and the cutting of a stream into
 // windows at exact times whatever the block sizes.
 #include "scopehost/report/PhaseWindows.h"
+#include "graph/math/Angles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 
 // 500 Hz: whole periods in a window, so a window's mean is 0.
 double sine(int i, double hz = 500.0) {
-    return std::sin(2 * M_PI * hz * i / 44100.0);
+    return std::sin(2 * pi * hz * i / 44100.0);
 }
 
 // Uniform noise in -1..1 from a seed, so the two channels can be independent.
