@@ -178,4 +178,24 @@ TEST(GraphTickGeneration, MajorsCoverTheRangeAndMinorsStayWithinOneStep) {
     }
 }
 
+// A length of exactly a power of ten holds two of its multiples and is halved; just below it, the
+// next power down fits ten times, and a quarter of one holds three of those and is halved.
+TEST(GraphTickGeneration, StepFollowsTheDecadeOfTheLength) {
+    for (int k = -6; k <= 6; ++k) {
+        const double decade = std::pow(10.0, k);
+        const struct {
+            double length, step;
+            int majors;
+        } cases[] = {
+            {decade, decade / 2, 5}, {0.999 * decade, decade / 10, 10}, {0.25 * decade, decade / 20, 7}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE("0.." + std::to_string(c.length));
+            TickList list;
+            generateTicks(list, 300, 0, c.length);
+            ASSERT_EQ(list.tickCount, c.majors);
+            EXPECT_NEAR(list.ticks[1] - list.ticks[0], c.step, c.step * 1e-9);
+        }
+    }
+}
+
 } // namespace
