@@ -13,11 +13,6 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 
-void fillPicture(SignalPath& s, double left, double right) {
-    fill(left, s.leftBuffer, s.bufferLength);
-    fill(right, s.rightBuffer, s.bufferLength);
-}
-
 // One channel carries the peak at one index; everything else stays well below it.
 struct SilenceCase {
     const char* name;
@@ -45,9 +40,9 @@ TEST(SignalPathPicture, SilenceBelowOneMillionth) {
         SignalPath& s = path.s;
         s.smoothing = c.smoothing;
         s.normalize = 0;
-        fillPicture(s, 0.1 * c.peak, -0.1 * c.peak);
-        (c.channel == 0 ? s.leftBuffer : s.rightBuffer)[c.index] = c.peak;
-        processBlock(s);
+        std::vector<double> left(n, 0.1 * c.peak), right(n, -0.1 * c.peak);
+        (c.channel == 0 ? left : right)[c.index] = c.peak;
+        feedPicture(s, left, right);
         if (c.silent) {
             for (int i = 0; i < n; ++i) {
                 ASSERT_EQ(s.leftBuffer[i], 0.0);
@@ -58,7 +53,7 @@ TEST(SignalPathPicture, SilenceBelowOneMillionth) {
                 ASSERT_EQ(s.angleBuffer[i], pi / 2);
             }
             if (c.smoothing > 0) { // the history keeps the smoothed picture, silent or not
-                EXPECT_DOUBLE_EQ(s.prevLeft[c.index], c.peak * (1 - c.smoothing));
+                EXPECT_DOUBLE_EQ(historyAfterLatest(s).left[c.index], c.peak * (1 - c.smoothing));
             }
         } else {
             EXPECT_EQ((c.channel == 0 ? s.leftBuffer : s.rightBuffer)[c.index], c.peak);
@@ -90,13 +85,14 @@ TEST(SignalPathPicture, NormalizesOnlyWhenNormalizeIsExactlyOne) {
         SignalPath& s = path.s;
         s.smoothing = 0;
         s.normalize = c.normalize;
-        fillPicture(s, c.left, c.right);
-        processBlock(s);
+        feedConstantPicture(s, c.left, c.right);
         for (int i = 0; i < 5; ++i) {
             ASSERT_EQ(s.leftBuffer[i], c.expectLeft);
             ASSERT_EQ(s.rightBuffer[i], c.expectRight);
-            ASSERT_EQ(s.prevLeft[i], 0.0); // smoothing off: the history is not touched
         }
+        const History history = historyAfterLatest(s);
+        for (int i = 0; i < 5; ++i)
+            ASSERT_EQ(history.left[i], 0.0); // smoothing off: the history is not touched
     }
 }
 
@@ -105,13 +101,15 @@ TEST(SignalPathPicture, HistoryKeepsTheValuesBeforeNormalization) {
     SignalPath& s = path.s;
     s.smoothing = 0.5;
     s.normalize = 1;
-    fillPicture(s, 0.2, -0.1);
-    processBlock(s);
+    feedConstantPicture(s, 0.2, -0.1);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(s.prevLeft[i], 0.2 * 0.5);
-        EXPECT_EQ(s.prevRight[i], -0.1 * 0.5);
         EXPECT_EQ(s.leftBuffer[i], 1.0);
         EXPECT_EQ(s.rightBuffer[i], -0.5);
+    }
+    const History history = historyAfterLatest(s);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(history.left[i], 0.2 * 0.5);
+        EXPECT_EQ(history.right[i], -0.1 * 0.5);
     }
 }
 
@@ -126,12 +124,15 @@ TEST(SignalPathPicture, SmoothingApproachesAConstantInput) {
     double history = 0;
     for (double e : expected) {
         processHostBlock(s, in.pins(), out.pins(), n);
+        showLatestPicture(s, polarStage);
+        const PictureSlot& latest = s.slots[s.history];
+        for (int i = 0; i < n; ++i) // worked out while this picture came in
+            ASSERT_EQ(latest.historyLeft[i], history);
         history = 1.0 * (1 - 0.6) + history * 0.6; // the order the picture uses
         for (int i = 0; i < n; ++i) {
             ASSERT_NEAR(s.leftBuffer[i], e, 1e-15);
             ASSERT_EQ(s.leftBuffer[i], history);
             ASSERT_EQ(s.rightBuffer[i], history);
-            ASSERT_EQ(s.prevLeft[i], history);
         }
     }
 }
@@ -161,8 +162,7 @@ TEST(SignalPathPicture, PolarGeometry) {
         SignalPath& s = path.s;
         s.smoothing = 0;
         s.normalize = 0;
-        fillPicture(s, c.left, c.right);
-        processBlock(s);
+        feedConstantPicture(s, c.left, c.right);
         for (int i = 0; i < 3; ++i) {
             EXPECT_NEAR(s.angleBuffer[i], c.angle, 1e-15);
             EXPECT_NEAR(s.radiusBuffer[i], std::sqrt((c.left * c.left + c.right * c.right) / 2), 1e-15);
@@ -181,12 +181,12 @@ TEST(SignalPathPicture, AngleAndRadiusOverRandomPairs) {
     s.normalize = 0;
     std::mt19937 random(7);
     std::uniform_real_distribution<double> sample(-1.0, 1.0);
+    std::vector<double> left(n), right(n);
     for (int i = 0; i < n; ++i) {
-        s.leftBuffer[i] = sample(random);
-        s.rightBuffer[i] = sample(random);
+        left[i] = sample(random);
+        right[i] = sample(random);
     }
-    const std::vector<double> left(s.leftBuffer, s.leftBuffer + n), right(s.rightBuffer, s.rightBuffer + n);
-    processBlock(s);
+    feedPicture(s, left, right);
     for (int i = 0; i < n; ++i) {
         const double expected = std::atan2(right[i] - left[i], right[i] + left[i]);
         if (std::fabs(expected) > pi - 1e-9) continue; // either side of the cut is right
@@ -295,20 +295,27 @@ TEST(SignalPathPicture, ResultsMatchPlainLoopsOfEachStepBitForBit) {
             }
         }
         ASSERT_EQ(pictures, calls * block / n);
+        showLatestPicture(s, polarStage);
         expectSameBits(s.sideBuffer, reference.side, "side");
         expectSameBits(s.midBuffer, reference.mid, "mid");
         expectSameBits(s.angleBuffer, reference.angle, "angle");
         expectSameBits(s.radiusBuffer, reference.radius, "radius");
-        expectSameBits(s.prevLeft, reference.prevL, "prevLeft");
-        expectSameBits(s.prevRight, reference.prevR, "prevRight");
-        expectSameBits(s.leftBuffer, reference.left, "left"); // holds the next picture's first part
-        expectSameBits(s.rightBuffer, reference.right, "right");
+        // The next picture's first part is collected as it came, its history worked out so far.
+        const int carried = calls * block - pictures * n;
+        ASSERT_EQ(s.fillCount, carried);
+        const PictureSlot& next = s.slots[s.collecting];
+        for (int i = 0; i < carried; ++i) {
+            ASSERT_EQ(bitsOf(next.left[i]), bitsOf(reference.left[i])) << "left index " << i;
+            ASSERT_EQ(bitsOf(next.right[i]), bitsOf(reference.right[i])) << "right index " << i;
+            ASSERT_EQ(bitsOf(next.historyLeft[i]), bitsOf(reference.prevL[i])) << "history index " << i;
+            ASSERT_EQ(bitsOf(next.historyRight[i]), bitsOf(reference.prevR[i])) << "history index " << i;
+        }
     }
 }
 
 TEST(SignalPathPicture, DoesNothingWithoutBuffers) {
     SignalPath s;
-    processBlock(s); // must not touch the null buffers
+    EXPECT_FALSE(showLatestPicture(s, polarStage)); // must not touch the null buffers
     EXPECT_EQ(s.leftBuffer, nullptr);
 }
 
