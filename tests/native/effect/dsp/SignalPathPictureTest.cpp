@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -317,6 +318,138 @@ TEST(SignalPathPicture, DoesNothingWithoutBuffers) {
     SignalPath s;
     EXPECT_FALSE(showLatestPicture(s, polarStage)); // must not touch the null buffers
     EXPECT_EQ(s.leftBuffer, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Host sample t of a picture is base + t on the left and its negative on the right.
+void feedCounting(SignalPath& s, int length, double base) {
+    HostChannels in(length), out(length);
+    for (int i = 0; i < length; ++i) {
+        in.samples[0][i] = base + i;
+        in.samples[1][i] = -(base + i);
+    }
+    processHostBlock(s, in.pins(), out.pins(), length);
+}
+
+TEST(SignalPathDisplay, HalfAPictureAfterAWholeOneShowsTheWholeOne) {
+    AllocatedPath path(1024);
+    SignalPath& s = path.s;
+    s.smoothing = 0;
+    s.normalize = 1;
+    feedCounting(s, 1024, 1000.0);
+    feedCounting(s, 512, 9000.0); // the next picture, half collected
+    EXPECT_TRUE(showLatestPicture(s, lissajousStage));
+    for (int i = 0; i < 1024; ++i) // one scale throughout: the last sample carries the peak
+        ASSERT_EQ(s.leftBuffer[i], (1000.0 + i) * (1.0 / 2023.0)) << "index " << i;
+    EXPECT_FALSE(showLatestPicture(s, lissajousStage)); // nothing newer since
+    EXPECT_EQ(s.shownNumber, 1u);
+}
+
+TEST(SignalPathDisplay, APictureShowsAtTheFirstTakeAfterItCompletes) {
+    AllocatedPath path(100);
+    SignalPath& s = path.s;
+    s.smoothing = 0;
+    s.normalize = 0;
+    EXPECT_FALSE(showLatestPicture(s, polarStage)); // none yet: the zeros stay
+    EXPECT_EQ(s.angleBuffer[0], 0.0);
+    feedCounting(s, 250, 100.0); // pictures 1 and 2, half of 3
+    EXPECT_TRUE(showLatestPicture(s, polarStage));
+    EXPECT_EQ(s.shownNumber, 2u);
+    EXPECT_EQ(s.leftBuffer[0], 200.0 / 32768.0);
+    feedCounting(s, 49, 350.0);
+    EXPECT_FALSE(showLatestPicture(s, polarStage));
+    feedCounting(s, 1, 399.0); // completes picture 3
+    EXPECT_TRUE(showLatestPicture(s, polarStage));
+    EXPECT_EQ(s.shownNumber, 3u);
+    EXPECT_EQ(s.leftBuffer[0], 300.0 / 32768.0);
+}
+
+TEST(SignalPathDisplay, StagesWorkedOneByOneGiveTheWholePicture) {
+    AllocatedPath once(333), inSteps(333);
+    for (SignalPath* s : {&once.s, &inSteps.s}) {
+        feedCounting(*s, 333, -5000.0);
+        feedCounting(*s, 333, 7000.0);
+    }
+    showLatestPicture(once.s, polarStage);
+    for (PictureStage stage : {lissajousStage, lissajousStage, midSideStage, polarStage})
+        showLatestPicture(inSteps.s, stage);
+    const double* a[] = {once.s.leftBuffer, once.s.sideBuffer, once.s.angleBuffer, once.s.radiusBuffer};
+    const double* b[] = {inSteps.s.leftBuffer, inSteps.s.sideBuffer, inSteps.s.angleBuffer,
+                         inSteps.s.radiusBuffer};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < 333; ++i)
+            ASSERT_EQ(bitsOf(a[k][i]), bitsOf(b[k][i])) << "buffer " << k << " index " << i;
+}
+
+// A setting changed while a picture is collected applies to the whole picture, as in force when it
+// completes; a history cleared meanwhile is blended in as zeros.
+struct MidPictureCase {
+    const char* name;
+    double smoothingBefore, smoothingAfter;
+    int normalizeBefore, normalizeAfter;
+    bool clear;
+};
+
+const MidPictureCase midPictureCases[] = {
+    {"smoothing raised", 0.2, 0.9, 1, 1, false},
+    {"smoothing switched off", 0.6, 0.0, 1, 1, false},
+    {"smoothing switched on", 0.0, 0.5, 0, 0, false},
+    {"normalize switched off", 0.6, 0.6, 1, 0, false},
+    {"normalize switched on", 0.3, 0.3, 0, 1, false},
+    {"history cleared", 0.6, 0.6, 1, 1, true},
+    {"smoothing off with its clear, then on again", 0.6, 0.4, 1, 1, true},
+};
+
+TEST(SignalPathDisplay, SettingsChangedInsideAPictureApplyToAllOfIt) {
+    constexpr int n = 700, block = 256;
+    for (const MidPictureCase& c : midPictureCases) {
+        SCOPED_TRACE(c.name);
+        AllocatedPath path(n);
+        SignalPath& s = path.s;
+        setSmoothing(s, c.smoothingBefore);
+        setNormalize(s, c.normalizeBefore);
+        ReferencePicture reference(n);
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> sample(-20000.0, 20000.0);
+        HostChannels in(block), out(block);
+        int filled = 0;
+        double smoothing = c.smoothingBefore;
+        int normalize = c.normalizeBefore;
+        for (int call = 0; call < 9; ++call) {
+            if (call == 4) { // inside the third picture
+                setSmoothing(s, c.smoothingAfter);
+                setNormalize(s, c.normalizeAfter);
+                smoothing = c.smoothingAfter;
+                normalize = c.normalizeAfter;
+                if (c.clear) {
+                    clearSmoothingHistory(s);
+                    std::fill(reference.prevL.begin(), reference.prevL.end(), 0.0);
+                    std::fill(reference.prevR.begin(), reference.prevR.end(), 0.0);
+                }
+            }
+            for (int i = 0; i < block; ++i) {
+                in.samples[0][i] = sample(random);
+                in.samples[1][i] = sample(random);
+            }
+            processHostBlock(s, in.pins(), out.pins(), block);
+            DenormalGuard sameFloatingPointMode;
+            for (int i = 0; i < block; ++i) {
+                reference.left[filled] = in.samples[0][i] * (1.0 / 32768.0);
+                reference.right[filled] = in.samples[1][i] * (1.0 / 32768.0);
+                if (++filled == n) {
+                    reference.process(smoothing, normalize);
+                    filled = 0;
+                    showLatestPicture(s, polarStage);
+                    expectSameBits(s.leftBuffer, reference.left, "left");
+                    expectSameBits(s.rightBuffer, reference.right, "right");
+                    expectSameBits(s.angleBuffer, reference.angle, "angle");
+                }
+            }
+        }
+    }
 }
 
 } // namespace
