@@ -17,6 +17,9 @@ enum PropertyIndex : int32_t {
 };
 
 const int propertyTextSize = 280;
+// "Samples" lists seven counts, and setParameter takes any whole count from 1 to this; the
+// records cannot say so, so a host learns it here.
+const int32_t samplesLargestCount = 32768;
 const int samplesEntryCount = 7;
 const int chartTypeEntryCount = 4;
 

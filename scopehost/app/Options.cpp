@@ -40,9 +40,9 @@ bool usablePrefix(const std::string& name) {
 
 std::string signalNames() {
     std::string names;
-    for (int k = 0; k < signalKindCount; ++k) {
-        if (k) names += ", ";
-        names += signalName(static_cast<SignalKind>(k));
+    for (const SignalInfo& info : signalTable) {
+        if (!names.empty()) names += ", ";
+        names += info.name;
     }
     return names;
 }
@@ -69,11 +69,10 @@ std::string hostUsage() {
         "\n"
         "Source (one of):\n"
         "  --signal NAME       a built-in test signal (default demo):\n";
-    for (int k = 0; k < signalKindCount; ++k) {
-        const SignalKind s = static_cast<SignalKind>(k);
-        std::string name = signalName(s);
-        text += "                        " + name + std::string(11 - name.size(), ' ') +
-                signalDescription(s) + "\n";
+    for (const SignalInfo& info : signalTable) {
+        const std::string name = info.name;
+        text +=
+            "                        " + name + std::string(11 - name.size(), ' ') + info.description + "\n";
     }
     text += "  --wav FILE          a WAV file (PCM 8/16/24/32-bit or float; RIFF, RF64 or BW64; 1000 to\n"
             "                      768000 Hz; mono or more channels; any length, streamed from the disk),\n"
