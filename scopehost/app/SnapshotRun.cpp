@@ -14,11 +14,6 @@
 
 namespace {
 
-std::string joinPath(const std::string& folder, const std::string& file) {
-    const char last = folder.empty() ? '\\' : folder[folder.size() - 1];
-    return folder + (last == '\\' || last == '/' ? "" : "\\") + file;
-}
-
 // Waits for the effect's own timer to refresh the chart just shown.
 bool waitForRefreshes(HostSession& s, std::string& error) {
     const int64_t before = s.gate.displayCount();
@@ -133,7 +128,8 @@ bool sizeForPictures(HWND window, int width, int height, std::string& error) {
     return true;
 }
 
-int runHeadless(HostSession& s, AudioFeeder& feeder, const HostOptions& options) {
+int runHeadless(HostSession& s, AudioFeeder& feeder, const HostOptions& options,
+                std::vector<PendingFile>* pending) {
     std::string error;
     GdiplusScope gdiplus;
     if (!gdiplus.running) {
@@ -167,11 +163,17 @@ int runHeadless(HostSession& s, AudioFeeder& feeder, const HostOptions& options)
         }
         if (!waitForRefreshes(s, error)) break;
         RedrawWindow(s.window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        const std::string path =
-            joinPath(options.snapshotDir, pictureFileName(options.namePrefix, charts[k].text));
+        const std::string name = pictureFileName(options.namePrefix, charts[k].text);
+        const std::string path = joinPath(options.snapshotDir, name);
         int w = 0, h = 0;
-        if (!saveClientPng(s.window, path, w, h, error)) break;
-        printText(stdout, "wrote %s (%dx%d, %s)\n", fullPath(path).c_str(), w, h, charts[k].text.c_str());
+        std::string part;
+        if (!saveClientPng(s.window, path, w, h, error, pending ? &part : nullptr)) break;
+        const std::string what =
+            " (" + std::to_string(w) + "x" + std::to_string(h) + ", " + charts[k].text + ")";
+        if (pending)
+            pending->push_back({part, path, name, what});
+        else
+            printText(stdout, "wrote %s%s\n", fullPath(path).c_str(), what.c_str());
         std::fflush(stdout);
         ++written;
     }

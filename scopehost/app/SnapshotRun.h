@@ -3,6 +3,7 @@
 #pragma once
 
 #include "scopehost/app/HostSession.h"
+#include "scopehost/app/ReportRun.h"
 #include "scopehost/hostlib/AudioFeeder.h"
 
 // Timer refreshes waited for per chart, and the least time per chart: over two display
@@ -30,5 +31,8 @@ SIZE smallestWindow(HWND window);
 // beyond what the screen holds.
 bool sizeForPictures(HWND window, int width, int height, std::string& error);
 
-// 0 when all four pictures were written, 1 otherwise (with a one-line reason on stderr).
-int runHeadless(HostSession& session, AudioFeeder& feeder, const HostOptions& options);
+// 0 when all four pictures were written, 1 otherwise (with a one-line reason on stderr). Each
+// picture is written whole; with `pending` (a report's charts) it stays under its part name,
+// listed there, and is not printed.
+int runHeadless(HostSession& session, AudioFeeder& feeder, const HostOptions& options,
+                std::vector<PendingFile>* pending = nullptr);
