@@ -8,6 +8,9 @@ namespace {
 
 // Far beyond any display; keeps the window's arithmetic small.
 const int maxPictureSide = 8192;
+// A moment that doubles still step by single samples at the highest rate (2^53 / 768000 s is
+// some 370 years): beyond it a moment is no moment.
+const double maxMomentSeconds = 1e9;
 
 bool parseSeconds(const std::string& text, double& out) {
     double v = 0.0;
@@ -189,8 +192,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
             snapshotGiven = true;
         } else if (a == "--at") {
             if (!value(v)) return false;
-            if (!parseSeconds(v, options.at)) {
-                error = "--at takes a number of seconds from 0 on, not '" + v + "'";
+            if (!parseSeconds(v, options.at) || options.at > maxMomentSeconds) {
+                error = "--at takes a number of seconds from 0 to 1000000000, not '" + v + "'";
                 return false;
             }
             pictureGiven = true;

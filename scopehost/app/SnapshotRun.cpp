@@ -48,6 +48,16 @@ double leadSecondsFor(HostSession& s, double rate) {
                                            : pictures;
 }
 
+// The audio of one picture at the current sample count.
+double pictureSecondsFor(HostSession& s, double rate) {
+    int32_t samples = 0;
+    if (hostlib::callSlot<int32_t>(s.effect, hostlib::slotGetParameter, static_cast<int32_t>(samplesProperty),
+                                   static_cast<void*>(&samples)) != 1 ||
+        samples < 1 || rate <= 0)
+        return 0.0;
+    return samples / rate;
+}
+
 // Waits until the feeder has fed up to the asked moment.
 bool waitForHold(AudioFeeder& feeder, double seconds, std::string& error) {
     const DWORD timeout = static_cast<DWORD>((seconds + 5.0) * 1000.0);
@@ -150,7 +160,9 @@ int runHeadless(HostSession& s, AudioFeeder& feeder, const HostOptions& options,
         // The scope as it shows when playback reaches the moment: fed up to it, then held while
         // each chart shows the same pictures.
         const double lead = leadSecondsFor(s, sourceRate(feeder.source));
-        seekFeedingAndHold(feeder, options.at - lead, options.at);
+        // At the very start the first whole picture is what the scope shows: its samples are fed.
+        const double until = std::max(options.at, pictureSecondsFor(s, sourceRate(feeder.source)));
+        seekFeedingAndHold(feeder, options.at - lead, until);
         if (!waitForHold(feeder, lead, error)) written = -1;
     }
     for (size_t k = 0; written >= 0 && k < charts.size(); ++k) {
