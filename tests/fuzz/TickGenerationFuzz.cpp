@@ -31,8 +31,6 @@ constexpr int guardMinors = 3 * guardMajors + 3;
 // A range never holds more than ten multiples of its trial step; one more for rounding.
 constexpr int maxMajors = 11;
 constexpr int maxMinors = 3 * maxMajors + 3;
-// What the generator allows a multiple of the trial step to stray outside the range, in steps.
-constexpr double allowance = 0.01;
 // Relative error the checks of a well resolved range tolerate: far above its rounding (about
 // 1e-8 of a step there), far below any wrong step or misplaced tick.
 constexpr double slack = 1e-6;
@@ -133,12 +131,12 @@ FUZZ_UNTRACED void checkResolved(const TickList& list, int length, double min, d
         // No multiple of 1 need lie on the point: the list sits on the next whole number up.
         FUZZ_CHECK(lowest >= min - slack * s && lowest - s < min + slack * s);
     } else {
-        // Every multiple well inside the range is there, and none well outside it. One on an end
-        // may be either way: max / s rounds below a whole number (0.7 / 0.1 < 7), and the
-        // allowance only takes in rounding of the count.
-        const double tol = allowance * s;
+        // Every multiple inside the range is there, and none outside it: one on an end counts even
+        // where max / s rounds below a whole number (0.7 / 0.1 < 7).
+        // A multiple within rounding of an end is on it; rounding grows with the ends' magnitude.
+        const double tol = slack * s, onEnd = 1e-12 * s + 4e-16 * (std::fabs(min) + std::fabs(max));
         FUZZ_CHECK(lowest >= min - tol && highest <= max + tol);
-        FUZZ_CHECK(!(lowest - s >= min + tol) && !(highest + s <= max - tol));
+        FUZZ_CHECK(!(lowest - s >= min - onEnd) && !(highest + s <= max + onEnd));
         FUZZ_CHECK(multiples <= d / s + 1 + slack);
     }
     // The half step exactly when the full one would give three ticks or fewer.

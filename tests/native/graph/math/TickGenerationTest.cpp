@@ -57,6 +57,12 @@ TEST(GraphTickGeneration, ExamplesAndEdgeRanges) {
         {"0..30 on 70 px halves", 0, 30, 70, progression(0, 10, 4), progression(-5, 10, 5)},
         {"-0.02..-0.01 halved", -0.02, -0.01, 300, progression(-0.025, 0.005, 5),
          progression(-0.0275, 0.005, 6)},
+        // Ends that are exact multiples whose quotient rounds off a whole number (0.7 / 0.1 is
+        // 6.999...): the multiple is still a tick.
+        {"0..0.7 keeps 0.7", 0, 0.7, 300, progression(0, 0.1, 8), quartersOffSteps(-0.075, 0.775, 0.1)},
+        {"-0.7..0 keeps -0.7", -0.7, 0, 300, progression(-0.7, 0.1, 8), quartersOffSteps(-0.775, 0.075, 0.1)},
+        {"1.1..1.9 keeps 1.9", 1.1, 1.9, 300, progression(1.1, 0.1, 9), quartersOffSteps(1.025, 1.975, 0.1)},
+        {"0..0.3 is not halved", 0, 0.3, 300, progression(0, 0.1, 4), quartersOffSteps(-0.075, 0.375, 0.1)},
     };
     for (const TickCase& c : cases) {
         SCOPED_TRACE(c.name);
