@@ -227,20 +227,7 @@ bool writeTimelinePng(const PhaseTimeline& timeline, const PhaseReport& report, 
             c.write(title, plotLeft, titleTop + 8.0f, 0, text, c.titleFont);
         }
     }
-    const std::string part = partPathOf(path);
-    const GpStatus status = GdipSaveImageToFile(bitmap, systemPath(part).c_str(), &png, nullptr);
-    const DWORD code = GetLastError();
+    const bool written = writePngFile(bitmap, path, error, keptPart);
     GdipDisposeImage(bitmap);
-    if (status != Gdiplus::Ok) {
-        removeFile(part);
-        error =
-            "cannot write " + path + ": " +
-            (status == Gdiplus::Win32Error ? systemReason(code) : "GDI+ status " + std::to_string(status));
-        return false;
-    }
-    if (keptPart) {
-        *keptPart = part;
-        return true;
-    }
-    return commitPart(part, path, error);
+    return written;
 }
