@@ -62,7 +62,7 @@ TEST(HostOutputFile, LeftoverPartsGoOnlyWhenTheirRunIsGone) {
     }
     EXPECT_EQ(0, removeLeftoverParts(folder.path, reportFile));
     for (const auto& c : cases)
-        EXPECT_TRUE(fileExists(folder.file(c.name))) << c.name;
+        EXPECT_EQ(!c.goes, fileExists(folder.file(c.name))) << c.name;
 
     TerminateProcess(pi.hProcess, 1);
     WaitForSingleObject(pi.hProcess, 10000);
