@@ -63,7 +63,7 @@ list(TRANSFORM LUMI_PLATFORM_FREE_FILES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARI
 list(REMOVE_ITEM HOSTLIB_SOURCES ${portable_paths})
 add_library(hostlib STATIC ${HOSTLIB_SOURCES})
 target_include_directories(hostlib PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(hostlib PUBLIC lumi_portable ${LUMI_WIN_LIBS} winmm)
+target_link_libraries(hostlib PUBLIC lumi_portable ${LUMI_WIN_LIBS} winmm ole32)
 lumi_own_target(hostlib)
 
 # The scope host program: its runs as a library (the tests drive its message pump), and main.

@@ -74,6 +74,21 @@ std::vector<std::string> earlierSet(const std::string& folder) {
     return names;
 }
 
+// The files a report set is made of: its own three and the charts of any moment or name.
+bool ofAReportSet(const std::string& name) {
+    static const char* const own[] = {"phase-report.csv", "phase-report.png", "phase-report.json"};
+    static const char* const charts[] = {"lissajous-left-right.png", "lissajous-mid-side.png",
+                                         "polar-linear.png", "polar-circular.png"};
+    for (const char* n : own)
+        if (name == n) return true;
+    for (const char* c : charts) {
+        const std::string chart = c;
+        if (name.size() >= chart.size() && name.compare(name.size() - chart.size(), chart.size(), chart) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
@@ -82,6 +97,8 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     ReportInput input;
     if (!input.open(options.wavPath, error)) return fail(error);
     if (!makeFolders(settings.folder, error)) return fail(error);
+    // What a killed run of this set left under part names goes before this one writes its own.
+    removeLeftoverParts(settings.folder, ofAReportSet);
     printText(stdout, "report   %s: %s, %s\n", fullPath(options.wavPath).c_str(),
               describeWavFormat(input.format()).c_str(), clockTextExact(input.seconds()).c_str());
     std::fflush(stdout);

@@ -120,8 +120,13 @@ void drawCorrelation(Canvas& c, const PhaseTimeline& t) {
             flush(); // silence breaks the curve
     }
     flush();
-    c.line(0x80FFFFFF, 1.0f, plotLeft, yOf(0), static_cast<float>(plotLeft + plotWidth()), yOf(0));
+    const float right = static_cast<float>(plotLeft + plotWidth());
+    c.line(0x80FFFFFF, 1.0f, plotLeft, yOf(0), right, yOf(0));
+    // A gap, so that the foot reads as a strip of its own where it has the band's colour.
+    const float foot = static_cast<float>(bandTop + bandHeight - lowestHeight);
+    c.line(background, 5.0f, plotLeft, foot, right, foot);
     c.write("correlation", 8, bandTop + bandHeight / 2.0f, 0, text);
+    c.write("lowest", 8, foot + lowestHeight / 2.0f, 0, dimText);
     c.write("+1", plotLeft - 6.0f, yOf(1) + 6, 2, dimText);
     c.write("0", plotLeft - 6.0f, yOf(0), 2, dimText);
     c.write("-1", plotLeft - 6.0f, yOf(-1) - 6, 2, dimText);
@@ -191,6 +196,8 @@ void drawLegend(Canvas& c) {
     c.write("-1", x + w + 4, y + h / 2, 0, dimText);
     c.fill(passageMark, plotLeft, y + 2, 24, passageMarkHeight);
     c.write("passage below the threshold", plotLeft + 30.0f, y + h / 2, 0, dimText);
+    c.write("band: each column's windows pooled; its foot (lowest): the column's lowest window",
+            plotLeft + 230.0f, y + h / 2, 0, dimText);
 }
 
 } // namespace
@@ -227,20 +234,7 @@ bool writeTimelinePng(const PhaseTimeline& timeline, const PhaseReport& report, 
             c.write(title, plotLeft, titleTop + 8.0f, 0, text, c.titleFont);
         }
     }
-    const std::string part = partPathOf(path);
-    const GpStatus status = GdipSaveImageToFile(bitmap, systemPath(part).c_str(), &png, nullptr);
-    const DWORD code = GetLastError();
+    const bool written = writePngFile(bitmap, path, error, keptPart);
     GdipDisposeImage(bitmap);
-    if (status != Gdiplus::Ok) {
-        removeFile(part);
-        error =
-            "cannot write " + path + ": " +
-            (status == Gdiplus::Win32Error ? systemReason(code) : "GDI+ status " + std::to_string(status));
-        return false;
-    }
-    if (keptPart) {
-        *keptPart = part;
-        return true;
-    }
-    return commitPart(part, path, error);
+    return written;
 }

@@ -86,8 +86,20 @@ bool parseWavFormat(const uint8_t* chunk, size_t size, WavFormat& format, std::s
     const int bits = u16(chunk + 14);
 
     if (tag == tagExtensible) {
-        if (size < 40 || u16(chunk + 16) < 22) {
+        if (size < 40) {
             error = "extensible format chunk too short (" + std::to_string(size) + " bytes, 40 needed)";
+            return false;
+        }
+        const int extension = u16(chunk + 16);
+        if (extension < 22) {
+            error = "extensible format chunk declares " + std::to_string(extension) +
+                    " extension bytes (cbSize), 22 needed";
+            return false;
+        }
+        const int validBits = u16(chunk + 18);
+        if (validBits == 0 || validBits > bits) {
+            error = "the extensible format declares " + std::to_string(validBits) + " valid bits in a " +
+                    std::to_string(bits) + "-bit container";
             return false;
         }
         const uint8_t* guid = chunk + 24;

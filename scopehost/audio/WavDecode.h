@@ -36,8 +36,8 @@ const int wavMaxChannels = 64;
 
 // Reads a "fmt " chunk body of `size` bytes: plain PCM, IEEE float and the extensible form of
 // both. Rejects unknown encodings, bit depths other than those above, zero channels, a sample
-// rate outside wavMinSampleRate..wavMaxSampleRate and a frame size that disagrees with the
-// channels and bits.
+// rate outside wavMinSampleRate..wavMaxSampleRate, a frame size that disagrees with the
+// channels and bits, and an extensible form whose valid bits are 0 or more than its container.
 bool parseWavFormat(const uint8_t* chunk, size_t size, WavFormat& format, std::string& error);
 
 // Converts the whole frames among `size` data bytes (a trailing part frame is dropped); from

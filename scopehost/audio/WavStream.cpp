@@ -76,6 +76,50 @@ bool chunkSize(const uint8_t* header, const Ds64& ds64, uint64_t& size) {
     return false;
 }
 
+// Four printable ASCII characters: what every chunk id is made of.
+bool plausibleId(const uint8_t* p) {
+    for (int i = 0; i < 4; ++i)
+        if (p[i] < 0x20 || p[i] > 0x7E) return false;
+    return true;
+}
+
+// A chunk header where one may be: an id of letters, digits, spaces or underscores and a size
+// that fits in the form (or says "to the end").
+bool plausibleChunkAt(ByteReader& file, uint64_t at, uint64_t formEnd) {
+    uint8_t header[8];
+    if (at + 8 > formEnd || !readExactly(file, at, header, sizeof header)) return false;
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t c = header[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+              c == '_'))
+            return false;
+    }
+    const uint32_t size = u32(header + 4);
+    return size == streamingSize || size <= formEnd - (at + 8);
+}
+
+// Where the chunk after an odd-sized one starts. The pad byte comes first; some writers leave
+// it out, so where the padded place holds no chunk and the unpadded one does, that wins.
+uint64_t nextChunk(ByteReader& file, uint64_t body, uint64_t size, uint64_t formEnd) {
+    const uint64_t unpadded = body + size;
+    if (!(size & 1) || unpadded < body) return unpadded;
+    if (plausibleChunkAt(file, unpadded + 1, formEnd) || !plausibleChunkAt(file, unpadded, formEnd))
+        return unpadded + 1;
+    return unpadded;
+}
+
+// A chunk id for messages: printable as it is, else in hex.
+std::string idText(const uint8_t* p) {
+    if (plausibleId(p)) return "\"" + std::string(reinterpret_cast<const char*>(p), 4) + "\"";
+    static const char hex[] = "0123456789abcdef";
+    std::string text = "0x";
+    for (int i = 0; i < 4; ++i)
+        text += std::string(1, hex[p[i] >> 4]) + hex[p[i] & 15];
+    return text;
+}
+
+const uint64_t sizeWrap = 1ull << 32;
+
 } // namespace
 
 size_t MemoryReader::readAt(uint64_t offset, uint8_t* into, size_t n) {
@@ -98,12 +142,16 @@ bool walkWavChunks(ByteReader& file, WavLayout& layout, std::string& error) {
     const uint32_t riffSize = u32(head + 4);
     // A recorder that streams leaves the sizes for "as far as the file goes".
     const bool streaming = layout.container == wavRiff && (riffSize == 0 || riffSize == streamingSize);
-    uint64_t formEnd = streaming ? fileEnd : std::min<uint64_t>(fileEnd, 8 + static_cast<uint64_t>(riffSize));
+    // A RIFF longer than 32 bits can say: its writer wrapped the sizes, and only the file's own
+    // length tells where the form ends.
+    const bool wrapped = layout.container == wavRiff && fileEnd - 8 > 0xFFFFFFFFull;
+    uint64_t formEnd =
+        streaming || wrapped ? fileEnd : std::min<uint64_t>(fileEnd, 8 + static_cast<uint64_t>(riffSize));
 
     Ds64 ds64;
     bool haveFormat = false, haveData = false;
     uint64_t dataBytes = 0;
-    std::string reason;
+    std::string stop; // why the walk ended early, for the message
     uint32_t walked = 0;
     for (uint64_t at = 12; at + 8 <= formEnd;) {
         // A hostile file of empty chunks would otherwise cost a read per 8 bytes of a huge file.
@@ -119,10 +167,8 @@ bool walkWavChunks(ByteReader& file, WavLayout& layout, std::string& error) {
 
         if (isId(header, "ds64") && at == 12 && layout.container != wavRiff) {
             if (!readDs64(file, body, size, ds64, error)) return false;
-            if (ds64.riffSize >= 4)
-                formEnd = std::min<uint64_t>(fileEnd, 8 + ds64.riffSize);
-            else
-                formEnd = fileEnd;
+            // Compared before adding: a size of 2^64 - 1 must not wrap to a form of 7 bytes.
+            formEnd = ds64.riffSize >= 4 && ds64.riffSize <= fileEnd - 8 ? 8 + ds64.riffSize : fileEnd;
         } else if (isId(header, "fmt ")) {
             if (!sized || size > wavMaxFormatBytes) {
                 error = "format chunk claims " + std::to_string(sized ? size : streamingSize) + " bytes";
@@ -139,6 +185,10 @@ bool walkWavChunks(ByteReader& file, WavLayout& layout, std::string& error) {
             const bool toEnd = !sized || (size == 0 && streaming);
             const uint64_t held = fileEnd - std::min(fileEnd, body);
             if (toEnd) size = held;
+            // A wrapped size is the true one less whole multiples of 2^32: the largest that
+            // still fits in the file is taken, what follows (a LIST or two) being far smaller.
+            if (wrapped && !toEnd && held > size && held - size >= sizeWrap)
+                size += (held - size) / sizeWrap * sizeWrap;
             if (size > held) {
                 error = "truncated: the data chunk claims " + std::to_string(size) +
                         " bytes, the file holds " + std::to_string(held);
@@ -149,19 +199,27 @@ bool walkWavChunks(ByteReader& file, WavLayout& layout, std::string& error) {
             haveData = true;
             if (toEnd) formEnd = std::min(formEnd, body); // nothing can follow it
         } else if (!sized) {
-            break; // an unknown chunk of unknown size: nothing after it can be found
+            // An unknown chunk of unknown size: nothing after it can be found.
+            stop = "; the walk stopped at a " + idText(header) + " chunk of unknown size";
+            break;
         }
         if (haveFormat && haveData) break;
-        const uint64_t next = body + size + (size & 1);
-        if (next < body) break;
-        at = next;
+        if (size > formEnd - std::min(formEnd, body)) {
+            stop = "; the walk stopped at a " + idText(header) + " chunk at byte " + std::to_string(at) +
+                   " that claims " + std::to_string(size) + " bytes, past the end of the " +
+                   (formEnd < fileEnd ? "RIFF form (" + std::to_string(formEnd)
+                                      : "file (" + std::to_string(fileEnd)) +
+                   " bytes)";
+            break;
+        }
+        at = nextChunk(file, body, size, formEnd);
     }
     if (!haveFormat) {
-        error = "no format chunk (\"fmt \") in the WAV file";
+        error = "no format chunk (\"fmt \") in the WAV file" + stop;
         return false;
     }
     if (!haveData) {
-        error = "no data chunk in the WAV file";
+        error = "no data chunk in the WAV file" + stop;
         return false;
     }
     layout.frames = dataBytes / static_cast<uint64_t>(layout.format.blockAlign);

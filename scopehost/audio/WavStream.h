@@ -15,7 +15,12 @@
 // Sizes: a RIFF size of 0 or 0xFFFFFFFF (left by recorders that stream) means the form runs to
 // the end of the file; so does a "data" size of 0xFFFFFFFF, and a "data" size of 0 in such a
 // form. Other chunk sizes are believed only as far as the file holds them: a "data" chunk that
-// claims more is refused as truncated. One WavStream per thread; the reader outlives it.
+// claims more is refused as truncated. A plain RIFF longer than 4 GiB cannot state its sizes:
+// the form then runs to the end of the file and the "data" size, wrapped at 2^32 by its writer,
+// is taken as the largest the file holds with the same low 32 bits. After a chunk of odd size
+// the pad byte is expected, but where none was written (the next chunk id is found one byte
+// earlier and not at the padded place) the chunks are read unpadded. One WavStream per thread;
+// the reader outlives it.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "scopehost/hostlib/HostPaths.h"
 
@@ -26,6 +27,64 @@ void removeFile(const std::string& path) {
 bool fileIsThere(const std::string& path) {
     const DWORD a = GetFileAttributesW(systemPath(path).c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+namespace {
+
+// The process id of a part's name, or 0 when it is no part name: "<name>.<digits>.part".
+unsigned long partProcess(const std::string& file, std::string& name) {
+    const std::string tail = ".part";
+    if (file.size() <= tail.size() || file.compare(file.size() - tail.size(), tail.size(), tail) != 0)
+        return 0;
+    const std::string rest = file.substr(0, file.size() - tail.size());
+    const size_t dot = rest.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size() || rest.size() - dot > 11) return 0;
+    unsigned long long id = 0;
+    for (size_t i = dot + 1; i < rest.size(); ++i) {
+        if (rest[i] < '0' || rest[i] > '9') return 0;
+        id = id * 10 + static_cast<unsigned>(rest[i] - '0');
+    }
+    if (id == 0 || id > 0xFFFFFFFFull) return 0;
+    name = rest.substr(0, dot);
+    return static_cast<unsigned long>(id);
+}
+
+// Whether process `id` still runs; unknown (no right to ask) counts as running.
+bool processRuns(unsigned long id) {
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!h) return GetLastError() != ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    const bool runs = !GetExitCodeProcess(h, &code) || code == STILL_ACTIVE;
+    CloseHandle(h);
+    return runs;
+}
+
+uint64_t ticks(const FILETIME& t) {
+    return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+}
+
+} // namespace
+
+int removeLeftoverParts(const std::string& folder, bool (*ours)(const std::string& name)) {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((systemPath(folder) + L"\\*.part").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int removed = 0;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        const std::string file = narrow(found.cFileName);
+        std::string name;
+        const unsigned long id = partProcess(file, name);
+        if (!id || id == GetCurrentProcessId() || !ours(name)) continue;
+        if (ticks(found.ftLastWriteTime) >= ticks(created) || processRuns(id)) continue;
+        const std::string path = joinPath(folder, file);
+        removeFile(path);
+        removed += !fileIsThere(path);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return removed;
 }
 
 PartFile::~PartFile() {

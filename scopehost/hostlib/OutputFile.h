@@ -14,6 +14,13 @@ bool commitPart(const std::string& part, const std::string& path, std::string& e
 void removeFile(const std::string& path);
 bool fileIsThere(const std::string& path);
 
+// Removes the part files in `folder` that runs which are gone left behind (a killed run's): named
+// `<name>.<process id>.part` for a `name` that `ours` accepts, whose process no longer runs and
+// which were last written before this process started. A part of a run still going is never
+// touched, nor one written since this run began (a run of another Wine session, whose processes
+// this one cannot see). Returns how many went.
+int removeLeftoverParts(const std::string& folder, bool (*ours)(const std::string& name));
+
 // A file written in pieces under its part name; removed unless committed.
 class PartFile {
   public:

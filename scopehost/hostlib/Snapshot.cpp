@@ -104,22 +104,46 @@ bool saveClientPng(HWND window, const std::string& path, int& width, int& height
         error = "GDI+ cannot take the picture (status " + std::to_string(status) + ")";
         return false;
     }
-    const std::string part = partPathOf(path);
-    status = gp::GdipSaveImageToFile(image, systemPath(part).c_str(), &png, nullptr);
-    const DWORD code = GetLastError();
+    const bool written = writePngFile(image, path, error, keptPart);
     gp::GdipDisposeImage(image);
-    if (status != Gdiplus::Ok) {
-        removeFile(part);
-        error =
-            "cannot write " + path + ": " +
-            (status == Gdiplus::Win32Error ? systemReason(code) : "GDI+ status " + std::to_string(status));
+    return written;
+}
+
+bool writePngFile(Gdiplus::GpBitmap* image, const std::string& path, std::string& error,
+                  std::string* keptPart) {
+    CLSID png;
+    if (!pngEncoder(png)) {
+        error = "GDI+ offers no PNG encoder";
         return false;
     }
-    if (keptPart) {
-        *keptPart = part;
-        return true;
+    IStream* stream = nullptr;
+    if (CreateStreamOnHGlobal(nullptr, TRUE, &stream) != S_OK || !stream) {
+        error = "cannot write " + path + ": no memory for the picture";
+        return false;
     }
-    return commitPart(part, path, error);
+    std::string bytes;
+    const Gdiplus::GpStatus status = gp::GdipSaveImageToStream(image, stream, &png, nullptr);
+    HGLOBAL memory = nullptr;
+    if (status == Gdiplus::Ok && GetHGlobalFromStream(stream, &memory) == S_OK) {
+        STATSTG stat = {};
+        const void* at = GlobalLock(memory);
+        if (at && stream->Stat(&stat, STATFLAG_NONAME) == S_OK)
+            bytes.assign(static_cast<const char*>(at), static_cast<size_t>(stat.cbSize.QuadPart));
+        if (at) GlobalUnlock(memory);
+    }
+    stream->Release();
+    if (status != Gdiplus::Ok || bytes.empty()) {
+        error = "cannot write " + path + ": GDI+ cannot encode the picture (status " +
+                std::to_string(status) + ")";
+        return false;
+    }
+    PartFile file;
+    if (!file.open(path, error) || !file.write(bytes, error)) return false;
+    if (!keptPart) return file.commit(error);
+    if (!file.finish(error)) return false;
+    *keptPart = file.part();
+    file.release();
+    return true;
 }
 
 bool findPngEncoder(CLSID& clsid) {

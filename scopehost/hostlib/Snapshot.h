@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <gdiplus.h>
+
 #include <string>
 
 // GDI+ for the host's own use (the effect starts its own); running while the object lives.
@@ -22,6 +24,12 @@ struct GdiplusScope {
 // False with a one-line reason; `width` and `height` give the picture's size.
 bool saveClientPng(HWND window, const std::string& path, int& width, int& height, std::string& error,
                    std::string* keptPart = nullptr);
+
+// `image` as a PNG file, whole: encoded in memory, then written under a part name and renamed (or,
+// with `keptPart`, the part left for the caller), so that a full disk or any other write error
+// is named by the system's own reason. Needs a GdiplusScope.
+bool writePngFile(Gdiplus::GpBitmap* image, const std::string& path, std::string& error,
+                  std::string* keptPart = nullptr);
 
 // The class id of GDI+'s PNG encoder; false if GDI+ has none. Needs a GdiplusScope.
 bool findPngEncoder(CLSID& clsid);

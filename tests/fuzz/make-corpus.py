@@ -224,14 +224,14 @@ write("SeriesThinningFuzz", {
 # --- WavDecodeFuzz --------------------------------------------------------------------------
 
 
-def fmt_chunk(tag, channels, rate, bits, block_align=None, extensible_tag=None):
+def fmt_chunk(tag, channels, rate, bits, block_align=None, extensible_tag=None, valid_bits=None):
     if block_align is None:
         block_align = channels * bits // 8
     body = u16(tag) + u16(channels) + struct.pack("<I", rate) + struct.pack("<I", rate * block_align) \
         + u16(block_align) + u16(bits)
     if extensible_tag is not None:
         tail = bytes([0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71])
-        body += u16(22) + u16(bits) + struct.pack("<I", 3) + u16(extensible_tag) + tail
+        body += u16(22) + u16(bits if valid_bits is None else valid_bits) + struct.pack("<I", 3) + u16(extensible_tag) + tail
     return body
 
 
@@ -254,6 +254,8 @@ write("WavDecodeFuzz", {
     "refused": wav(fmt_chunk(2, 2, 44100, 4), b"\0" * 16),
     "no-data": wav(fmt_chunk(1, 2, 44100, 16), b"\1\2\3"),
     "short-chunk": wav(fmt_chunk(1, 2, 44100, 16)[:14], b""),
+    "extensible-20-of-24": wav(fmt_chunk(0xFFFE, 2, 48000, 24, extensible_tag=1, valid_bits=20), bytes(range(60))),
+    "extensible-40-of-16": wav(fmt_chunk(0xFFFE, 2, 44100, 16, extensible_tag=1, valid_bits=40), pcm16),
 })
 
 # --- WavStreamFuzz -------------------------------------------------------------------------
@@ -294,6 +296,11 @@ write("WavStreamFuzz", {
         b"data", b"".join(f64(v) for v in (1e300, -1e39, 0.5, float("nan"), float("inf"), 3.4e38))))),
     "truncated": stream(9, 0, wav_file(fmt16 + chunk(b"data", pcm16, 100000))),
     "one-hertz": stream(9, 0, wav_file(chunk(b"fmt ", fmt_chunk(1, 2, 1, 16)) + chunk(b"data", pcm16))),
+    "unpadded-odd": stream(4, 30, wav_file(fmt16 + b"LIST" + struct.pack("<I", 5) + b"INFOx" +
+                                           chunk(b"data", pcm16))),
+    "rf64-riff-size-all-ones": stream(6, 90, wav_file(chunk(b"ds64", ds64(2**64 - 1, len(pcm16))) + fmt16 +
+                                                      chunk(b"data", pcm16, 0xFFFFFFFF), 0xFFFFFFFF, b"RF64")),
+    "overrun-before-data": stream(3, 0, wav_file(fmt16 + chunk(b"LIST", b"INFO", 70000) + chunk(b"data", pcm16))),
 })
 
 # --- PropertyListFuzz -----------------------------------------------------------------------

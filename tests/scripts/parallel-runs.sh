@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Four runs of run.sh from one checkout at once, sharing its Wine prefix: a report of an hour,
 # a report of a short mix, pictures and --version. Each must finish with all of its output,
-# whatever the others do; and a run that is interrupted exits non-zero, leaving no report.
+# whatever the others do; and a run that is interrupted or killed exits non-zero, leaving no
+# report, and the next run of that set clears what a killed one left.
 set -uo pipefail
 repo_root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -52,4 +53,20 @@ wait "$stopped"
 status=$?
 [ $status != 0 ] || fail "an interrupted run exited 0: $(cat stopped.txt)"
 [ ! -e stopped/phase-report.csv ] && [ ! -e stopped/phase-report.json ] || fail "an interrupted run left a report: $(ls stopped)"
+# Killed outright (SIGKILL to the host's own process, no chance to clean up): a failing exit, and
+# the parts it left go with the next run of the same set, which leaves one whole set.
+descendants() { local c; for c in $(ps -o pid= --ppid "$1"); do echo "$c"; descendants "$c"; done; }
+bash "$run" --wav hour.wav --report killed >killed.txt 2>&1 & killed=$!
+for _ in $(seq 100); do ls killed 2>/dev/null | grep -q '\.part$' && break; sleep 0.1; done
+for p in $(descendants "$killed"); do
+    grep -qa 'lumivector-host.exe' "/proc/$p/cmdline" 2>/dev/null && kill -KILL "$p"
+done
+wait "$killed"
+status=$?
+[ $status != 0 ] || fail "a killed run exited 0: $(cat killed.txt)"
+left=$(ls killed | grep -c '\.part$')
+echo "a killed run left $left part file(s)"
+bash "$run" --wav short.wav --report killed >again.txt 2>&1 || fail "the run after a killed one: $(cat again.txt)"
+! ls killed | grep -q '\.part$' || fail "the parts of a killed run stay: $(ls killed)"
+[ "$(ls killed | wc -l)" = 7 ] || fail "not one whole set after a killed run: $(ls killed)"
 echo "PASS"

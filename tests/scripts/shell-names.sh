@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Names as the Linux shell takes them, through run.sh: device names of Windows, wildcards, a
-# trailing dot or backslash, for the WAV file and for the folders the host makes.
+# trailing dot or backslash, for the WAV file and for the folders the host makes; a fifo.
 set -uo pipefail
 repo_root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -39,4 +39,13 @@ for i in "${!cases[@]}"; do
     fi
     grep -qF "wrote $work/case$i/$folder/" out.txt || fail "'$folder' is not printed as it is: $(cat out.txt)"
 done
+# A fifo is no file on a disk: named as a pipe in one line, never waited on.
+mkdir -p "$work/fifo" && cd "$work/fifo" || fail "no folder fifo"
+mkfifo take.wav || fail "no fifo"
+timeout 120 bash "$repo_root/scripts/run.sh" --wav take.wav --report out >out.txt 2>&1
+status=$?
+[ $status = 1 ] || fail "a fifo: exit $status: $(cat out.txt)"
+grep -qF "lumivector-host: take.wav: is a pipe, not a WAV file (the host reads files on a disk)" out.txt ||
+    fail "a fifo is not named as a pipe: $(cat out.txt)"
+[ ! -e out ] || fail "a fifo left a report folder"
 echo "PASS"

@@ -83,6 +83,9 @@ TEST(HostRecordings, HoursOfAudioPlayInTheMemoryOfSeconds) {
         writeFile(shortFile, riffImage("WAVE", {{"fmt ", fmt16()}, {"data", swappingSamples(10, 5)}})));
     ASSERT_TRUE(writeSparseWav(twoFile, longHeader(twoHours, false), twoHours));
     ASSERT_TRUE(writeSparseWav(tenFile, longHeader(tenHours, true), tenHours)); // beyond RIFF's 4 GB
+    // A RIFF whose writer wrapped the sizes at 2^32: it states 11652.1 s and holds ten hours.
+    const std::string wrappedFile = folder.file("ten-hours-wrapped.wav");
+    ASSERT_TRUE(writeSparseWav(wrappedFile, longHeader(tenHours, false), tenHours));
 
     const Pictured base = picture({"--wav", shortFile, "--at", "4", "--snapshot", folder.file("short")});
     ASSERT_EQ(0u, base.run.exitCode) << base.run.out << base.run.err;
@@ -95,6 +98,7 @@ TEST(HostRecordings, HoursOfAudioPlayInTheMemoryOfSeconds) {
     } cases[] = {
         {"two hours, RIFF", twoFile, "7200.0 s", "5400"},
         {"ten hours, RF64", tenFile, "36000.0 s", "32400.25"},
+        {"ten hours, RIFF with wrapped sizes", wrappedFile, "36000.0 s", "35000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

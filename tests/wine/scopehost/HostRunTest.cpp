@@ -183,6 +183,25 @@ TEST_F(HostRun, BadInputGivesOneLineAndAFailingExitNeverACrash) {
     ASSERT_TRUE(writeFile(alaw, riffImage("WAVE", {{"fmt ", formatBody(6, 1, 8000, 8)}, {"data", data}})));
     ASSERT_TRUE(writeFile(fake, {'M', 'Z', 0, 0, 1, 2, 3}));
     ASSERT_TRUE(writeFile(slow, riffImage("WAVE", {{"fmt ", formatBody(1, 2, 1, 16)}, {"data", data}})));
+    // Extensible formats whose valid bits or extension size lie, and a chunk past the end.
+    const auto extensible = [](uint16_t validBits, uint16_t cbSize) {
+        return ByteWriter()
+            .bytes(formatBody(0xFFFE, 2, 44100, 16))
+            .u16(cbSize)
+            .u16(validBits)
+            .u32(3)
+            .bytes({0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B,
+                    0x71})
+            .b;
+    };
+    const std::string wideBits = folder.file("forty-bits.wav"), noBits = folder.file("no-bits.wav"),
+                      noExtension = folder.file("cbsize-0.wav"), overrun = folder.file("overrun.wav");
+    ASSERT_TRUE(writeFile(wideBits, riffImage("WAVE", {{"fmt ", extensible(40, 22)}, {"data", data}})));
+    ASSERT_TRUE(writeFile(noBits, riffImage("WAVE", {{"fmt ", extensible(0, 22)}, {"data", data}})));
+    ASSERT_TRUE(writeFile(noExtension, riffImage("WAVE", {{"fmt ", extensible(16, 0)}, {"data", data}})));
+    ASSERT_TRUE(writeFile(overrun, riffImage("WAVE", {{"fmt ", formatBody(1, 2, 44100, 16)},
+                                                      {"LIST", {'I', 'N', 'F', 'O'}, 1u << 20},
+                                                      {"data", data}})));
     char system[MAX_PATH] = {0};
     GetSystemDirectoryA(system, MAX_PATH);
     const std::string noExports = std::string(system) + "\\winmm.dll";
@@ -213,6 +232,10 @@ TEST_F(HostRun, BadInputGivesOneLineAndAFailingExitNeverACrash) {
         {{"--at", "0x10"}, 2, "--at takes a number of seconds"},
         {{"--at", "9007199254740992"}, 2, "--at takes a number of seconds from 0 to 1000000000"},
         {{"--at", "inf"}, 2, "--at takes a number of seconds"},
+        {{"--wav", wideBits}, 1, "the extensible format declares 40 valid bits in a 16-bit container"},
+        {{"--wav", noBits}, 1, "the extensible format declares 0 valid bits in a 16-bit container"},
+        {{"--wav", noExtension}, 1, "extensible format chunk declares 0 extension bytes (cbSize), 22 needed"},
+        {{"--wav", overrun}, 1, "no data chunk in the WAV file; the walk stopped at a \"LIST\" chunk"},
         {{"--wav", "/dev/zero"}, 1, "/dev/zero: is a device, not a WAV file"},
         {{"--wav", "/dev/null"}, 1, "/dev/null: is a device, not a WAV file"},
         {{"--live", "--at", "3"}, 2, "--at is for the headless run"},

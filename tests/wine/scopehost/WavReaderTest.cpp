@@ -31,6 +31,18 @@ std::vector<uint8_t> pcm16(std::initializer_list<int16_t> samples) {
     return w.b;
 }
 
+// An extensible PCM "fmt " body of `bits` in the container, `validBits` of them valid.
+std::vector<uint8_t> extensibleBody(uint16_t bits, uint16_t validBits, uint16_t cbSize = 22) {
+    return ByteWriter()
+        .bytes(formatBody(0xFFFE, 2, 48000, bits))
+        .u16(cbSize)
+        .u16(validBits)
+        .u32(3)
+        .bytes(
+            {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
+        .b;
+}
+
 struct GoodFile {
     const char* what;
     std::vector<uint8_t> image;
@@ -40,14 +52,22 @@ struct GoodFile {
 
 TEST(HostWavReader, ReadsEveryEncodingTheHostOffers) {
     ScratchFolder folder("wav-good");
-    const std::vector<uint8_t> extensible24 = ByteWriter()
-                                                  .bytes(formatBody(0xFFFE, 2, 48000, 24))
-                                                  .u16(22)
-                                                  .u16(24)
-                                                  .u32(3)
-                                                  .bytes({0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
-                                                          0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
-                                                  .b;
+    const std::vector<uint8_t> extensible24 = extensibleBody(24, 24);
+    // Some writers leave out the pad byte after a chunk of odd size.
+    const std::vector<uint8_t> unpadded = ByteWriter()
+                                              .text("RIFF")
+                                              .u32(4 + 24 + 13 + 16)
+                                              .text("WAVE")
+                                              .text("fmt ")
+                                              .u32(16)
+                                              .bytes(formatBody(1, 2, 44100, 16))
+                                              .text("LIST")
+                                              .u32(5)
+                                              .bytes({'I', 'N', 'F', 'O', 'x'})
+                                              .text("data")
+                                              .u32(8)
+                                              .bytes(pcm16({8192, -8192, 0, 0}))
+                                              .b;
     const GoodFile cases[] = {
         {"16-bit stereo",
          riffImage("WAVE",
@@ -90,6 +110,7 @@ TEST(HostWavReader, ReadsEveryEncodingTheHostOffers) {
          22050,
          {0.25f},
          {-0.25f}},
+        {"an odd LIST chunk without its pad byte", unpadded, 44100, {0.25f, 0.0f}, {-0.25f, 0.0f}},
         {"an 18-byte fmt with cbSize",
          riffImage("WAVE", {{"fmt ", ByteWriter().bytes(formatBody(1, 2, 44100, 16)).u16(0).b},
                             {"data", pcm16({100, 200})}}),
@@ -148,6 +169,17 @@ TEST(HostWavReader, MalformedFilesGiveOneLineNamingTheFile) {
         {"20-bit PCM", riffImage("WAVE", {{"fmt ", formatBody(1, 2, 44100, 20)}, {"data", data}}),
          "unsupported encoding"},
         {"an empty data chunk", riffImage("WAVE", {{"fmt ", fmt}, {"data", {}}}), "no samples"},
+        {"40 valid bits in a 16-bit container",
+         riffImage("WAVE", {{"fmt ", extensibleBody(16, 40)}, {"data", data}}),
+         "the extensible format declares 40 valid bits in a 16-bit container"},
+        {"0 valid bits", riffImage("WAVE", {{"fmt ", extensibleBody(24, 0)}, {"data", data}}),
+         "declares 0 valid bits in a 24-bit container"},
+        {"extensible with cbSize 0", riffImage("WAVE", {{"fmt ", extensibleBody(16, 16, 0)}, {"data", data}}),
+         "declares 0 extension bytes (cbSize), 22 needed"},
+        {"a chunk claiming past the end before data",
+         riffImage("WAVE", {{"fmt ", fmt}, {"LIST", {'I', 'N', 'F', 'O'}, 70000}, {"data", data}}),
+         "no data chunk in the WAV file; the walk stopped at a \"LIST\" chunk at byte 36 that claims 70000 "
+         "bytes"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);

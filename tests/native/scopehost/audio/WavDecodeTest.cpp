@@ -26,10 +26,10 @@ std::vector<uint8_t> fmtChunk(uint16_t tag, uint16_t channels, uint32_t rate, ui
 
 // The extensible form, with the sub-format GUID of `subTag` (or a foreign GUID).
 std::vector<uint8_t> extensibleChunk(uint16_t subTag, uint16_t channels, uint16_t bits,
-                                     bool foreignGuid = false, uint16_t cbSize = 22) {
+                                     bool foreignGuid = false, uint16_t cbSize = 22, int validBits = -1) {
     std::vector<uint8_t> f = fmtChunk(0xFFFE, channels, 48000, bits);
     Bytes tail;
-    tail.u16(cbSize).u16(bits).u32(3).u16(subTag).u16(0);
+    tail.u16(cbSize).u16(static_cast<uint16_t>(validBits >= 0 ? validBits : bits)).u32(3).u16(subTag).u16(0);
     const uint8_t rest[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
     for (uint8_t r : rest)
         tail.u8(foreignGuid ? static_cast<uint8_t>(r ^ 0x5A) : r);
@@ -85,6 +85,11 @@ TEST(HostWavDecode, GoodFilesGiveBothChannelsAtFullScaleOne) {
         {"64-bit float", fmtChunk(3, 1, 44100, 64), Bytes().f64(-0.75).b, {-0.75f}, {-0.75f}},
         {"extensible 24-bit PCM",
          extensibleChunk(1, 2, 24),
+         Bytes().s24(4194304).s24(-4194304).b,
+         {0.5f},
+         {-0.5f}},
+        {"extensible 20 valid bits in 24",
+         extensibleChunk(1, 2, 24, false, 22, 20),
          Bytes().s24(4194304).s24(-4194304).b,
          {0.5f},
          {-0.5f}},
@@ -145,7 +150,13 @@ TEST(HostWavDecode, MalformedFormatsAreRefusedWithTheirReason) {
         {"frame size that lies", fmtChunk(1, 2, 44100, 16, 3), "frame size"},
         {"zero frame size", fmtChunk(1, 2, 44100, 16, 0xFFFF), "frame size"},
         {"extensible cut short", shortExtensible, "too short"},
-        {"extensible with cbSize 0", extensibleChunk(1, 2, 16, false, 0), "too short"},
+        {"extensible with cbSize 0", extensibleChunk(1, 2, 16, false, 0),
+         "extensible format chunk declares 0 extension bytes (cbSize), 22 needed"},
+        {"40 valid bits in a 16-bit container", extensibleChunk(1, 2, 16, false, 22, 40),
+         "the extensible format declares 40 valid bits in a 16-bit container"},
+        {"0 valid bits", extensibleChunk(1, 2, 24, false, 22, 0),
+         "the extensible format declares 0 valid bits in a 24-bit container"},
+        {"33 valid bits of float", extensibleChunk(3, 2, 32, false, 22, 33), "33 valid bits"},
         {"extensible of a foreign sub-format", extensibleChunk(1, 2, 16, true), "sub-format"},
     };
     for (const BadFormat& c : cases) {

@@ -47,6 +47,11 @@ struct WavBytes {
         if (body.size() % 2) b.push_back(0);
         return *this;
     }
+    // The same without the pad byte, as some writers leave odd chunks.
+    WavBytes& unpaddedChunk(const char* fourcc, const std::vector<uint8_t>& body) {
+        id(fourcc).u32(static_cast<uint32_t>(body.size()));
+        return bytes(body);
+    }
 };
 
 inline std::vector<uint8_t> wavFormatBody(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/native/scopehost/audio/WavImages.h"
@@ -79,6 +81,21 @@ TEST(HostWavStream, WalksEverySizeARecorderLeaves) {
          wavImage(WavBytes().chunk("data", ten).chunk("LIST", info).chunk("fmt ", fmt16)), wavRiff, 10},
         {"a trailing part frame",
          wavImage(WavBytes().chunk("fmt ", fmt16).chunk("data", {1, 0, 2, 0, 3, 0, 4})), wavRiff, 1},
+        {"an odd chunk without its pad byte",
+         wavImage(WavBytes().chunk("fmt ", fmt16).unpaddedChunk("LIST", info).chunk("data", ten)), wavRiff,
+         10},
+        {"odd data without its pad byte before fmt",
+         wavImage(WavBytes().unpaddedChunk("data", {0, 0, 0, 0, 1, 0, 0xFF, 0xFF, 9}).chunk("fmt ", fmt16)),
+         wavRiff, 2},
+        {"a padded odd chunk whose last byte could start an id",
+         wavImage(
+             WavBytes().chunk("fmt ", fmt16).chunk("LIST", {'I', 'N', 'F', 'O', 'd'}).chunk("data", ten)),
+         wavRiff, 10},
+        {"RF64 whose ds64 RIFF size is 2^64 - 1",
+         wavImage(
+             WavBytes().chunk("ds64", ds64(~0ull, 40)).chunk("fmt ", fmt16).chunk("data", ten, 0xFFFFFFFF),
+             0xFFFFFFFF, "RF64"),
+         wavRf64, 10},
     };
     for (const GoodFile& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,6 +151,24 @@ TEST(HostWavStream, RefusesWithOneLine) {
         {"an empty data chunk", wavImage(WavBytes().chunk("fmt ", fmt16).chunk("data", {})), "no samples"},
         {"empty chunks without end", wavImage(WavBytes().bytes(std::vector<uint8_t>(8 * 70000, 0))),
          "among the first 65536 chunks"},
+        {"a chunk claiming past the end before fmt",
+         wavImage(WavBytes().chunk("JUNK", {1, 2}, 1000000).chunk("fmt ", fmt16).chunk("data", ten)),
+         "no format chunk (\"fmt \") in the WAV file; the walk stopped at a \"JUNK\" chunk at byte 12 that "
+         "claims 1000000 bytes, past the end of the file (94 bytes)"},
+        {"an RF64 chunk of 2^64 - 1 bytes before fmt",
+         wavImage(WavBytes()
+                      .chunk("ds64", ds64(0, 40, {{"JUNK", ~0ull}}))
+                      .chunk("JUNK", {1, 2}, 0xFFFFFFFF)
+                      .chunk("fmt ", fmt16)
+                      .chunk("data", ten, 0xFFFFFFFF),
+                  0xFFFFFFFF, "RF64"),
+         "claims 18446744073709551615 bytes, past the end"},
+        {"an unknown chunk of unknown size before data",
+         wavImage(WavBytes().chunk("fmt ", fmt16).chunk("junk", {1, 2}, 0xFFFFFFFF).chunk("data", ten)),
+         "no data chunk in the WAV file; the walk stopped at a \"junk\" chunk of unknown size"},
+        {"binary where a chunk id belongs",
+         wavImage(WavBytes().chunk("fmt ", fmt16).bytes({1, 2, 3, 4}).u32(100000).chunk("data", ten)),
+         "stopped at a 0x01020304 chunk"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,6 +180,53 @@ TEST(HostWavStream, RefusesWithOneLine) {
         EXPECT_EQ(std::string::npos, error.find('\n')) << error;
         std::vector<double> l(4), r(4);
         EXPECT_EQ(0u, readWavFrames(wav, l.data(), r.data(), 4));
+    }
+}
+
+// A file of `length` bytes whose head is `image` and the rest zeros, never held: a RIFF longer
+// than its 32-bit sizes can say.
+struct LongReader : ByteReader {
+    LongReader(std::vector<uint8_t> head, uint64_t length) : head(std::move(head)), total(length) {}
+    size_t readAt(uint64_t offset, uint8_t* into, size_t n) override {
+        if (offset >= total) return 0;
+        const size_t got = static_cast<size_t>(std::min<uint64_t>(n, total - offset));
+        for (size_t i = 0; i < got; ++i)
+            into[i] = offset + i < head.size() ? head[static_cast<size_t>(offset + i)] : 0;
+        return got;
+    }
+    uint64_t length() const override { return total; }
+    std::vector<uint8_t> head;
+    uint64_t total;
+};
+
+TEST(HostWavStream, ARiffBeyondFourGibibytesPlaysToItsEnd) {
+    const uint64_t gib = 1ull << 30;
+    const struct {
+        const char* what;
+        uint64_t dataBytes;
+        uint64_t trailing; // bytes of a chunk after the data
+    } cases[] = {
+        {"5 GiB of data, sizes wrapped", 5 * gib, 0},
+        {"4 GiB and 4 bytes: the sizes wrap to almost nothing", 4 * gib + 4, 0},
+        {"9 GiB, a LIST after it", 9 * gib, 26},
+        {"just under 4 GiB: sizes as they are", 4 * gib - 64, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t fileBytes = 44 + c.dataBytes + c.trailing;
+        WavBytes head;
+        head.id("RIFF").u32(static_cast<uint32_t>(fileBytes - 8)).id("WAVE").chunk("fmt ", fmt16);
+        head.id("data").u32(static_cast<uint32_t>(c.dataBytes));
+        LongReader file(head.b, fileBytes);
+        WavStream wav;
+        std::string error;
+        ASSERT_TRUE(openWavStream(wav, file, error)) << error;
+        EXPECT_EQ(44u, wav.layout.dataOffset);
+        EXPECT_EQ(c.dataBytes / 4, wav.layout.frames);
+        seekWavFrame(wav, wav.layout.frames - 3);
+        double l[4], r[4];
+        EXPECT_EQ(3u, readWavFrames(wav, l, r, 4));
+        EXPECT_FALSE(wav.failed) << wav.error;
     }
 }
 

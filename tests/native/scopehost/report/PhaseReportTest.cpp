@@ -266,6 +266,30 @@ TEST(PhaseTimeline, ColumnsGatherTheirWindows) {
     EXPECT_DOUBLE_EQ(timeline.position(11), 1.0);
 }
 
+TEST(PhaseTimeline, HalfASecondOutOfPhaseIsRedAtAnyLength) {
+    // Five windows at -1 amid +0.6 material: each column pools up to 200 windows in ten hours,
+    // and the foot still gets the passage's own colour.
+    for (double seconds : {10.0, 600.0, 3600.0, 36000.0}) {
+        SCOPED_TRACE(seconds);
+        std::vector<double> c(static_cast<size_t>(seconds * 10), 0.6);
+        const size_t at = c.size() * 2 / 3 + 3;
+        for (size_t i = at; i < at + 5; ++i)
+            c[i] = -1.0;
+        PhaseTimeline timeline(1800, seconds);
+        for (const PhaseWindow& w : windowsOf(c))
+            timeline.add(w);
+        int red = 0;
+        for (int i = 0; i < timeline.columns(); ++i) {
+            const TimelineColumn& column = timeline.column(i);
+            if (!column.hasLowest) continue;
+            const Rgb colour = correlationColour(column.lowestCorrelation);
+            red += colour.r > 180 && colour.g < 80;
+        }
+        EXPECT_GE(red, 1);
+        EXPECT_LE(red, 5); // never wider than the passage itself at one window a column
+    }
+}
+
 TEST(PhaseTimeline, ColoursAndTicks) {
     const Rgb red = correlationColour(-1), yellow = correlationColour(0), green = correlationColour(1);
     EXPECT_GT(red.r, 200);
