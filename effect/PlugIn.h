@@ -53,7 +53,8 @@ class PlugIn : public ZREffect {
     void limitPanelSize(int edge, RECT* dragRect);
     void onPanelCommand(HWND control, WPARAM wParam);
     void onPanelWheel(WPARAM wParam);
-    void showSmoothing(); // the edit box shows the current smoothing in its usual format
+    void applyTypedSmoothing(); // the edit box's text, where it is a number; the text shown again
+    void showSmoothing();       // the edit box shows the current smoothing in its usual format
 
     std::atomic<int32_t> blockLength;
     int32_t blockLength1;
@@ -85,6 +86,9 @@ class PlugIn : public ZREffect {
   private:
     void createGraphs(int width, int height);
     void createControls();
+    // Where the panel's texts do not fit their controls in the face the system gave: another face
+    // or, as a last resort, a lower height (effect/settings/PanelFonts.h).
+    void fitControlFont();
     // Runs window work on the dialog's thread when a host calls from another one.
     bool onDialogThread() const;
     void sendToDialog(UINT message, WPARAM wParam, LPARAM lParam);
