@@ -40,8 +40,11 @@ run_host() ( # LIVE(0|1) host arguments...
     source "$repo_root/scripts/wine-env.sh"
     wine_start
     # From the caller's folder: Wine gives the host that folder as its own, so relative names hold.
-    wine "$host" "$@" | tr -d '\r'
-    status=${PIPESTATUS[0]}
+    # The host writes its lines with a bare LF and at once, so nothing stands between it and the
+    # caller: each line arrives as it is printed, and Ctrl+C reaches the host alone, which ends
+    # with its summary line and exit code 130.
+    wine "$host" "$@"
+    status=$?
     wine_stop
     exit "$status"
 )

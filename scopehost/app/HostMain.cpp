@@ -135,6 +135,7 @@ void printSummary(HostSession& s, const AudioFeeder& f, double rate) {
 } // namespace
 
 int main() {
+    prepareStandardOutput();
     const std::vector<std::string> args = commandArguments();
     HostOptions options;
     std::string error;
