@@ -1,4 +1,5 @@
 // The settings dialog as a user drives it: sizing limits, layout, the edit box, wheel and check box.
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -318,6 +319,16 @@ TEST_F(SettingsPanelInside, TextsFitTheirControls) {
         EXPECT_EQ(14, asked.lfHeight);
     }
     setInt(e, 0, 32768); // the widest count of its own the list may come to show
+    {
+        HDC dc = GetDC(p->normalizeButton);
+        HGDIOBJ old = SelectObject(dc, p->controlFont);
+        char face[LF_FACESIZE] = {0};
+        GetTextFaceA(dc, sizeof(face), face);
+        SelectObject(dc, old);
+        ReleaseDC(p->normalizeButton, dc);
+        std::printf("panel font: asked \"%s\" at %ld px, drawn in \"%s\"\n", asked.lfFaceName,
+                    static_cast<long>(asked.lfHeight), face);
+    }
 
     auto comboItems = [](HWND combo) {
         std::vector<std::string> items;
