@@ -51,6 +51,8 @@ class PlugIn : public ZREffect {
     static LRESULT CALLBACK smoothingEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
     void layoutPanel();
     void limitPanelSize(int edge, RECT* dragRect);
+    void noteSizeRequest(const WINDOWPOS* request);
+    void reassertPanelSize();
     void onPanelCommand(HWND control, WPARAM wParam);
     void onPanelWheel(WPARAM wParam);
     void applyTypedSmoothing(); // the edit box's text, where it is a number; the text shown again
@@ -70,6 +72,9 @@ class PlugIn : public ZREffect {
     HWND smoothingLabel = nullptr;
     HWND dialog = nullptr;
     int32_t panelInSizeMove = 0;
+    bool reassertPending = false;
+    DWORD reassertWindowStart = 0; // the first re-assertion of the current two seconds
+    int reassertsInWindow = 0;
     LumivectorGraph* graphLR = nullptr;
     LumivectorGraph* graphMS = nullptr;
     LumivectorGraph* graphLinear = nullptr;
@@ -101,6 +106,7 @@ enum PanelMessage : UINT {
     panelRunStop,
     panelRunSetParameter,
     panelRunDestroy,
+    panelReassertSize, // the dialog's own: its window again at the size it holds
 };
 
 constexpr UINT_PTR displayTimerId = 1;

@@ -268,6 +268,12 @@ INT_PTR CALLBACK PlugIn::panelProc(HWND dialog, UINT message, WPARAM wParam, LPA
         info->ptMinTrackSize.y = minPanelHeight;
         return TRUE;
     }
+    case WM_WINDOWPOSCHANGING:
+        self->noteSizeRequest(reinterpret_cast<const WINDOWPOS*>(lParam));
+        return FALSE; // the default processing keeps the minimum for the window itself
+    case panelReassertSize:
+        self->reassertPanelSize();
+        return TRUE;
     case WM_ENTERSIZEMOVE:
         if (self->currentGraph && self->panelInSizeMove == 0) self->currentGraph->onExitSizeMove();
         self->panelInSizeMove = 1;
@@ -339,6 +345,34 @@ void PlugIn::limitPanelSize(int edge, RECT* dragRect) {
     PanelRect r = {dragRect->left, dragRect->top, dragRect->right, dragRect->bottom};
     ::limitPanelSize(edge, r);
     *dragRect = {r.left, r.top, r.right, r.bottom};
+}
+
+// Under X11, Wine gives a window manager no minimum size for a resizable window, so the manager
+// may shrink the frame below it: the window then keeps its size inside while the screen shows
+// less of it. Asking for the size again brings the frame back.
+void PlugIn::noteSizeRequest(const WINDOWPOS* request) {
+    if (!request || (request->flags & SWP_NOSIZE) || IsIconic(dialog) || reassertPending) return;
+    if (request->cx >= minPanelWidth && request->cy >= minPanelHeight) return;
+    // A manager that insists (a tiling one) is left alone after a few tries.
+    const DWORD now = GetTickCount();
+    if (now - reassertWindowStart > 2000) {
+        reassertWindowStart = now;
+        reassertsInWindow = 0;
+    }
+    if (++reassertsInWindow > 3) return;
+    reassertPending = PostMessageA(dialog, panelReassertSize, 0, 0) != FALSE;
+}
+
+void PlugIn::reassertPanelSize() {
+    reassertPending = false;
+    if (!dialog || IsIconic(dialog)) return;
+    RECT r;
+    GetWindowRect(dialog, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    // The same size again would change nothing, so one pixel more and back.
+    const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+    SetWindowPos(dialog, nullptr, 0, 0, w, h + 1, flags);
+    SetWindowPos(dialog, nullptr, 0, 0, w, h, flags);
 }
 
 void PlugIn::onPanelCommand(HWND control, WPARAM wParam) {

@@ -8,7 +8,9 @@ set -uo pipefail
 repo_root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 cleanup() {
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -74,4 +76,32 @@ status=$?
 cat "$work/break.txt"
 [ "$status" = 130 ] || { echo "FAIL: Ctrl+C ended the live run with exit code $status, not 130"; exit 1; }
 grep -q "^fed [1-9]" "$work/break.txt" || { echo "FAIL: Ctrl+C lost the summary line"; exit 1; }
-echo "PASS: the effect's window was viewable on $display, titled, and the run streamed its lines and ended on Ctrl+C"
+
+# Under a window manager, which Wine gives no minimum size: shrunk by the manager, the window
+# comes back to its minimum (436 x 421 with the frame; the manager's frame is outside it).
+command -v openbox >/dev/null && command -v xdotool >/dev/null || { echo "FAIL: openbox and xdotool are missing (scripts/setup.sh installs them)"; exit 1; }
+DISPLAY=$display openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+sleep 0.5
+DISPLAY=$display bash "$repo_root/scripts/run.sh" --live --seconds 6 --signal pan >"$work/wm.txt" 2>&1 &
+wm_run=$!
+for _ in $(seq 300); do grep -q "^running live" "$work/wm.txt" && break; sleep 0.1; done
+id=$(DISPLAY=$display xdotool search --name "pan — Lumivector" | head -n 1)
+[ -n "$id" ] || { cat "$work/wm.txt"; echo "FAIL: no window titled \"pan — Lumivector\" under the window manager"; exit 1; }
+size() { DISPLAY=$display xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+before=$(size)
+DISPLAY=$display xdotool windowsize "$id" 98 75
+held=
+for _ in $(seq 30); do
+    sleep 0.1
+    held=$(size)
+    [ "${held%x*}" -ge 400 ] && [ "${held#*x}" -ge 380 ] && break
+done
+DISPLAY=$display xdotool windowsize "$id" 700 560
+sleep 0.5
+grown=$(size)
+wait "$wm_run"
+echo "under the window manager: $before, shrunk to 98x75: $held, grown to 700x560: $grown"
+[ "${held%x*}" -ge 400 ] && [ "${held#*x}" -ge 380 ] || { echo "FAIL: the window manager shrank the window to $held"; exit 1; }
+[ "$grown" = 700x560 ] || { echo "FAIL: the window did not grow to 700x560 ($grown)"; exit 1; }
+echo "PASS: the effect's window was viewable on $display, titled, streamed its lines, ended on Ctrl+C and kept its minimum under a window manager"
