@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # How long `run.sh --live` takes until the window shows the scope, on an X display (Xvfb) and a
 # live prefix that is already set up: each run's time to the "running live" line (printed once
-# the first picture is on screen) and to its exit, and what the run spends in run.sh's own steps
-# (setup check, build check, Wine's start). Usage: bench/live-start.sh [RUNS]
+# the first picture is on screen) and to its exit, the time until its window is viewable, and what
+# the run spends in run.sh's own steps (setup check, build check, Wine's start), each timed alone.
+# Usage: bench/live-start.sh [RUNS]; LUMI_RUN_SH names another run.sh to time.
 set -uo pipefail
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
@@ -25,15 +26,32 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 export WINEPREFIX_OVERRIDE="$repo_root/build/wineprefix-live-bench"
 
 now_ms() { date +%s%3N; }
-# One run: prints "<ms to the running line or -> <ms to the exit>".
+# The time the effect's window is first viewable: a top-level window of the host at least the
+# effect's minimum size, mapped.
+window_ms() { # start-ms: prints the ms since start, or - after 30 s
+    local start=$1
+    while [ $(($(now_ms) - start)) -lt 30000 ]; do
+        for id in $(xwininfo -root -children 2>/dev/null | grep '("lumivector-host.exe"' |
+            awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9]+x[0-9]+\+/) { split($i, s, /[x+]/);
+                   if (s[1] >= 400 && s[2] >= 380) print $1 } }'); do
+            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo $(($(now_ms) - start)); return; }
+        done
+        sleep 0.02
+    done
+    echo -
+}
+# One run: prints "<ms to the window> <ms to the running line or -> <ms to the exit>".
 one_run() {
     local start line_ms=- end
     start=$(now_ms)
+    window_ms "$start" >"$work/window" &
+    local poller=$!
     while IFS= read -r line; do
         case "$line" in "running live"*) [ "$line_ms" = - ] && line_ms=$(($(now_ms) - start)) ;; esac
-    done < <(bash "$repo_root/scripts/run.sh" --live --seconds 1 --signal wide 2>&1)
+    done < <(bash "${LUMI_RUN_SH:-$repo_root/scripts/run.sh}" --live --seconds 1 --signal wide 2>&1)
     end=$(now_ms)
-    echo "$line_ms $((end - start))"
+    wait "$poller"
+    echo "$(cat "$work/window") $line_ms $((end - start))"
 }
 
 echo "live-start: preparing the prefix $WINEPREFIX_OVERRIDE (not timed)"
@@ -51,10 +69,11 @@ steps() { # the steps of run.sh before the host starts, each timed alone
     echo "$((t1 - t0)) $((t2 - t1)) $((t3 - t2))"
 }
 
-printf '%-4s %16s %12s %12s %12s %14s\n' run "to running (ms)" "exit (ms)" "setup (ms)" "build (ms)" "wine_start (ms)"
+printf '%-4s %15s %16s %10s %11s %11s %16s\n' run "to window (ms)" "to running (ms)" "exit (ms)" \
+    "setup (ms)" "build (ms)" "wine_start (ms)"
 for i in $(seq "$runs"); do
-    read -r to_line to_exit < <(one_run)
+    read -r to_window to_line to_exit < <(one_run)
     read -r setup build wine < <(steps)
-    printf '%-4s %16s %12s %12s %12s %14s\n' "$i" "$to_line" "$to_exit" "$setup" "$build" "$wine"
+    printf '%-4s %15s %16s %10s %11s %11s %16s\n' "$i" "$to_window" "$to_line" "$to_exit" "$setup" "$build" "$wine"
 done
 echo "(each run plays 1 s live; the exit time includes it and the shut-down)"

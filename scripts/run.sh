@@ -17,9 +17,9 @@ if [ $live = 1 ] && [ -z "${DISPLAY:-}" ]; then
 fi
 
 bash "$repo_root/scripts/setup.sh" || exit 1
-[ -f "$host" ] || echo "run.sh: building the module and the host (the first time takes a minute or two)"
+[ -f "$host" ] || echo "run.sh: building the module and the host (the first time takes a minute)"
 build_log=$(mktemp)
-if ! bash "$repo_root/scripts/build.sh" windows >"$build_log" 2>&1; then
+if ! bash "$repo_root/scripts/build.sh" windows Lumivector lumivector-host >"$build_log" 2>&1; then
     tail -n 40 "$build_log" >&2
     rm -f "$build_log"
     echo "run.sh: the build failed" >&2
