@@ -57,15 +57,15 @@ TEST(EffectSettingsRules, ParseReadsWhatAPersonTypes) {
         bool read;
         double v;
     } cases[] = {
-        {"0.6000", true, 0.6},  {"0,5", true, 0.5},      {",25", true, 0.25},     {"1,", true, 1.0},
-        {"2", true, 2.0},       {"-0.3", true, -0.3},    {"-0,3", true, -0.3},    {"+.5", true, 0.5},
-        {".5", true, 0.5},      {"1e-3", true, 0.001},   {"5E-1", true, 0.5},     {" 0.25\t", true, 0.25},
-        {"1e-999", true, 0.0},  {"", false, 0},          {"   ", false, 0},       {"abc", false, 0},
-        {"  0.25x", false, 0},  {"0.5.1", false, 0},     {"0,5,1", false, 0},     {"1.000,5", false, 0},
-        {".", false, 0},        {",", false, 0},         {"-", false, 0},         {"e5", false, 0},
-        {"1e", false, 0},       {"1e+", false, 0},       {"0 5", false, 0},       {"nan", false, 0},
-        {"inf", false, 0},      {"-inf", false, 0},      {"1e999", false, 0},     {"-1e999", false, 0},
-        {"0x1p-1", false, 0},   {"--1", false, 0},
+        {"0.6000", true, 0.6}, {"0,5", true, 0.5},    {",25", true, 0.25},  {"1,", true, 1.0},
+        {"2", true, 2.0},      {"-0.3", true, -0.3},  {"-0,3", true, -0.3}, {"+.5", true, 0.5},
+        {".5", true, 0.5},     {"1e-3", true, 0.001}, {"5E-1", true, 0.5},  {" 0.25\t", true, 0.25},
+        {"1e-999", true, 0.0}, {"", false, 0},        {"   ", false, 0},    {"abc", false, 0},
+        {"  0.25x", false, 0}, {"0.5.1", false, 0},   {"0,5,1", false, 0},  {"1.000,5", false, 0},
+        {".", false, 0},       {",", false, 0},       {"-", false, 0},      {"e5", false, 0},
+        {"1e", false, 0},      {"1e+", false, 0},     {"0 5", false, 0},    {"nan", false, 0},
+        {"inf", false, 0},     {"-inf", false, 0},    {"1e999", false, 0},  {"-1e999", false, 0},
+        {"0x1p-1", false, 0},  {"--1", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
