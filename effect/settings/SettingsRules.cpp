@@ -87,12 +87,25 @@ bool parseSmoothingText(const char* text, double& value) {
 
 int formatSmoothing(char* text, int size, double smoothing) {
     if (!text || size <= 0) return 0;
-    const int written = std::snprintf(text, static_cast<size_t>(size), "%.3f", smoothing);
-    if (written < 0) {
+    char full[64];
+    const int written = std::snprintf(full, sizeof full, "%.3f", smoothing);
+    if (written < 0 || written >= static_cast<int>(sizeof full)) {
         text[0] = '\0';
         return 0;
     }
-    return written < size ? written : size - 1;
+    // A point, whatever decimal point the process's locale would print.
+    const char* point = std::localeconv()->decimal_point;
+    const size_t pointLength = point ? std::strlen(point) : 0;
+    char* at = pointLength > 0 && std::strcmp(point, ".") != 0 ? std::strstr(full, point) : nullptr;
+    if (at) {
+        *at = '.';
+        std::memmove(at + 1, at + pointLength, std::strlen(at + pointLength) + 1);
+    }
+    const int length = static_cast<int>(std::strlen(full));
+    const int kept = length < size ? length : size - 1;
+    std::memcpy(text, full, static_cast<size_t>(kept));
+    text[kept] = '\0';
+    return kept;
 }
 
 double wheelSmoothing(double shown, int wheelParam) {

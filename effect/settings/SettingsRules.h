@@ -25,7 +25,8 @@ const int smoothingTextLimit = 19;
 // box, a word, trailing letters, "inf" or "nan", or a value beyond the double range.
 bool parseSmoothingText(const char* text, double& value);
 
-// Writes smoothing as "%.3f" into text (size bytes, NUL included; cut to fit).
+// Writes smoothing as "%.3f" with a decimal point, whatever the locale, into text (size bytes,
+// NUL included; cut to fit).
 // Returns the characters written, not counting the NUL.
 int formatSmoothing(char* text, int size, double smoothing);
 

@@ -1,4 +1,5 @@
 // The settings dialog as a user drives it: sizing limits, layout, the edit box, wheel and check box.
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -217,6 +218,29 @@ TEST_F(SettingsPanelInside, EditBoxReadsWhatAPersonTypes) {
             EXPECT_EQ(c.notified, callbacks.count(settingChanged));
         }
     }
+}
+
+// A host that sets a locale with a decimal comma (as many do for their own texts) changes
+// nothing in what the box reads or shows.
+TEST_F(SettingsPanelInside, EditBoxReadsTheSameInALocaleWithADecimalComma) {
+    void* e = shown();
+    ASSERT_NE(nullptr, e);
+    PlugIn* p = plug(e);
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "German"));
+    ASSERT_STREQ(",", std::localeconv()->decimal_point);
+    typeAndLeave(p, "0.25");
+    const double afterPoint = p->signal.smoothing;
+    const std::string shownAfterPoint = text(p->smoothingEdit);
+    typeAndLeave(p, "0,75");
+    const double afterComma = p->signal.smoothing;
+    SendMessageA(p->dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    const std::string shownAfterWheel = text(p->smoothingEdit);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(0.25, afterPoint);
+    EXPECT_EQ("0.250", shownAfterPoint);
+    EXPECT_EQ(0.75, afterComma);
+    EXPECT_EQ("0.760", shownAfterWheel);
 }
 
 TEST_F(SettingsPanelInside, WheelStepsFromTheValueShown) {

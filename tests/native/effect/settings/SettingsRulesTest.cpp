@@ -93,10 +93,13 @@ TEST(EffectSettingsRules, ParseReadsOnlyTheFirstNineteenCharacters) {
 
 // A host that sets a locale with a decimal comma must not change what the box reads.
 TEST(EffectSettingsRules, ParseDoesNotDependOnTheLocale) {
-    const char* const commaLocales[] = {"de_DE.UTF-8", "de_DE", "fr_FR.UTF-8", "C.UTF-8"};
-    std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    const char* const commaLocales[] = {"de_DE.UTF-8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8"};
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    bool tried = false;
     for (const char* name : commaLocales) {
-        if (!std::setlocale(LC_NUMERIC, name)) continue;
+        if (!std::setlocale(LC_NUMERIC, name) || std::strcmp(std::localeconv()->decimal_point, ",") != 0)
+            continue;
+        tried = true;
         SCOPED_TRACE(name);
         double v = 0;
         EXPECT_TRUE(parseSmoothingText("0.25", v));
@@ -105,6 +108,7 @@ TEST(EffectSettingsRules, ParseDoesNotDependOnTheLocale) {
         EXPECT_EQ(v, 0.75);
     }
     std::setlocale(LC_NUMERIC, previous.c_str());
+    if (!tried) GTEST_SKIP() << "no locale with a decimal comma is installed";
 }
 
 TEST(EffectSettingsRules, FormatWritesThreeDecimals) {
