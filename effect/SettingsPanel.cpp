@@ -164,6 +164,8 @@ LRESULT CALLBACK PlugIn::smoothingEditProc(HWND edit, UINT message, WPARAM wPara
         SendMessageA(GetParent(edit), WM_COMMAND, MAKEWPARAM(LOWORD(wParam), editKeyNotification), lParam);
     else if (message == WM_MOUSEWHEEL) // the edit control would swallow it
         return SendMessageA(GetParent(edit), WM_MOUSEWHEEL, wParam, lParam);
+    else if (message == WM_CHAR && wParam == '\r') // applied at its key; a one-line box would beep
+        return 0;
     WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(edit, editProcProperty));
     LRESULT result = previous ? CallWindowProcA(previous, edit, message, wParam, lParam)
                               : DefWindowProcA(edit, message, wParam, lParam);
