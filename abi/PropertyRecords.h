@@ -28,6 +28,10 @@ const int32_t rangeKind = 1;
 const int32_t choiceKind = 2;
 const int32_t switchKind = 4;
 
+// "Samples" lists the offered counts, and setParameter takes any whole count from 1 to this; the
+// records cannot say so, so a host learns it here.
+const int32_t samplesLargestCount = 32768;
+
 struct PropertyInfo {
     char name[propertyTextSize];
     uint8_t flag; // always 1

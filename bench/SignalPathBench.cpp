@@ -136,23 +136,23 @@ BENCHMARK(BM_ProcessHostBlock)
     ->Args({8192, 1})
     ->Args({32768, 1});
 
-// A whole picture, per picture sample.
-void BM_ProcessBlock(benchmark::State& state) {
+// A whole picture collected in one call, then worked for a chart as the display does, per picture
+// sample. Arguments: N, the stage (1 Lissajous, 2 mid/side, 3 polar).
+void BM_PictureForDisplay(benchmark::State& state) {
     SignalPath s;
     s.sampleCount = static_cast<int>(state.range(0));
+    const PictureStage stage = static_cast<PictureStage>(state.range(1));
     allocateBuffers(s);
-    HostPins picture(s.bufferLength);
-    DenormalGuard guard;
+    HostPins picture(s.bufferLength), out(s.bufferLength);
     for (auto _ : state) {
-        scaleInto(picture.addresses[0], 1.0 / 32768.0, s.leftBuffer, s.bufferLength);
-        scaleInto(picture.addresses[1], 1.0 / 32768.0, s.rightBuffer, s.bufferLength);
-        processBlock(s);
+        processHostBlock(s, picture.entries, out.entries, s.bufferLength);
+        showLatestPicture(s, stage);
         benchmark::ClobberMemory();
     }
     perSample(state, s.bufferLength);
     releaseBuffers(s);
 }
-BENCHMARK(BM_ProcessBlock)->ArgName("N")->Arg(1024)->Arg(8192);
+BENCHMARK(BM_PictureForDisplay)->ArgNames({"N", "stage"})->ArgsProduct({{1024, 8192}, {1, 2, 3}});
 
 void BM_PolarStep(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -190,18 +190,30 @@ struct FadeRun {
     }
     ~FadeRun() { releaseBuffers(s); }
 
+    // The history the next picture is smoothed against starts at the level.
+    void startAt(double level) {
+        PictureSlot& latest = s.slots[s.history];
+        latest.smoothing = 0.0;
+        latest.historyCleared = false;
+        fill(level, latest.historyLeft, fadeN);
+        fill(-level, latest.historyRight, fadeN);
+        s.fillCount = 0;
+    }
+
+    // Whole pictures of silence, each shown as the polar charts show it.
     void run(const FadeCase& c) {
-        fill(c.level, s.prevLeft, fadeN);
-        fill(-c.level, s.prevRight, fadeN);
+        startAt(c.level);
         for (int p = 0; p < c.pictures; ++p) {
-            fill(0.0, s.leftBuffer, fadeN);
-            fill(0.0, s.rightBuffer, fadeN);
-            processBlock(s);
+            processHostBlock(s, entries, entries, fadeN);
+            showLatestPicture(s, polarStage);
         }
         benchmark::ClobberMemory();
     }
 
     SignalPath s;
+    std::vector<double> silence = std::vector<double>(fadeN, 0.0);
+    double* addresses[2] = {silence.data(), silence.data()};
+    double** entries[2] = {&addresses[0], &addresses[1]};
 };
 
 void perPicture(benchmark::State& state, int pictures) {
@@ -251,9 +263,7 @@ void BM_FadingSilenceThroughHost(benchmark::State& state) {
     _mm_setcsr(saved & ~(DenormalGuard::flushToZeroBit | DenormalGuard::denormalsAreZeroBit));
 #endif
     for (auto _ : state) {
-        fill(c.level, fade.s.prevLeft, fadeN);
-        fill(-c.level, fade.s.prevRight, fadeN);
-        fade.s.fillCount = 0;
+        fade.startAt(c.level);
         for (int call = 0; call < c.pictures * fadeN / hostBlock; ++call)
             processHostBlock(fade.s, in, out, hostBlock);
         benchmark::ClobberMemory();

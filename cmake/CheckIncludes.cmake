@@ -1,7 +1,9 @@
 # cmake -DROOT=<repository> -P CheckIncludes.cmake
 # Product code (abi, effect, graph, resources, scopehost) must not include tests/ or bench/; the
 # benchmarks reach test helpers only through tests/support (the lumi_test_support target). The
-# platform-free files (cmake/Sources.cmake) include no Windows header.
+# platform-free files (cmake/Sources.cmake) include no Windows header. The scope host knows the
+# effect only as a host does, through abi/ (its exports, slots and property records), never by
+# the effect's own headers.
 include(${ROOT}/cmake/Sources.cmake)
 set(faults "")
 file(GLOB_RECURSE product RELATIVE ${ROOT}
@@ -14,6 +16,16 @@ foreach(file IN LISTS product bench)
   file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](tests|bench)/")
   foreach(line IN LISTS lines)
     string(APPEND faults "  ${file}: ${line}\n")
+  endforeach()
+endforeach()
+file(GLOB_RECURSE scopehost RELATIVE ${ROOT} ${ROOT}/scopehost/*)
+foreach(file IN LISTS scopehost)
+  if(NOT file MATCHES "\\.(cpp|h|rc)$")
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]effect/")
+  foreach(line IN LISTS lines)
+    string(APPEND faults "  ${file} is the scope host but includes the effect's own header: ${line}\n")
   endforeach()
 endforeach()
 set(windows_headers "windows|winbase|winuser|wingdi|windef|winnt|mmsystem|commctrl|shellapi|objbase|gdiplus[a-z]*|process|io|direct|graph/[A-Za-z0-9]+|effect/[A-Za-z0-9]+|abi/ZREffect|scopehost/(app|hostlib)/[A-Za-z]+")

@@ -51,8 +51,7 @@ void PlugIn::allocateDisplay() {
     if (active != 1) return;
     if (!allocateBuffers(signal)) return;
     const int n = signal.bufferLength;
-    // The audio thread may already collect into the new buffers; copy their zeros under the lock.
-    TryLockHolder hold(signal.bufferLock);
+    // The shown picture's buffers are the display's own: their zeros until a picture completes.
     const double* xs[4] = {signal.rightBuffer, signal.sideBuffer, signal.angleBuffer, signal.angleBuffer};
     const double* ys[4] = {signal.leftBuffer, signal.midBuffer, signal.radiusBuffer, signal.radiusBuffer};
     for (int i = 0; i < 4; ++i) {
@@ -69,34 +68,48 @@ void PlugIn::releaseDisplay() {
         if (LumivectorGraph* g = graphOf(type)) g->removeSeries(0);
 }
 
+namespace {
+
+// How far the display works a picture for a chart: the polar charts need every stage.
+PictureStage stageFor(ChartType chart) {
+    switch (chart) {
+    case LissajousLR:
+        return lissajousStage;
+    case LissajousMS:
+        return midSideStage;
+    default:
+        return polarStage;
+    }
+}
+
+} // namespace
+
 void PlugIn::refreshDisplay() {
     RECT client = {0, 0, 0, 0};
     if (dialog) GetClientRect(dialog, &client);
     if (client.right <= client.left || client.bottom <= client.top) return;
 
+    // The latest whole picture, worked for this chart on the display's own buffers: no lock the
+    // audio thread takes, so process never misses a block for it.
+    showLatestPicture(signal, stageFor(chartType));
     callHost(displayBegin, 0, 0);
-    {
-        // Our own exclusion as well as the host's bracket: a host that runs process anyway
-        // only loses that block's collection instead of racing a reallocation.
-        TryLockHolder hold(signal.bufferLock);
-        const int n = signal.bufferLength;
-        if (currentGraph && n > 0) {
-            switch (chartType) {
-            case LissajousLR:
-                if (currentGraph->seriesCount() >= 1)
-                    currentGraph->setSeriesData(currentGraph->series[0], n, signal.rightBuffer,
-                                                signal.leftBuffer);
-                break;
-            case LissajousMS:
-                currentGraph->setSeriesDataAt(0, signal.sideBuffer, signal.midBuffer, n);
-                break;
-            case PolarLinear:
-            case PolarCircular:
-                currentGraph->setSeriesDataAt(0, signal.angleBuffer, signal.radiusBuffer, n);
-                break;
-            default:
-                break;
-            }
+    const int n = signal.bufferLength;
+    if (currentGraph && n > 0) {
+        switch (chartType) {
+        case LissajousLR:
+            if (currentGraph->seriesCount() >= 1)
+                currentGraph->setSeriesData(currentGraph->series[0], n, signal.rightBuffer,
+                                            signal.leftBuffer);
+            break;
+        case LissajousMS:
+            currentGraph->setSeriesDataAt(0, signal.sideBuffer, signal.midBuffer, n);
+            break;
+        case PolarLinear:
+        case PolarCircular:
+            currentGraph->setSeriesDataAt(0, signal.angleBuffer, signal.radiusBuffer, n);
+            break;
+        default:
+            break;
         }
     }
     callHost(displayEnd, 0, 0);

@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """Writes a two-minute 44.1 kHz 16-bit stereo WAV of known phase trouble, for the phase report's
 README picture: a mono chord, the chord in a room, then mostly room, an out-of-phase stretch, a pan, a
-short partly inverted moment and a mono ending that fades into silence."""
+short partly inverted moment and a mono ending that fades into silence.
+
+With --fade it writes instead what a mastered file's near-silence looks like (100 s): opposite DC
+offsets of +-0.002 under a silent intro (2 s), a mono chord, the chord with the right channel
+1 ms late (30-60 s: the real mono loss), a fade into 16-bit TPDF dither, independent on each
+channel, and 10 s of dither alone."""
 import array
 import math
 import random
@@ -36,13 +41,32 @@ def frame(t, noise):
     return s * fade, s * fade
 
 
-def main(path):
+def fade_frame(t, noise):
+    if t < 2:
+        return 0.002, -0.002
+    s = chord(t)
+    if t < 30:
+        return s, s
+    if t < 60:
+        return s, chord(t - 0.001)
+    level = max(0.0, min(1.0, (90 - t) / 30)) ** 3
+    return s * level, s * level
+
+
+def main(path, fade=False):
     noise = random.Random(7)
     samples = array.array("h")
-    for i in range(RATE * SECONDS):
-        l, r = frame(i / RATE, noise)
-        samples.append(max(-32768, min(32767, round(l * 32767))))
-        samples.append(max(-32768, min(32767, round(r * 32767))))
+    seconds = 100 if fade else SECONDS
+    for i in range(RATE * seconds):
+        t = i / RATE
+        l, r = fade_frame(t, noise) if fade else frame(t, noise)
+        # Dither: two uniform LSBs summed (TPDF), each channel its own, after the DC intro.
+        dl = dr = 0.0
+        if fade and t >= 2:
+            dl = noise.random() - noise.random()
+            dr = noise.random() - noise.random()
+        samples.append(max(-32768, min(32767, round(l * 32767 + dl))))
+        samples.append(max(-32768, min(32767, round(r * 32767 + dr))))
     if sys.byteorder != "little":
         samples.byteswap()
     with wave.open(path, "wb") as w:
@@ -53,4 +77,5 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "mix.wav")
+    args = [a for a in sys.argv[1:] if a != "--fade"]
+    main(args[0] if args else "mix.wav", fade="--fade" in sys.argv[1:])

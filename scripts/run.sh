@@ -19,7 +19,11 @@ fi
 bash "$repo_root/scripts/setup.sh" || exit 1
 [ -f "$host" ] || echo "run.sh: building the module and the host (the first time takes a minute)"
 build_log=$(mktemp)
-if ! bash "$repo_root/scripts/build.sh" windows Lumivector lumivector-host >"$build_log" 2>&1; then
+# Runs from one checkout at once build one after the other: two builds of one folder would
+# write the same files.
+mkdir -p "$repo_root/build"
+if ! flock "$repo_root/build/.windows-build.lock" bash "$repo_root/scripts/build.sh" windows Lumivector lumivector-host \
+    >"$build_log" 2>&1; then
     tail -n 40 "$build_log" >&2
     rm -f "$build_log"
     echo "run.sh: the build failed" >&2
@@ -39,13 +43,26 @@ run_host() ( # LIVE(0|1) host arguments...
     shift
     source "$repo_root/scripts/wine-env.sh"
     wine_start
+    # Wine answers 0 for a program that was ended from outside (Ctrl+C, a killed server): the
+    # host notes its own exit code in this file, so that only a finished run counts as one.
+    status_file=$(mktemp)
+    export LUMI_HOST_STATUS="Z:$status_file" # Wine's drive Z: is the Unix root
+    interrupted=0
+    trap 'interrupted=1' INT TERM HUP
     # From the caller's folder: Wine gives the host that folder as its own, so relative names hold.
     # The host writes its lines with a bare LF and at once, so nothing stands between it and the
-    # caller: each line arrives as it is printed, and Ctrl+C reaches the host alone, which ends
-    # with its summary line and exit code 130.
+    # caller: each line arrives as it is printed, and Ctrl+C reaches the host, which ends with
+    # its summary line and exit code 130.
     wine "$host" "$@"
     status=$?
+    noted=$(cat "$status_file" 2>/dev/null)
+    rm -f "$status_file"
     wine_stop
+    if [ "$status" = 0 ] && [ "$noted" != 0 ]; then
+        echo "run.sh: the host was ended before it finished" >&2
+        [ $interrupted = 1 ] && exit 130
+        exit 1
+    fi
     exit "$status"
 )
 

@@ -3,6 +3,11 @@
 # Usage: source scripts/wine-env.sh; wine_start; ...; wine_stop
 # With LUMI_WINE_LIVE=1 the prefix is another one (build/wineprefix-live) that keeps Wine's own
 # graphics driver and the caller's DISPLAY, for a window a user can see.
+#
+# Runs from one checkout share a prefix and its server, so no run ever ends or restarts it: the
+# first run starts it to stay LUMI_WINE_LINGER seconds (default 30) after its last process ends,
+# and it then ends by itself. Setting a prefix up happens once, under a lock beside the prefix,
+# while later runs wait for it.
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 if [ "${LUMI_WINE_LIVE:-0}" = 1 ]; then
     export WINEPREFIX="${WINEPREFIX_OVERRIDE:-$repo_root/build/wineprefix-live}"
@@ -18,25 +23,31 @@ export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine_setup_stamp() { cat "${wine_setup_files[@]}" | sha256sum | cut -d' ' -f1; }
 
 wine_start() {
-    local stamp
+    local stamp lock_fd started=0
     stamp=$(wine_setup_stamp)
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    exec {lock_fd}>>"${WINEPREFIX%/}.lock"
+    flock "$lock_fd"
+    # Answers 2 when a server of this prefix runs already: this run then shares it. The lock's
+    # descriptor stays out of every process started here, or the server would hold the lock.
+    wineserver -p"${LUMI_WINE_LINGER:-30}" </dev/null >/dev/null 2>&1 {lock_fd}>&- && started=1
     if [ ! -f "$WINEPREFIX/system.reg" ] || [ "$(cat "$WINEPREFIX/.lumivector-setup" 2>/dev/null)" != "$stamp" ]; then
         echo "wine: setting up the prefix $WINEPREFIX (once, about ten seconds)" >&2
         mkdir -p "$WINEPREFIX"
-        wineserver -k 2>/dev/null || true # a persistent server would keep the wait below from ending
         if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/.lumivector-setup" ]; then
-            wineboot -i </dev/null >/dev/null 2>&1 || true
+            wineboot -i </dev/null >/dev/null 2>&1 {lock_fd}>&- || true
         fi
         for reg in "${wine_setup_files[@]}"; do
-            wine regedit /S "$reg" </dev/null >/dev/null 2>&1
+            wine regedit /S "$reg" </dev/null >/dev/null 2>&1 {lock_fd}>&-
         done
-        wineserver -w
-        echo "$stamp" >"$WINEPREFIX/.lumivector-setup"
+        echo "$stamp" >"$WINEPREFIX/.lumivector-setup.new" && mv -f "$WINEPREFIX/.lumivector-setup.new" "$WINEPREFIX/.lumivector-setup"
+    elif [ $started = 1 ]; then
+        # A new server: Wine starts its services with the first process; this one does it once.
+        wine cmd /c exit </dev/null >/dev/null 2>&1 {lock_fd}>&- || true
     fi
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
-    wineserver -p </dev/null >/dev/null 2>&1
-    wine wineboot </dev/null >/dev/null 2>&1 || true
+    flock -u "$lock_fd"
+    exec {lock_fd}>&-
 }
 
-wine_stop() { wineserver -k 2>/dev/null || true; }
+# Nothing to end: the server ends by itself once no run uses it, and another run may.
+wine_stop() { :; }

@@ -3,7 +3,9 @@
 // signal path. Each frame is timed three ways: without series (background, grid cache, tick marks,
 // frame, labels, present), without markers (an unknown marker shape: sorting, cut, transform and
 // thinning still run) and complete; markers through GDI+ and written directly, side by side. The
-// median of the frames is reported, and beside it the stamping alone of the same markers.
+// median of the frames is reported, and beside it the stamping alone of the same markers, the
+// display's work on a new picture for that chart, and the refresh as the effect makes it: picture
+// work and direct frame.
 //
 // Usage: frame_bench.exe [frames]   (run under the project's headless Wine prefix)
 #include <windows.h>
@@ -129,6 +131,37 @@ double medianStamping(ZRGraph2D& g, int frames) {
 
 using namespace effectcharts;
 
+// How far the display works a picture for each chart.
+PictureStage stageOf(Chart chart) {
+    return chart == LissajousLR ? lissajousStage : chart == LissajousMS ? midSideStage : polarStage;
+}
+
+// Median milliseconds of the display's work on one new picture for a chart: taking it, smoothing,
+// peak, normalization and, as the chart needs them, mid/side and polar. The picture comes in as one
+// block, which is not timed.
+double medianPictureWork(int n, Chart chart, int frames) {
+    SignalPath s;
+    s.sampleCount = n;
+    allocateBuffers(s);
+    std::vector<double> samples[2] = {std::vector<double>(n), std::vector<double>(n)};
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> u(-30000.0, 30000.0);
+    for (auto& channel : samples)
+        for (double& x : channel)
+            x = u(random);
+    double* addresses[2] = {samples[0].data(), samples[1].data()};
+    double** pins[2] = {&addresses[0], &addresses[1]};
+    std::vector<double> times;
+    for (int f = 0; f < frames; ++f) {
+        processHostBlock(s, pins, pins, n);
+        const double t0 = now();
+        showLatestPicture(s, stageOf(chart));
+        times.push_back(now() - t0);
+    }
+    releaseBuffers(s);
+    return median(times);
+}
+
 struct Bench {
     const char* name;
     Chart chart;
@@ -159,10 +192,13 @@ void benchChart(const Bench& c, const Picture& picture, const char* signal, int 
         ms[direct][2] = medianRefresh(g, frames);
     }
     const double stamping = medianStamping(g, frames);
+    const double pictureMs = medianPictureWork(n, c.chart, frames);
     ShowWindow(g.hwnd, SW_HIDE);
-    std::printf("| %-14s | %-10s | %5d | %6.2f | %6.2f | %8.2f | %8.2f | %6.2f | %7.2f | %6.2f | %5.0fx |\n",
+    std::printf("| %-14s | %-10s | %5d | %6.2f | %6.2f | %8.2f | %8.2f | %6.2f | %7.2f | %6.2f | %5.0fx | "
+                "%6.2f | %6.2f |\n",
                 c.name, signal, n, ms[1][0], ms[1][1] - ms[1][0], ms[0][2] - ms[0][1], ms[0][2],
-                ms[1][2] - ms[1][1], ms[1][2], stamping, ms[0][2] / ms[1][2]);
+                ms[1][2] - ms[1][1], ms[1][2], stamping, ms[0][2] / ms[1][2], pictureMs,
+                pictureMs + ms[1][2]);
 }
 
 } // namespace
@@ -187,7 +223,8 @@ int main(int argc, char** argv) {
     std::printf("median of %d frames, milliseconds\n", frames);
     std::printf(
         "| chart | signal | N | background | preparation | GDI+ markers | GDI+ frame | direct markers |"
-        " direct frame | stamping alone | speed-up |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
+        " direct frame | stamping alone | speed-up | picture work | refresh |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (int n : {1024, 8192, 32768})
         for (bool music : {false, true}) {
             const Picture picture = music ? musicLike(n) : wideRandom(n);

@@ -34,28 +34,85 @@ void collectChannel(const double* in, int from, double k, double* dst, int n) {
         fill(0.0, dst, n);
 }
 
+// The history the published picture leaves for indices [from, from + n): its smoothed samples,
+// or its own history where it was not smoothed.
+void workOutHistory(const PictureSlot& done, PictureSlot& next, int from, int n) {
+    const double* left = done.historyCleared ? nullptr : done.historyLeft + from;
+    const double* right = done.historyCleared ? nullptr : done.historyRight + from;
+    if (done.smoothing > 0) {
+        smoothInto(done.left + from, left, done.smoothing, next.historyLeft + from, n);
+        smoothInto(done.right + from, right, done.smoothing, next.historyRight + from, n);
+    } else if (left) {
+        std::memcpy(next.historyLeft + from, left, static_cast<std::size_t>(n) * sizeof(double));
+        std::memcpy(next.historyRight + from, right, static_cast<std::size_t>(n) * sizeof(double));
+    } else {
+        fill(0.0, next.historyLeft + from, n);
+        fill(0.0, next.historyRight + from, n);
+    }
+}
+
+// The complete picture goes to the display with this call's settings; the slot the display left
+// (or the one published before) collects the next.
+void publish(SignalPath& s, double smoothing, int normalize) {
+    PictureSlot& done = s.slots[s.collecting];
+    done.smoothing = smoothing;
+    done.normalize = normalize;
+    done.historyCleared = s.clearPending;
+    done.number = ++s.completed;
+    s.clearPending = false;
+    const int free =
+        s.latest.exchange(s.collecting | pictureFresh, std::memory_order_acq_rel) & ~pictureFresh;
+    s.history = s.collecting;
+    s.collecting = free;
+}
+
 // Under bufferLock, buffers present. A picture may span blocks (fillCount carries it) and a block
-// may complete several pictures, each processed in turn.
+// may complete several pictures, each published in turn.
 void collect(SignalPath& s, const double* left, const double* right, int length) {
     const int n = s.bufferLength;
+    const double smoothing = s.smoothing.load(std::memory_order_relaxed);
+    const int normalize = s.normalize.load(std::memory_order_relaxed);
+    const uint32_t clears = s.historyClears.load(std::memory_order_relaxed);
+    if (clears != s.clearsSeen) {
+        s.clearsSeen = clears;
+        s.clearPending = true;
+    }
     if (s.fillCount < 0 || s.fillCount >= n) s.fillCount = 0;
     s.blockPos = 0;
     while (s.blockPos < length) {
         const int remaining = length - s.blockPos;
         const int count = n - s.fillCount < remaining ? n - s.fillCount : remaining;
-        collectChannel(left, s.blockPos, s.inverseFullScale, s.leftBuffer + s.fillCount, count);
-        collectChannel(right, s.blockPos, s.inverseFullScale, s.rightBuffer + s.fillCount, count);
+        PictureSlot& slot = s.slots[s.collecting];
+        collectChannel(left, s.blockPos, s.inverseFullScale, slot.left + s.fillCount, count);
+        collectChannel(right, s.blockPos, s.inverseFullScale, slot.right + s.fillCount, count);
+        workOutHistory(s.slots[s.history], slot, s.fillCount, count);
         s.fillCount += count;
         s.blockPos += count;
         if (s.fillCount == n) {
             s.fillCount = 0;
-            processBlock(s);
+            publish(s, smoothing, normalize);
         }
     }
     s.blockPos = 0;
 }
 
 } // namespace
+
+void smoothInto(const double* x, const double* history, double smoothing, double* dst, int n) {
+    const double keep = 1.0 - smoothing;
+    if (history)
+        storeGroupwise(dst, n, [&](int i) {
+            const double old = history[i] * smoothing;
+            const double fresh = x[i] * keep;
+            return old + fresh;
+        });
+    else
+        storeGroupwise(dst, n, [&](int i) {
+            const double old = 0.0 * smoothing;
+            const double fresh = x[i] * keep;
+            return old + fresh;
+        });
+}
 
 int processHostBlock(SignalPath& s, double*** inputs, double*** outputs, int blockLength) {
     DenormalGuard denormalGuard;
@@ -65,7 +122,7 @@ int processHostBlock(SignalPath& s, double*** inputs, double*** outputs, int blo
         passThrough(channelSamples(inputs, ch), channelSamples(outputs, ch), length);
 
     if (length == 0 || !s.bufferLock.tryLock()) return 1;
-    if (s.bufferLength > 0 && s.leftBuffer)
+    if (s.bufferLength > 0 && s.slots[0].left)
         collect(s, channelSamples(inputs, 0), channelSamples(inputs, 1), length);
     s.bufferLock.unlock();
     return 1;

@@ -1,17 +1,25 @@
 #include "effect/dsp/SignalPath.h"
 
-#include "effect/dsp/VectorOps.h"
-
 #include <cstdlib>
 
 namespace {
 
-constexpr int bufferCount = 8;
+constexpr int shownBufferCount = 6;
+constexpr int slotBufferCount = 4;
+constexpr int bufferCount = shownBufferCount + pictureSlotCount * slotBufferCount;
 
-// In allocation order.
-double* SignalPath::*const bufferMembers[bufferCount] = {
-    &SignalPath::leftBuffer,  &SignalPath::rightBuffer,  &SignalPath::sideBuffer, &SignalPath::midBuffer,
-    &SignalPath::angleBuffer, &SignalPath::radiusBuffer, &SignalPath::prevLeft,   &SignalPath::prevRight};
+double* SignalPath::*const shownMembers[shownBufferCount] = {
+    &SignalPath::leftBuffer, &SignalPath::rightBuffer, &SignalPath::sideBuffer,
+    &SignalPath::midBuffer,  &SignalPath::angleBuffer, &SignalPath::radiusBuffer};
+double* PictureSlot::*const slotMembers[slotBufferCount] = {
+    &PictureSlot::left, &PictureSlot::right, &PictureSlot::historyLeft, &PictureSlot::historyRight};
+
+// Every buffer of a signal path, in allocation order.
+double** bufferAt(SignalPath& s, int i) {
+    if (i < shownBufferCount) return &(s.*shownMembers[i]);
+    i -= shownBufferCount;
+    return &(s.slots[i / slotBufferCount].*slotMembers[i % slotBufferCount]);
+}
 
 struct BufferSet {
     double* buffers[bufferCount] = {};
@@ -41,18 +49,34 @@ BufferSet allocateSet(int n) {
     return set;
 }
 
-// Under bufferLock: the new set in, the old one out; a new picture starts.
+// Under bufferLock: the new set in, the old one out; collection and display start afresh.
 BufferSet exchange(SignalPath& s, const BufferSet& incoming) {
     BufferSet outgoing;
     TryLockHolder hold(s.bufferLock);
     for (int i = 0; i < bufferCount; ++i) {
-        outgoing.buffers[i] = s.*bufferMembers[i];
-        s.*bufferMembers[i] = incoming.buffers[i];
+        double** member = bufferAt(s, i);
+        outgoing.buffers[i] = *member;
+        *member = incoming.buffers[i];
+    }
+    for (PictureSlot& slot : s.slots) {
+        slot.smoothing = 0.0;
+        slot.normalize = 0;
+        slot.historyCleared = false;
+        slot.number = 0;
     }
     outgoing.length = s.bufferLength;
     s.bufferLength = incoming.length;
     s.fillCount = 0;
     s.blockPos = 0;
+    s.collecting = 0;
+    s.history = 1;
+    s.latest.store(1, std::memory_order_relaxed);
+    s.showing = 2;
+    s.completed = 0;
+    s.clearsSeen = s.historyClears.load(std::memory_order_relaxed);
+    s.clearPending = false;
+    s.shownNumber = 0;
+    s.shownStage = noStage;
     return outgoing;
 }
 
@@ -71,17 +95,13 @@ void releaseBuffers(SignalPath& s) {
 }
 
 void clearSmoothingHistory(SignalPath& s) {
-    TryLockHolder hold(s.bufferLock);
-    if (s.prevLeft) fill(0.0, s.prevLeft, s.bufferLength);
-    if (s.prevRight) fill(0.0, s.prevRight, s.bufferLength);
+    s.historyClears.fetch_add(1, std::memory_order_relaxed);
 }
 
 void setSmoothing(SignalPath& s, double smoothing) {
-    TryLockHolder hold(s.bufferLock);
-    s.smoothing = smoothing;
+    s.smoothing.store(smoothing, std::memory_order_relaxed);
 }
 
 void setNormalize(SignalPath& s, int normalize) {
-    TryLockHolder hold(s.bufferLock);
-    s.normalize = normalize;
+    s.normalize.store(normalize, std::memory_order_relaxed);
 }

@@ -1,48 +1,104 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "effect/dsp/TryLock.h"
 
-// The signal path of the effect: host blocks in, picture buffers out.
+// The signal path of the effect: host blocks in, pictures out.
 //
-// Threads: the audio thread touches the fields below only inside processHostBlock, and there only
-// while it holds bufferLock. Control threads change them only while holding bufferLock, which the
-// functions here take for them (use TryLockHolder for anything else, e.g. `smoothing`).
-// sampleCount is the exception: only control threads read it (allocateBuffers does), the audio
-// thread works on bufferLength, so sampleCount may be set freely before a reallocation. A reader
-// of the picture buffers on another thread may hold bufferLock as well: the audio thread then
-// skips collecting that block rather than write under the reader or lose its buffers.
+// The audio thread only collects. Each call scales its samples into the picture being collected
+// and, for the same indices, works out the smoothing history that the picture before it leaves
+// (the picture before is complete by then, its settings known). A complete picture is published
+// by swapping slot indices: no pass over its samples. The display side takes the latest complete
+// picture when it refreshes and does that picture's maths (smoothing, peak, normalization,
+// mid/side, polar) on buffers of its own, with the settings in force when the picture completed.
+//
+// Threads. Audio thread: processHostBlock only; it reads the settings once per call and touches
+// the audio-side fields below only while it holds bufferLock, which it only tries. Display side:
+// the thread that allocates and releases the buffers (the effect's dialog thread) also takes and
+// works the pictures, so a reallocation never overlaps a display read; neither takes a lock that
+// the audio thread waits for, but a reallocation holds bufferLock for its swap, so process skips
+// that block. Settings may be set from any thread.
+
+// One picture as the audio thread leaves it.
+struct PictureSlot {
+    double* left = nullptr; // the collected samples at full scale 1, non-finite ones as 0
+    double* right = nullptr;
+    double* historyLeft = nullptr; // the smoothed picture before this one, which smoothing blends in
+    double* historyRight = nullptr;
+    // Settings in force when the picture completed.
+    double smoothing = 0.0;
+    int normalize = 0;
+    bool historyCleared = false; // the history was cleared meanwhile: zeros are blended in instead
+    uint32_t number = 0;         // 1 for the first picture after an allocation; 0: no picture
+};
+
+constexpr int pictureSlotCount = 3; // collecting, latest, shown: a triple buffer
+
+// How far the display has worked a picture: each stage needs the ones before it.
+enum PictureStage : int {
+    noStage = 0,
+    lissajousStage = 1, // leftBuffer, rightBuffer: smoothed and normalized
+    midSideStage = 2,   // sideBuffer, midBuffer
+    polarStage = 3,     // angleBuffer, radiusBuffer
+};
+
 struct SignalPath {
-    int sampleCount = 1024; // N of the next allocation
-    int normalize = 1;      // normalize only when exactly 1
-    double smoothing = 0.6;
+    // Settings: any thread may set them; the audio thread reads them once per call and records
+    // them with each picture it completes.
+    int sampleCount = 1024;                 // N of the next allocation (control threads only)
+    std::atomic<int> normalize{1};          // normalize only when exactly 1
+    std::atomic<double> smoothing{0.6};     // 0 leaves the history alone
+    std::atomic<uint32_t> historyClears{0}; // counted by clearSmoothingHistory
     double inverseFullScale = 1.0 / 32768.0;
+
+    // Audio side, under bufferLock.
     int blockPos = 0;     // 0 between calls
     int fillCount = 0;    // samples of the picture being collected
     int bufferLength = 0; // samples in each buffer as allocated; 0 while they do not exist
+    PictureSlot slots[pictureSlotCount];
+    int collecting = 0;      // the slot being filled
+    int history = 1;         // the last slot published, whose smoothing the collection works out
+    uint32_t completed = 0;  // pictures completed since the allocation
+    uint32_t clearsSeen = 0; // historyClears as the audio thread last read it
+    bool clearPending = false;
+    std::atomic<int> latest{1}; // the slot published last, with pictureFresh while not yet taken
+
+    // Display side: the picture the charts show.
+    int showing = 2;
+    uint32_t shownNumber = 0; // the number of the picture in the buffers below; 0: none yet
+    PictureStage shownStage = noStage;
     double* leftBuffer = nullptr;
     double* rightBuffer = nullptr;
     double* sideBuffer = nullptr;
     double* midBuffer = nullptr;
     double* angleBuffer = nullptr;
     double* radiusBuffer = nullptr;
-    double* prevLeft = nullptr;
-    double* prevRight = nullptr;
+
     TryLock bufferLock; // excludes reallocation from process
 };
 
-// Control thread. Allocates the eight buffers with sampleCount zeros each and swaps them in for
-// any previous ones, which are freed; the picture restarts (fillCount 0). Returns false and
-// leaves all eight null (previous ones freed) if sampleCount < 1 or an allocation fails.
-// bufferLock is held only for the swap, so the audio thread misses at most one block.
+constexpr int pictureFresh = 4; // flag in SignalPath::latest beside the slot index
+
+static_assert(std::atomic<int>::is_always_lock_free, "the audio thread must not fall back to a mutex");
+static_assert(std::atomic<uint32_t>::is_always_lock_free, "the audio thread must not fall back to a mutex");
+static_assert(std::atomic<double>::is_always_lock_free, "the audio thread must not fall back to a mutex");
+
+// Control thread (the display side). Allocates every buffer with sampleCount zeros and swaps them
+// in for any previous ones, which are freed; collection and display restart (fillCount 0, no
+// picture shown). Returns false and leaves every buffer null (previous ones freed) if
+// sampleCount < 1 or an allocation fails. bufferLock is held only for the swap, so the audio
+// thread misses at most one block.
 bool allocateBuffers(SignalPath& s);
 
-// Control thread. Frees the eight buffers and sets them null; fillCount 0.
+// Control thread (the display side). Frees every buffer and sets them null; fillCount 0.
 void releaseBuffers(SignalPath& s);
 
-// Control thread. Zeroes prevLeft and prevRight if they exist.
+// Any thread. The next picture to complete blends zeros instead of the history it has.
 void clearSmoothingHistory(SignalPath& s);
 
-// Control thread. Store a setting under bufferLock, so that it never changes inside a picture.
+// Any thread. Settings for the pictures that complete from the next process call on.
 void setSmoothing(SignalPath& s, double smoothing);
 void setNormalize(SignalPath& s, int normalize);
 
@@ -50,13 +106,18 @@ void setNormalize(SignalPath& s, int normalize);
 // inputs and outputs are arrays of two entries (left, right); entry ch points to a location that
 // holds the address of channel ch's blockLength samples, or null. The outputs get a bit-exact copy
 // of the inputs (zeros for a missing input, nothing for a missing output), then the inputs are
-// collected into the picture, which is processed each time it is complete. A null array counts as
+// collected into the picture, which is published each time it is complete. A null array counts as
 // two missing channels, a negative blockLength as 0. The collection is skipped for this block when
-// the buffers do not exist or a control thread holds bufferLock. Runs with denormals flushed and
-// gives the caller's floating-point state back; no allocation, no waiting, no OS calls.
+// the buffers do not exist or a reallocation holds bufferLock. Runs with denormals flushed and
+// gives the caller's floating-point state back; O(blockLength) whatever N is; no allocation, no
+// waiting, no OS calls.
 int processHostBlock(SignalPath& s, double*** inputs, double*** outputs, int blockLength);
 
-// Audio thread (or any single thread while nothing else touches s): one complete picture in
-// leftBuffer and rightBuffer becomes smoothed, normalized, mid/side and polar. Does nothing while
-// the buffers do not exist.
-void processBlock(SignalPath& s);
+// Display side. Takes the latest complete picture when one completed since the last take, and
+// works the shown picture up to stage (with denormals flushed, as on the audio thread). Returns
+// true when the shown picture is a new one. Before the first picture the buffers keep their zeros.
+bool showLatestPicture(SignalPath& s, PictureStage stage);
+
+// The smoothing step, element by element, for a smoothing above 0: dst = history * s + x * (1 - s),
+// with zeros for a null history. Both sides use it, so both give the same bits.
+void smoothInto(const double* x, const double* history, double smoothing, double* dst, int n);

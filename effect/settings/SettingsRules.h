@@ -2,9 +2,11 @@
 // Rules for the four settings as they come from the host and from the settings panel.
 // Plain functions of their arguments: any thread.
 
+#include "abi/PropertyRecords.h"
+
 // Sample counts the effect accepts: 1..maxSampleCount. Below 1 a picture never completes,
 // and counts past the largest entry of the sample count table are refused.
-const int maxSampleCount = 32768;
+const int maxSampleCount = samplesLargestCount;
 bool acceptSampleCount(int n);
 
 // ChartType values 0..3; anything else would leave no graph to show.

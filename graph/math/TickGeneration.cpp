@@ -17,6 +17,8 @@ void growTo(std::vector<double>& values, std::vector<FPoint>& near, std::vector<
 }
 
 // Step, first tick and count of the majors; false when the range gives none.
+constexpr double quotientSlack = 1e-9;
+
 bool majorLayout(double min, double max, double& step, double& first, int& count, bool& halved) {
     if (!std::isfinite(min) || !std::isfinite(max) || max < min) return false;
 
@@ -26,9 +28,11 @@ bool majorLayout(double min, double max, double& step, double& first, int& count
     double s = d == 0.0 ? 1.0 : std::pow(10.0, std::floor(std::log10(d)));
     if (!(s > 0.0) || !std::isfinite(s)) return false; // a subnormal range underflows the power
 
-    // 2.-3. Multiples of s inside the range; 0.01·s absorbs rounding so an exact multiple is still counted.
-    first = std::ceil(min / s) * s;
-    const double last = std::floor(max / s) * s;
+    // 2.-3. Multiples of s inside the range; 0.01·s absorbs rounding so an exact multiple is still
+    // counted. The quotients round too (0.7 / 0.1 is 6.999...), which would drop the 0.7: a
+    // billionth of a step absorbs that, far less than takes in a multiple outside the range.
+    first = std::ceil(min / s - quotientSlack) * s;
+    const double last = std::floor(max / s + quotientSlack) * s;
     const double c = std::trunc((last - first + 0.01 * s) / s) + 1.0;
     if (!(c >= -maxTickCount && c <= maxTickCount)) return false;
     count = static_cast<int>(c);

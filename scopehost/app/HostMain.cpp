@@ -48,7 +48,7 @@ std::vector<std::string> commandArguments() {
 
 // The version block of the module file, read without running it: "1.0.0.0".
 bool moduleVersion(const std::string& path, std::string& version, std::string& error) {
-    HMODULE data = LoadLibraryExW(widen(path).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE data = LoadLibraryExW(systemPath(path).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!data) {
         error = "cannot read " + path + ": " + hostlib::lastErrorText(GetLastError(), path);
         return false;
@@ -132,10 +132,23 @@ void printSummary(HostSession& s, const AudioFeeder& f, double rate) {
     std::printf("\n");
 }
 
-} // namespace
+// Where the caller asks for it (LUMI_HOST_STATUS names a file), the exit code as text: a run
+// that never gets here was ended from outside, whatever code Wine then reports.
+void noteExitCode(int code) {
+    wchar_t path[MAX_PATH * 4];
+    const DWORD n = GetEnvironmentVariableW(L"LUMI_HOST_STATUS", path, MAX_PATH * 4);
+    if (n == 0 || n >= MAX_PATH * 4) return;
+    const std::wstring file(path, n), part = file + L".part";
+    std::FILE* f = _wfopen(part.c_str(), L"wb");
+    if (!f) return;
+    const bool written = std::fprintf(f, "%d\n", code) > 0;
+    if (std::fclose(f) == 0 && written)
+        MoveFileExW(part.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING);
+    else
+        DeleteFileW(part.c_str());
+}
 
-int main() {
-    prepareStandardOutput();
+int hostMain() {
     const std::vector<std::string> args = commandArguments();
     HostOptions options;
     std::string error;
@@ -154,7 +167,10 @@ int main() {
     }
     PhaseReportRun report;
     if (!options.report.folder.empty())
-        if (const int failed = runPhaseReport(options, report)) return failed;
+        if (const int failed = runPhaseReport(options, report)) {
+            discardPhaseReport(report);
+            return failed;
+        }
 
     // The source first: a bad file is reported before any module is loaded.
     WavFile wav;
@@ -205,15 +221,31 @@ int main() {
         result = runLive(session, feeder, options);
         break;
     default:
-        result = runHeadless(session, feeder, options);
+        result = runHeadless(session, feeder, options, report.ran ? &report.files : nullptr);
         break;
     }
     if (options.mode != listPropertiesMode) printSummary(session, feeder, sourceRate(feeder.source));
     closeSession(session);
+    if (report.ran) {
+        if (result == 0 && !wav.stream.failed)
+            result = finishPhaseReport(report);
+        else
+            discardPhaseReport(report);
+    }
     printReportSummary(report, stdout);
     if (wav.stream.failed) {
         fail(options.wavPath + ": " + wav.stream.error + "; silence was played after it");
         result = exitFailed;
     }
     return result;
+}
+
+} // namespace
+
+int main() {
+    prepareStandardOutput();
+    const int code = hostMain();
+    std::fflush(stdout);
+    noteExitCode(code);
+    return code;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "abi/HostCallback.h"
-#include "effect/settings/SettingsRules.h"
+#include "abi/PropertyRecords.h"
 #include "scopehost/hostlib/AudioFeeder.h"
 #include "scopehost/hostlib/SlotCall.h"
 #include "scopehost/hostlib/TextMatch.h"
@@ -72,26 +72,18 @@ void observe(HostSession& s, const hostlib::CallbackRecord& r) {
 } // namespace
 
 const char* callbackName(int32_t code) {
-    switch (code) {
-    case queryBlockLength:
-        return "queryBlockLength";
-    case querySampleFormat:
-        return "querySampleFormat";
-    case registerProperty:
-        return "registerProperty";
-    case settingChanged:
-        return "settingChanged";
-    case displayBegin:
-        return "displayBegin";
-    case displayEnd:
-        return "displayEnd";
-    case hostForward129:
-        return "forward129";
-    case hostForward130:
-        return "forward130";
-    default:
-        return "unknown";
-    }
+    static const struct {
+        int32_t code;
+        const char* name;
+    } names[] = {
+        {queryBlockLength, "queryBlockLength"}, {querySampleFormat, "querySampleFormat"},
+        {registerProperty, "registerProperty"}, {settingChanged, "settingChanged"},
+        {displayBegin, "displayBegin"},         {displayEnd, "displayEnd"},
+        {hostForward129, "forward129"},         {hostForward130, "forward130"},
+    };
+    for (const auto& n : names)
+        if (n.code == code) return n.name;
+    return "unknown";
 }
 
 bool openSession(HostSession& s, const HostOptions& options, std::string& error) {
@@ -135,7 +127,7 @@ bool openSession(HostSession& s, const HostOptions& options, std::string& error)
         if (sameText(p.name, "Samples") && p.constraint == choiceConstraint) {
             p.alsoWhole = true;
             p.wholeLowest = 1;
-            p.wholeHighest = maxSampleCount;
+            p.wholeHighest = samplesLargestCount;
         }
         s.properties.push_back(p);
     }

@@ -8,6 +8,9 @@ namespace {
 
 // Far beyond any display; keeps the window's arithmetic small.
 const int maxPictureSide = 8192;
+// A moment that doubles still step by single samples at the highest rate (2^53 / 768000 s is
+// some 370 years): beyond it a moment is no moment.
+const double maxMomentSeconds = 1e9;
 
 bool parseSeconds(const std::string& text, double& out) {
     double v = 0.0;
@@ -40,9 +43,9 @@ bool usablePrefix(const std::string& name) {
 
 std::string signalNames() {
     std::string names;
-    for (int k = 0; k < signalKindCount; ++k) {
-        if (k) names += ", ";
-        names += signalName(static_cast<SignalKind>(k));
+    for (const SignalInfo& info : signalTable) {
+        if (!names.empty()) names += ", ";
+        names += info.name;
     }
     return names;
 }
@@ -69,11 +72,10 @@ std::string hostUsage() {
         "\n"
         "Source (one of):\n"
         "  --signal NAME       a built-in test signal (default demo):\n";
-    for (int k = 0; k < signalKindCount; ++k) {
-        const SignalKind s = static_cast<SignalKind>(k);
-        std::string name = signalName(s);
-        text += "                        " + name + std::string(11 - name.size(), ' ') +
-                signalDescription(s) + "\n";
+    for (const SignalInfo& info : signalTable) {
+        const std::string name = info.name;
+        text +=
+            "                        " + name + std::string(11 - name.size(), ' ') + info.description + "\n";
     }
     text += "  --wav FILE          a WAV file (PCM 8/16/24/32-bit or float; RIFF, RF64 or BW64; 1000 to\n"
             "                      768000 Hz; mono or more channels; any length, streamed from the disk),\n"
@@ -190,8 +192,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
             snapshotGiven = true;
         } else if (a == "--at") {
             if (!value(v)) return false;
-            if (!parseSeconds(v, options.at)) {
-                error = "--at takes a number of seconds from 0 on, not '" + v + "'";
+            if (!parseSeconds(v, options.at) || options.at > maxMomentSeconds) {
+                error = "--at takes a number of seconds from 0 to 1000000000, not '" + v + "'";
                 return false;
             }
             pictureGiven = true;

@@ -6,7 +6,7 @@
 int takeReportOption(const std::vector<std::string>& args, size_t& i, HostOptions& options,
                      std::string& error) {
     const std::string& a = args[i];
-    if (a != "--report" && a != "--phase-threshold" && a != "--phase-min-seconds") return 0;
+    if (a != "--report" && a != "--phase-threshold" && a != "--phase-min-seconds" && a != "--gate") return 0;
     if (i + 1 >= args.size()) {
         error = a + " needs a value";
         return -1;
@@ -24,6 +24,11 @@ int takeReportOption(const std::vector<std::string>& args, size_t& i, HostOption
             error = "--phase-threshold takes a correlation from -1 to 1, not '" + v + "'";
             return -1;
         }
+    } else if (a == "--gate") {
+        if (!parseFiniteNumber(v, r.gateDbfs) || r.gateDbfs < -phaseDbLimit || r.gateDbfs > 0) {
+            error = "--gate takes a level in dBFS from -120 to 0, not '" + v + "'";
+            return -1;
+        }
     } else if (!parseFiniteNumber(v, r.minSeconds) || r.minSeconds < 0 || r.minSeconds > 86400) {
         error = "--phase-min-seconds takes a number of seconds from 0 to 86400, not '" + v + "'";
         return -1;
@@ -35,8 +40,9 @@ bool checkReportOptions(const HostOptions& options, bool snapshotGiven, std::str
     const ReportOptions& r = options.report;
     const ReportOptions defaults;
     if (r.folder.empty()) {
-        if (r.threshold != defaults.threshold || r.minSeconds != defaults.minSeconds) {
-            error = "--phase-threshold and --phase-min-seconds go with --report";
+        if (r.threshold != defaults.threshold || r.minSeconds != defaults.minSeconds ||
+            r.gateDbfs != defaults.gateDbfs) {
+            error = "--phase-threshold, --phase-min-seconds and --gate go with --report";
             return false;
         }
         return true;
@@ -62,7 +68,11 @@ std::string reportUsage() {
            "  --report DIR        writes phase-report.csv (per 100 ms: correlation, balance, width, peaks,\n"
            "                      mono loss), phase-report.json (the whole file and its passages),\n"
            "                      phase-report.png (the timeline) and the four charts at the worst\n"
-           "                      passage (or the loudest moment) into DIR, made if missing\n"
+           "                      passage (or the loudest moment) into DIR, made if missing; a set\n"
+           "                      replaces the folder's previous one, whole or not at all\n"
            "  --phase-threshold C a passage is where the correlation stays below C (default -0.3)\n"
-           "  --phase-min-seconds S  for at least S seconds (default 0.5)\n";
+           "  --phase-min-seconds S  for at least S seconds (default 0.5)\n"
+           "  --gate DB           windows quieter than DB dBFS RMS (each channel's DC removed) count as\n"
+           "                      silence for the headline figures, the passages and the timeline\n"
+           "                      (default -70; -120 keeps all but digital silence)\n";
 }

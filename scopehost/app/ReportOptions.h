@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "scopehost/report/PhaseWindows.h"
+
 struct ReportOptions {
     std::string folder; // empty: no report
     double threshold = -0.3;
     double minSeconds = 0.5;
+    double gateDbfs = phaseDefaultGateDbfs;
 };
 
 struct HostOptions;

@@ -2,13 +2,15 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
-#include <memory>
 
 #include "scopehost/app/ReportInput.h"
 #include "scopehost/app/TimelinePicture.h"
 #include "scopehost/hostlib/ConsoleText.h"
 #include "scopehost/hostlib/HostPaths.h"
+#include "scopehost/hostlib/OutputFile.h"
 #include "scopehost/hostlib/Snapshot.h"
 #include "scopehost/report/PhaseReport.h"
 #include "scopehost/report/PhaseReportText.h"
@@ -25,32 +27,6 @@ int fail(const std::string& message) {
     return 1;
 }
 
-std::string inFolder(const std::string& folder, const char* file) {
-    const char last = folder.empty() ? '\\' : folder[folder.size() - 1];
-    return folder + (last == '\\' || last == '/' ? "" : "\\") + file;
-}
-
-struct FileCloser {
-    void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
-    }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File createFile(const std::string& path) {
-    return File(_wfopen(widen(path).c_str(), L"wb"));
-}
-
-bool writeText(const std::string& path, const std::string& text, std::string& error) {
-    File f = createFile(path);
-    if (!f || std::fwrite(text.data(), 1, text.size(), f.get()) != text.size() ||
-        std::fclose(f.release()) != 0) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
-}
-
 double now() {
     static LARGE_INTEGER frequency = {};
     if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
@@ -60,9 +36,42 @@ double now() {
 }
 
 std::string chartPrefix(double seconds) {
-    char text[64];
-    std::snprintf(text, sizeof text, "at-%.1fs", seconds);
+    return "at-" + secondsText(seconds) + "s";
+}
+
+const char* const jsonName = "phase-report.json";
+
+// A small file's text, or "" (the earlier JSON: a few kilobytes).
+std::string readSmallFile(const std::string& path) {
+    HANDLE h = CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::string();
+    std::string text(1 << 20, '\0');
+    DWORD got = 0;
+    if (!ReadFile(h, &text[0], static_cast<DWORD>(text.size()), &got, nullptr)) got = 0;
+    CloseHandle(h);
+    text.resize(got);
     return text;
+}
+
+// The names an earlier set in the folder lists in its JSON's "files".
+std::vector<std::string> earlierSet(const std::string& folder) {
+    std::vector<std::string> names;
+    const std::string json = readSmallFile(joinPath(folder, jsonName));
+    const size_t at = json.find("\"files\": [");
+    if (at == std::string::npos) return names;
+    const size_t end = json.find(']', at);
+    for (size_t i = json.find('"', at + 9); i < end; i = json.find('"', i + 1)) {
+        std::string name;
+        for (++i; i < end && json[i] != '"'; ++i) {
+            if (json[i] == '\\' && i + 1 < end) ++i;
+            name += json[i];
+        }
+        // Names within the folder only: a JSON is no licence to remove anything elsewhere.
+        if (!name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..")
+            names.push_back(name);
+    }
+    return names;
 }
 
 } // namespace
@@ -74,92 +83,146 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     if (!input.open(options.wavPath, error)) return fail(error);
     if (!makeFolders(settings.folder, error)) return fail(error);
     printText(stdout, "report   %s: %s, %s\n", fullPath(options.wavPath).c_str(),
-              describeWavFormat(input.format()).c_str(), clockText(input.seconds(), 1).c_str());
+              describeWavFormat(input.format()).c_str(), clockTextExact(input.seconds()).c_str());
     std::fflush(stdout);
+    run.folder = settings.folder;
 
-    const std::string csvPath = inFolder(settings.folder, "phase-report.csv");
-    File csv = createFile(csvPath);
-    if (!csv) return fail("cannot create " + csvPath);
-    const std::string header = phaseCsvHeader();
-    std::fputs(header.c_str(), csv.get());
+    const std::string csvPath = joinPath(settings.folder, "phase-report.csv");
+    PartFile csv;
+    if (!csv.open(csvPath, error) || !csv.write(phaseCsvHeader(), error)) return fail(error);
 
     PhaseReportSettings reportSettings;
     reportSettings.threshold = settings.threshold;
     reportSettings.minSeconds = settings.minSeconds;
+    reportSettings.gateDbfs = settings.gateDbfs;
     PhaseReport report(reportSettings);
     PhaseWindowing windowing(input.format().sampleRate);
-    PhaseTimeline timeline(timelinePlotWidth(), input.seconds());
+    PhaseTimeline timeline(timelinePlotWidth(), input.seconds(), settings.gateDbfs);
     std::vector<double> left(readFrames), right(readFrames);
     std::vector<PhaseWindow> done;
+    std::string rows;
     auto take = [&] {
+        rows.clear();
         for (const PhaseWindow& w : done) {
-            std::fputs(phaseCsvRow(w).c_str(), csv.get());
+            rows += phaseCsvRow(w);
             report.add(w);
             timeline.add(w);
         }
         done.clear();
+        return csv.write(rows, error);
     };
 
     // 1. Every frame once, front to back.
     const double started = now();
     double lastProgress = started;
+    const double rate = static_cast<double>(input.format().sampleRate);
     const double total = static_cast<double>(std::max<int64_t>(1, input.frames()));
     for (;;) {
         size_t got = 0;
         if (!input.read(left.data(), right.data(), readFrames, got, error)) return fail(error);
         if (got == 0) break;
         windowing.feed(left.data(), right.data(), got, done);
-        take();
+        if (!take()) return fail(error);
         const double t = now();
         if (t - lastProgress >= progressSeconds) {
             lastProgress = t;
-            const double audio = windowing.framesSeen() / input.format().sampleRate;
+            const double audio = static_cast<double>(windowing.framesSeen()) / rate;
             std::fprintf(stderr, "\rreading  %3.0f%%  %.0fx real time ",
-                         100.0 * windowing.framesSeen() / total, audio / (t - started));
+                         100.0 * static_cast<double>(windowing.framesSeen()) / total, audio / (t - started));
             std::fflush(stderr);
         }
     }
     windowing.finish(done);
-    take();
+    if (!take()) return fail(error);
     report.finish();
     const double took = now() - started;
-    if (std::ferror(csv.get()) || std::fclose(csv.release()) != 0) return fail("cannot write " + csvPath);
-    const double audioSeconds = windowing.framesSeen() / input.format().sampleRate;
+    if (!csv.finish(error)) return fail(error);
+    const double audioSeconds = static_cast<double>(windowing.framesSeen()) / rate;
     if (lastProgress > started) std::fprintf(stderr, "\r%40s\r", ""); // the progress line goes
-    std::printf("read     %s of audio in %.2f s (%.0fx real time)\n", clockText(audioSeconds, 1).c_str(),
+    std::printf("read     %s of audio in %.2f s (%.0fx real time)\n", clockTextExact(audioSeconds).c_str(),
                 took, took > 0 ? audioSeconds / took : 0.0);
+    run.files.push_back({csv.part(), csvPath, "phase-report.csv", ""});
+    csv.release();
 
     // 2. The whole file and its passages, and the timeline.
-    RecordingInfo info;
-    info.name = options.wavPath;
-    info.seconds = audioSeconds;
-    info.sampleRate = input.format().sampleRate;
-    info.channels = input.format().channels;
-    const std::string jsonPath = inFolder(settings.folder, "phase-report.json");
-    if (!writeText(jsonPath, phaseReportJson(info, report), error)) return fail(error);
-
-    const ReportMoment moment = reportMoment(report);
-    run.summary = phaseSummaryLines(info, report, moment);
-    const std::string pngPath = inFolder(settings.folder, "phase-report.png");
+    run.info.name = options.wavPath;
+    run.info.seconds = audioSeconds;
+    run.info.sampleRate = rate;
+    run.info.channels = input.format().channels;
+    run.report = report;
+    ReportMoment moment = reportMoment(report);
+    moment.seconds = roundedToMilliseconds(moment.seconds);
+    run.summary = phaseSummaryLines(run.info, report, moment);
+    const std::string pngPath = joinPath(settings.folder, "phase-report.png");
     {
         GdiplusScope gdiplus;
         if (!gdiplus.running) return fail("GDI+ does not start");
-        if (!writeTimelinePng(timeline, report, run.summary[0], pngPath, error)) return fail(error);
+        std::string part;
+        if (!writeTimelinePng(timeline, report, run.summary[0], pngPath, error, &part)) return fail(error);
+        run.files.push_back({part, pngPath, "phase-report.png", ""});
     }
-    for (const std::string* path : {&csvPath, &jsonPath, &pngPath})
-        printText(stdout, "wrote %s\n", fullPath(*path).c_str());
-    std::fflush(stdout);
 
-    // 3. The charts: at the worst passage's middle, or the loudest moment.
+    // 3. The charts: at the worst passage's middle, or the loudest moment; one rounding for all.
     if (options.at < 0) {
         options.at = moment.seconds;
     } else {
-        run.summary.back() = "charts at " + clockText(options.at, 1) + ", as asked";
+        options.at = roundedToMilliseconds(options.at);
+        run.summary.back() = "charts at " + clockTextExact(options.at) + ", as asked";
     }
+    run.chartsAtSeconds = options.at;
     if (options.namePrefix.empty()) options.namePrefix = chartPrefix(options.at);
     options.snapshotDir = settings.folder;
     run.ran = true;
     return 0;
+}
+
+int finishPhaseReport(PhaseReportRun& run) {
+    std::string error;
+    std::vector<std::string> names;
+    for (const PendingFile& f : run.files)
+        names.push_back(f.name);
+    names.push_back(jsonName);
+    const std::string jsonPath = joinPath(run.folder, jsonName);
+    PartFile json;
+    if (!json.open(jsonPath, error) ||
+        !json.write(phaseReportJson(run.info, run.report, run.chartsAtSeconds, names), error) ||
+        !json.finish(error)) {
+        discardPhaseReport(run);
+        return fail(error);
+    }
+    // The earlier set goes, its JSON first; then the new one comes, its JSON last.
+    const std::vector<std::string> earlier = earlierSet(run.folder);
+    removeFile(jsonPath);
+    for (const std::string& name : earlier)
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            removeFile(joinPath(run.folder, name));
+    run.files.push_back({json.part(), jsonPath, jsonName, ""});
+    json.release();
+    for (size_t i = 0; i < run.files.size(); ++i) {
+        if (!commitPart(run.files[i].part, run.files[i].path, error)) {
+            // What was renamed already is removed with the rest: no set rather than half of one.
+            for (size_t k = 0; k < i; ++k)
+                removeFile(run.files[k].path);
+            run.files.erase(run.files.begin(), run.files.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            discardPhaseReport(run);
+            return fail(error);
+        }
+    }
+    for (const PendingFile& f : run.files)
+        printText(stdout, "wrote %s%s\n", fullPath(f.path).c_str(), f.what.c_str());
+    std::fflush(stdout);
+    run.files.clear();
+    return 0;
+}
+
+PhaseReportRun::~PhaseReportRun() {
+    discardPhaseReport(*this);
+}
+
+void discardPhaseReport(PhaseReportRun& run) {
+    for (const PendingFile& f : run.files)
+        removeFile(f.part);
+    run.files.clear();
 }
 
 void printReportSummary(const PhaseReportRun& run, std::FILE* out) {

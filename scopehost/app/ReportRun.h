@@ -1,6 +1,7 @@
 // The phase report of a whole recording (--report): read as fast as the machine allows, the
-// CSV, JSON and timeline written into the report's folder, and the moment for the four charts
-// chosen. Main thread.
+// CSV and timeline written under part names in the report's folder, and the moment for the four
+// charts chosen; once the charts are taken too, the JSON naming every file of the set, and the
+// set in place of the folder's previous one. Main thread.
 #pragma once
 
 #include <cstdio>
@@ -8,14 +9,40 @@
 #include <vector>
 
 #include "scopehost/app/Options.h"
+#include "scopehost/report/PhaseReport.h"
+#include "scopehost/report/PhaseReportText.h"
 
-struct PhaseReportRun {
-    bool ran = false;
-    std::vector<std::string> summary; // printed at the very end
+// A file of the set, complete under its part name until the set is put in place.
+struct PendingFile {
+    std::string part;
+    std::string path; // as it will be named, in the folder as the user gave it
+    std::string name; // within the folder
+    std::string what; // printed after its path, "" for nothing
 };
 
-// 0 when the three files were written, 1 otherwise (with a one-line reason on stderr). Points
-// the headless run that follows at the moment to picture (options.at, unless the user gave
-// one) under that moment's name (options.namePrefix, likewise), into the report's folder.
+struct PhaseReportRun {
+    PhaseReportRun() = default;
+    ~PhaseReportRun(); // removes any part still pending: a run that stops early leaves none
+    PhaseReportRun(const PhaseReportRun&) = delete;
+    PhaseReportRun& operator=(const PhaseReportRun&) = delete;
+
+    bool ran = false;
+    std::vector<std::string> summary; // printed at the very end
+    std::string folder;
+    std::vector<PendingFile> files; // the CSV and the timeline, then the charts
+    RecordingInfo info;
+    PhaseReport report;
+    double chartsAtSeconds = 0;
+};
+
+// 0 when the CSV and the timeline were written, 1 otherwise (with a one-line reason on stderr).
+// Points the headless run that follows at the moment to picture (options.at, unless the user
+// gave one) under that moment's name (options.namePrefix, likewise), into the report's folder.
 int runPhaseReport(HostOptions& options, PhaseReportRun& run);
+// After the charts: the JSON, then the whole set renamed into place and the previous set's other
+// files removed (the old JSON first, so that no folder ever holds a JSON beside files of another
+// set). 0, or 1 with a reason on stderr and none of the new set left.
+int finishPhaseReport(PhaseReportRun& run);
+// Removes what the run has written under part names (a failed or stopped run).
+void discardPhaseReport(PhaseReportRun& run);
 void printReportSummary(const PhaseReportRun& run, std::FILE* out);

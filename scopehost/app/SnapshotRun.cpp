@@ -1,10 +1,10 @@
 #include "scopehost/app/SnapshotRun.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "abi/PropertyRecords.h"
-#include "effect/settings/ChartType.h"
-#include "effect/settings/PanelGeometry.h"
 #include "scopehost/app/MessagePump.h"
 #include "scopehost/audio/TestSignals.h"
 #include "scopehost/hostlib/ConsoleText.h"
@@ -13,11 +13,6 @@
 #include "scopehost/hostlib/Snapshot.h"
 
 namespace {
-
-std::string joinPath(const std::string& folder, const std::string& file) {
-    const char last = folder.empty() ? '\\' : folder[folder.size() - 1];
-    return folder + (last == '\\' || last == '/' ? "" : "\\") + file;
-}
 
 // Waits for the effect's own timer to refresh the chart just shown.
 bool waitForRefreshes(HostSession& s, std::string& error) {
@@ -53,6 +48,16 @@ double leadSecondsFor(HostSession& s, double rate) {
                                            : pictures;
 }
 
+// The audio of one picture at the current sample count.
+double pictureSecondsFor(HostSession& s, double rate) {
+    int32_t samples = 0;
+    if (hostlib::callSlot<int32_t>(s.effect, hostlib::slotGetParameter, static_cast<int32_t>(samplesProperty),
+                                   static_cast<void*>(&samples)) != 1 ||
+        samples < 1 || rate <= 0)
+        return 0.0;
+    return samples / rate;
+}
+
 // Waits until the feeder has fed up to the asked moment.
 bool waitForHold(AudioFeeder& feeder, double seconds, std::string& error) {
     const DWORD timeout = static_cast<DWORD>((seconds + 5.0) * 1000.0);
@@ -65,8 +70,32 @@ bool waitForHold(AudioFeeder& feeder, double seconds, std::string& error) {
 
 } // namespace
 
-std::string pictureFileName(const std::string& prefix, int chartType) {
-    return prefix.empty() ? std::string(chartFileName(chartType)) : prefix + "-" + chartFileName(chartType);
+std::vector<PropertyChoice> chartChoices(const std::vector<HostProperty>& properties) {
+    std::vector<PropertyChoice> charts;
+    for (const HostProperty& p : properties)
+        if (p.index == chartTypeProperty && p.constraint == choiceConstraint) charts = p.choices;
+    std::stable_sort(charts.begin(), charts.end(),
+                     [](const PropertyChoice& a, const PropertyChoice& b) { return a.value < b.value; });
+    return charts;
+}
+
+std::string chartFileName(const std::string& chartName) {
+    std::string name;
+    bool gap = false;
+    for (unsigned char c : chartName) {
+        if (std::isalnum(c)) {
+            if (gap && !name.empty()) name += '-';
+            name += static_cast<char>(std::tolower(c));
+            gap = false;
+        } else {
+            gap = true;
+        }
+    }
+    return (name.empty() ? "chart" : name) + ".png";
+}
+
+std::string pictureFileName(const std::string& prefix, const std::string& chartName) {
+    return prefix.empty() ? chartFileName(chartName) : prefix + "-" + chartFileName(chartName);
 }
 
 SIZE windowSizeForClient(HWND window, int width, int height) {
@@ -76,14 +105,23 @@ SIZE windowSizeForClient(HWND window, int width, int height) {
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
+SIZE smallestWindow(HWND window) {
+    // What the system itself asks before any resize; the effect fills in its own minimum.
+    MINMAXINFO limits = {};
+    limits.ptMinTrackSize.x = GetSystemMetrics(SM_CXMINTRACK);
+    limits.ptMinTrackSize.y = GetSystemMetrics(SM_CYMINTRACK);
+    SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    return SIZE{limits.ptMinTrackSize.x, limits.ptMinTrackSize.y};
+}
+
 bool sizeForPictures(HWND window, int width, int height, std::string& error) {
     const SIZE outer = windowSizeForClient(window, width, height);
-    if (outer.cx < minPanelWidth || outer.cy < minPanelHeight) {
+    const SIZE least = smallestWindow(window);
+    if (outer.cx < least.cx || outer.cy < least.cy) {
         const SIZE frame = windowSizeForClient(window, 0, 0);
         error = "--size " + std::to_string(width) + "x" + std::to_string(height) +
                 " is smaller than the effect's window can be (at least " +
-                std::to_string(minPanelWidth - frame.cx) + "x" + std::to_string(minPanelHeight - frame.cy) +
-                ")";
+                std::to_string(least.cx - frame.cx) + "x" + std::to_string(least.cy - frame.cy) + ")";
         return false;
     }
     SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -100,22 +138,8 @@ bool sizeForPictures(HWND window, int width, int height, std::string& error) {
     return true;
 }
 
-const char* chartFileName(int chartType) {
-    switch (chartType) {
-    case LissajousLR:
-        return "lissajous-left-right.png";
-    case LissajousMS:
-        return "lissajous-mid-side.png";
-    case PolarLinear:
-        return "polar-linear.png";
-    case PolarCircular:
-        return "polar-circular.png";
-    default:
-        return "chart.png";
-    }
-}
-
-int runHeadless(HostSession& s, AudioFeeder& feeder, const HostOptions& options) {
+int runHeadless(HostSession& s, AudioFeeder& feeder, const HostOptions& options,
+                std::vector<PendingFile>* pending) {
     std::string error;
     GdiplusScope gdiplus;
     if (!gdiplus.running) {
@@ -126,32 +150,47 @@ int runHeadless(HostSession& s, AudioFeeder& feeder, const HostOptions& options)
         printText(stderr, "lumivector-host: %s\n", error.c_str());
         return 1;
     }
+    const std::vector<PropertyChoice> charts = chartChoices(s.properties);
+    if (charts.empty()) {
+        printText(stderr, "lumivector-host: the effect registered no \"Chart Type\" choices\n");
+        return 1;
+    }
     int written = 0;
     if (options.at >= 0.0) {
         // The scope as it shows when playback reaches the moment: fed up to it, then held while
         // each chart shows the same pictures.
         const double lead = leadSecondsFor(s, sourceRate(feeder.source));
-        seekFeedingAndHold(feeder, options.at - lead, options.at);
+        // At the very start the first whole picture is what the scope shows: its samples are fed.
+        const double until = std::max(options.at, pictureSecondsFor(s, sourceRate(feeder.source)));
+        seekFeedingAndHold(feeder, options.at - lead, until);
         if (!waitForHold(feeder, lead, error)) written = -1;
     }
-    for (int32_t chart = 0; written >= 0 && chart < chartTypeCount; ++chart) {
+    for (size_t k = 0; written >= 0 && k < charts.size(); ++k) {
+        int32_t chart = charts[k].value;
         hostlib::callSlot<void>(s.effect, hostlib::slotSetParameter, static_cast<int32_t>(chartTypeProperty),
                                 static_cast<void*>(&chart), 0);
         if (options.at < 0.0) {
             // A file from its start; a test signal from 4k s on for chart k: the demo's k-th part.
-            seekFeeding(feeder, options.wavPath.empty() ? chart * demoPartSeconds : 0.0);
+            seekFeeding(feeder, options.wavPath.empty() ? static_cast<double>(k) * demoPartSeconds : 0.0);
         }
         if (!waitForRefreshes(s, error)) break;
         RedrawWindow(s.window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        const std::string path = joinPath(options.snapshotDir, pictureFileName(options.namePrefix, chart));
+        const std::string name = pictureFileName(options.namePrefix, charts[k].text);
+        const std::string path = joinPath(options.snapshotDir, name);
         int w = 0, h = 0;
-        if (!saveClientPng(s.window, path, w, h, error)) break;
-        printText(stdout, "wrote %s (%dx%d, %s)\n", fullPath(path).c_str(), w, h, chartTypeName(chart));
+        std::string part;
+        if (!saveClientPng(s.window, path, w, h, error, pending ? &part : nullptr)) break;
+        const std::string what =
+            " (" + std::to_string(w) + "x" + std::to_string(h) + ", " + charts[k].text + ")";
+        if (pending)
+            pending->push_back({part, path, name, what});
+        else
+            printText(stdout, "wrote %s%s\n", fullPath(path).c_str(), what.c_str());
         std::fflush(stdout);
         ++written;
     }
     stopPlayback(s, feeder);
-    if (written < chartTypeCount) {
+    if (written < static_cast<int>(charts.size())) {
         if (error.empty()) error = "the pictures were not all taken";
         printText(stderr, "lumivector-host: %s\n", error.c_str());
         return 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "scopehost/app/HostSession.h"
+#include "scopehost/app/ReportRun.h"
 #include "scopehost/hostlib/AudioFeeder.h"
 
 // Timer refreshes waited for per chart, and the least time per chart: over two display
@@ -15,16 +16,23 @@ const unsigned chartTimeoutMs = 5000;
 const double minimumLeadSeconds = 1.0;
 const double maximumLeadSeconds = 30.0;
 
-// The picture of chart k is `<snapshotDir>/<chartFileName(k)>`, or with --name P
-// `<snapshotDir>/P-<chartFileName(k)>`.
-const char* chartFileName(int chartType);
-std::string pictureFileName(const std::string& prefix, int chartType);
+// The charts the effect registers as the "Chart Type" choices, by value.
+std::vector<PropertyChoice> chartChoices(const std::vector<HostProperty>& properties);
+// A chart's picture is named after its choice text: "Lissajous Left/Right" is
+// `<snapshotDir>/lissajous-left-right.png`, or with --name P `<snapshotDir>/P-lissajous-left-right.png`.
+std::string chartFileName(const std::string& chartName);
+std::string pictureFileName(const std::string& prefix, const std::string& chartName);
 
 // The window size whose client area is width x height, for the effect's window.
 SIZE windowSizeForClient(HWND window, int width, int height);
+// The smallest window the effect allows, as it answers WM_GETMINMAXINFO.
+SIZE smallestWindow(HWND window);
 // Sizes the window for the pictures; false with a reason below the effect's minimum window or
 // beyond what the screen holds.
 bool sizeForPictures(HWND window, int width, int height, std::string& error);
 
-// 0 when all four pictures were written, 1 otherwise (with a one-line reason on stderr).
-int runHeadless(HostSession& session, AudioFeeder& feeder, const HostOptions& options);
+// 0 when all four pictures were written, 1 otherwise (with a one-line reason on stderr). Each
+// picture is written whole; with `pending` (a report's charts) it stays under its part name,
+// listed there, and is not printed.
+int runHeadless(HostSession& session, AudioFeeder& feeder, const HostOptions& options,
+                std::vector<PendingFile>* pending = nullptr);

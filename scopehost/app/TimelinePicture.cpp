@@ -6,6 +6,7 @@
 
 #include "graph/GdiPlus.h"
 #include "scopehost/hostlib/HostPaths.h"
+#include "scopehost/hostlib/OutputFile.h"
 #include "scopehost/hostlib/Snapshot.h"
 #include "scopehost/report/PhaseReportText.h"
 
@@ -15,6 +16,8 @@ namespace {
 const int plotLeft = timelinePlotLeft;
 const int titleTop = 8;
 const int bandTop = timelineBandTop, bandHeight = timelineBandHeight;
+// The foot of the band that shows each column's lowest correlation.
+const int lowestHeight = timelineBandHeight / 4;
 const int widthTop = 196, widthHeight = 56;
 const int balanceTop = 268, balanceHeight = 56;
 const int axisTop = 332;
@@ -104,9 +107,13 @@ void drawCorrelation(Canvas& c, const PhaseTimeline& t) {
     for (int i = 0; i < n; ++i) {
         float x0, x1;
         columnSpan(i, n, x0, x1);
-        const PhaseMeasures m = measurePhase(t.column(i).sums);
+        const TimelineColumn& column = t.column(i);
+        const PhaseMeasures m = measurePhase(column.sums);
         c.fill(m.hasCorrelation ? argb(correlationColour(m.correlation)) : silenceFill, x0, bandTop, x1 - x0,
-               bandHeight);
+               bandHeight - lowestHeight);
+        // The band's foot: the lowest window of the column, so that a short passage stays red.
+        c.fill(column.hasLowest ? argb(correlationColour(column.lowestCorrelation)) : silenceFill, x0,
+               bandTop + bandHeight - lowestHeight, x1 - x0, lowestHeight);
         if (m.hasCorrelation)
             points.push_back(Gdiplus::PointF((x0 + x1) / 2, yOf(m.correlation)));
         else
@@ -189,7 +196,7 @@ void drawLegend(Canvas& c) {
 } // namespace
 
 bool writeTimelinePng(const PhaseTimeline& timeline, const PhaseReport& report, const std::string& title,
-                      const std::string& path, std::string& error) {
+                      const std::string& path, std::string& error, std::string* keptPart) {
     CLSID png;
     if (!findPngEncoder(png)) {
         error = "GDI+ offers no PNG encoder";
@@ -220,12 +227,20 @@ bool writeTimelinePng(const PhaseTimeline& timeline, const PhaseReport& report, 
             c.write(title, plotLeft, titleTop + 8.0f, 0, text, c.titleFont);
         }
     }
-    const std::wstring widePath = widen(path);
-    const GpStatus status = GdipSaveImageToFile(bitmap, widePath.c_str(), &png, nullptr);
+    const std::string part = partPathOf(path);
+    const GpStatus status = GdipSaveImageToFile(bitmap, systemPath(part).c_str(), &png, nullptr);
+    const DWORD code = GetLastError();
     GdipDisposeImage(bitmap);
     if (status != Gdiplus::Ok) {
-        error = "cannot write " + path + " (GDI+ status " + std::to_string(status) + ")";
+        removeFile(part);
+        error =
+            "cannot write " + path + ": " +
+            (status == Gdiplus::Win32Error ? systemReason(code) : "GDI+ status " + std::to_string(status));
         return false;
     }
-    return true;
+    if (keptPart) {
+        *keptPart = part;
+        return true;
+    }
+    return commitPart(part, path, error);
 }

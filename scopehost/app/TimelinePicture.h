@@ -18,6 +18,7 @@ inline int timelinePlotWidth() {
     return timelinePlotRight - timelinePlotLeft;
 }
 
-// `title` heads the picture. False with a one-line reason.
+// `title` heads the picture. Written whole; with `keptPart` the part stays for the caller to
+// commit (see saveClientPng). False with a one-line reason.
 bool writeTimelinePng(const PhaseTimeline& timeline, const PhaseReport& report, const std::string& title,
-                      const std::string& path, std::string& error);
+                      const std::string& path, std::string& error, std::string* keptPart = nullptr);

@@ -86,46 +86,28 @@ void renderOne(SignalKind kind, int64_t position, int64_t sweepStart, double rat
 } // namespace
 
 const char* signalName(SignalKind kind) {
-    switch (kind) {
-    case centreSignal:
-        return "centre";
-    case wideSignal:
-        return "wide";
-    case antiphaseSignal:
-        return "antiphase";
-    case panSignal:
-        return "pan";
-    case demoSignal:
-        return "demo";
-    default:
-        return "";
-    }
+    const SignalInfo* info = signalInfo(kind);
+    return info ? info->name : "";
 }
 
 const char* signalDescription(SignalKind kind) {
-    switch (kind) {
-    case centreSignal:
-        return "one tone on both channels (mono, a centre source)";
-    case wideSignal:
-        return "independent noise on each channel (wide, decorrelated)";
-    case antiphaseSignal:
-        return "one tone, the right channel inverted (out of phase)";
-    case panSignal:
-        return "one tone panned from left to right every 4 s";
-    case demoSignal:
-        return "centre, antiphase, wide and pan in turn, 4 s each";
-    default:
-        return "";
-    }
+    const SignalInfo* info = signalInfo(kind);
+    return info ? info->description : "";
+}
+
+const SignalInfo* signalInfo(SignalKind kind) {
+    for (const SignalInfo& info : signalTable)
+        if (info.kind == kind) return &info;
+    return nullptr;
 }
 
 bool findSignal(const std::string& name, SignalKind& kind) {
     std::string lower;
     for (char c : name)
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (int k = 0; k < signalKindCount; ++k)
-        if (lower == signalName(static_cast<SignalKind>(k))) {
-            kind = static_cast<SignalKind>(k);
+    for (const SignalInfo& info : signalTable)
+        if (lower == info.name) {
+            kind = info.kind;
             return true;
         }
     if (lower == "center" || lower == "mono")

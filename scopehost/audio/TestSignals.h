@@ -28,8 +28,22 @@ struct TestSignal {
     int64_t position = 0; // next sample to render
 };
 
-// The name used on the command line ("centre", "wide", "antiphase", "pan", "demo"), and a
-// line saying what it is.
+// Each kind once: the name used on the command line and a line saying what it is.
+struct SignalInfo {
+    SignalKind kind;
+    const char* name;
+    const char* description;
+};
+const SignalInfo signalTable[signalKindCount] = {
+    {centreSignal, "centre", "one tone on both channels (mono, a centre source)"},
+    {wideSignal, "wide", "independent noise on each channel (wide, decorrelated)"},
+    {antiphaseSignal, "antiphase", "one tone, the right channel inverted (out of phase)"},
+    {panSignal, "pan", "one tone panned from left to right every 4 s"},
+    {demoSignal, "demo", "centre, antiphase, wide and pan in turn, 4 s each"},
+};
+
+// The table's entry of a kind (null for none), its name ("" for none) and its line.
+const SignalInfo* signalInfo(SignalKind kind);
 const char* signalName(SignalKind kind);
 const char* signalDescription(SignalKind kind);
 // Also takes "center", "mono", "out-of-phase" and any letter case. False for anything else.

@@ -26,7 +26,7 @@ std::string lastErrorText(DWORD code, const std::string& subject) {
 
 bool EffectModule::open(const std::string& path, std::string& error) {
     close();
-    const std::wstring wide = widen(path);
+    const std::wstring wide = systemPath(path);
     DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         error = "no module file at " + path;

@@ -1,10 +1,16 @@
 // Folders and file names as the host shows and makes them. Names are UTF-8 throughout the
 // host and go to Windows through the wide functions, so any name the file system allows works.
+//
+// Under Wine a name the user typed means what it means in the Unix shell he typed it in: "/"
+// alone separates folders, and "aux", "con.wav", "what?.wav", "take." or "trail\" are plain
+// names. Only a name that starts with a drive ("C:\...") or "\\" is a Windows one. On Windows
+// every name is a Windows one.
 #pragma once
 
 #include <string>
 
-// Creates `folder` and any missing parents; true if it exists afterwards.
+// Creates `folder` and any missing parents; true if it exists afterwards. False with a reason
+// that names the folder as typed and says the system's reason.
 bool makeFolders(const std::string& folder, std::string& error);
 
 // The absolute form of a path, for telling the user where a file is: under Wine its Unix name.
@@ -12,6 +18,17 @@ std::string fullPath(const std::string& path);
 
 // `file` in the folder of the running program (the host, a test executable).
 std::string besideProgram(const std::string& file);
+
+// `file` inside `folder`, with the separator the folder's kind of name uses.
+std::string joinPath(const std::string& folder, const std::string& file);
+
+// The name to give the wide Win32 functions for a path as the user typed it: under Wine a Unix
+// name is resolved into its drive's long form ("\\?\Z:\..."), each existing part that Windows
+// cannot name (a reserved word, a trailing dot, * ? \ : and the like) by its short name.
+std::wstring systemPath(const std::string& path);
+
+// The system's message for an error code, with the code: "Access denied (5)".
+std::string systemReason(unsigned long code);
 
 // UTF-8 text as the wide text Windows takes, and back.
 std::wstring widen(const std::string& text);

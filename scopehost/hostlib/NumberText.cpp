@@ -33,6 +33,24 @@ bool parseWholeNumber(const std::string& text, int32_t lowest, int32_t highest, 
 
 bool parseFiniteNumber(const std::string& text, double& value) {
     if (text.empty()) return false;
+    // Decimal only, as the help says: strtod alone would also take "0x10", "inf" and "nan".
+    size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    size_t digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        ++digits;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            ++digits;
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        const size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        if (i == from) return false;
+    }
+    if (i != text.size()) return false;
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
     if (*end != 0 || !std::isfinite(v)) return false;

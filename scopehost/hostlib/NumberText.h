@@ -10,5 +10,6 @@
 bool parseWholeNumber(const std::string& text, int64_t lowest, int64_t highest, int64_t& value);
 bool parseWholeNumber(const std::string& text, int32_t lowest, int32_t highest, int32_t& value);
 
-// A finite number as strtod reads it, with nothing after it.
+// A finite decimal number: an optional sign, digits with an optional point, an optional
+// exponent ("-0.5", "2.", "1e3"), nothing else; no hexadecimal, no "inf" or "nan".
 bool parseFiniteNumber(const std::string& text, double& value);

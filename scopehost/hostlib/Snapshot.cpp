@@ -8,6 +8,7 @@
 
 #include "scopehost/hostlib/EffectModule.h"
 #include "scopehost/hostlib/HostPaths.h"
+#include "scopehost/hostlib/OutputFile.h"
 
 namespace gp = Gdiplus::DllExports;
 
@@ -51,7 +52,8 @@ GdiplusScope::~GdiplusScope() {
     if (running) Gdiplus::GdiplusShutdown(token);
 }
 
-bool saveClientPng(HWND window, const std::string& path, int& width, int& height, std::string& error) {
+bool saveClientPng(HWND window, const std::string& path, int& width, int& height, std::string& error,
+                   std::string* keptPart) {
     RECT client = {0, 0, 0, 0};
     if (!window || !GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0) {
         error = "the effect's window has no client area to picture";
@@ -102,14 +104,22 @@ bool saveClientPng(HWND window, const std::string& path, int& width, int& height
         error = "GDI+ cannot take the picture (status " + std::to_string(status) + ")";
         return false;
     }
-    const std::wstring widePath = widen(path);
-    status = gp::GdipSaveImageToFile(image, widePath.c_str(), &png, nullptr);
+    const std::string part = partPathOf(path);
+    status = gp::GdipSaveImageToFile(image, systemPath(part).c_str(), &png, nullptr);
+    const DWORD code = GetLastError();
     gp::GdipDisposeImage(image);
     if (status != Gdiplus::Ok) {
-        error = "cannot write " + path + " (GDI+ status " + std::to_string(status) + ")";
+        removeFile(part);
+        error =
+            "cannot write " + path + ": " +
+            (status == Gdiplus::Win32Error ? systemReason(code) : "GDI+ status " + std::to_string(status));
         return false;
     }
-    return true;
+    if (keptPart) {
+        *keptPart = part;
+        return true;
+    }
+    return commitPart(part, path, error);
 }
 
 bool findPngEncoder(CLSID& clsid) {

@@ -10,10 +10,22 @@
 bool FileReader::open(const std::string& path, std::string& error) {
     close();
     failed = false;
-    const std::wstring wide = widen(path);
+    const std::wstring wide = systemPath(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        error = "no such file";
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_INVALID_NAME) {
+            error = "no such file";
+            return false;
+        }
+        // Pipes and devices have no attributes; opened without waiting they say what they are.
+        HANDLE probe = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+        const DWORD type = probe != INVALID_HANDLE_VALUE ? GetFileType(probe) : FILE_TYPE_UNKNOWN;
+        if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+        error = type == FILE_TYPE_PIPE   ? "is a pipe, not a WAV file (the host reads files on a disk)"
+                : type == FILE_TYPE_CHAR ? "is a device, not a WAV file (the host reads files on a disk)"
+                                         : "cannot open: " + systemReason(code);
         return false;
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -23,12 +35,19 @@ bool FileReader::open(const std::string& path, std::string& error) {
     HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        error = "cannot open: " + hostlib::lastErrorText(GetLastError());
+        error = "cannot open: " + systemReason(GetLastError());
+        return false;
+    }
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        error = GetFileType(h) == FILE_TYPE_PIPE
+                    ? "is a pipe, not a WAV file (the host reads files on a disk)"
+                    : "is a device, not a WAV file (the host reads files on a disk)";
+        CloseHandle(h);
         return false;
     }
     LARGE_INTEGER length;
     if (!GetFileSizeEx(h, &length) || length.QuadPart < 0) {
-        error = "cannot tell the file's size: " + hostlib::lastErrorText(GetLastError());
+        error = "cannot tell the file's size: " + systemReason(GetLastError());
         CloseHandle(h);
         return false;
     }

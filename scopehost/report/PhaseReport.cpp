@@ -16,11 +16,19 @@ void PhaseReport::add(const PhaseWindow& w) {
     PhaseTotals& t = totals_;
     addSums(t.sums, w.sums);
     t.seconds = std::max(t.seconds, w.startSeconds + w.seconds);
-    if (m.hasCorrelation && m.correlation < 0) t.belowZeroSeconds += w.seconds;
-    if (m.hasLevels && (!t.hasWorstMonoLoss || m.monoLossDb < t.worstMonoLossDb)) {
+    const bool audible = phaseAudible(m, settings_.gateDbfs);
+    if (audible) t.audibleSeconds += w.seconds;
+    if (m.hasLevels && !audible) t.gatedSeconds += w.seconds;
+    if (audible && m.correlation < 0) t.belowZeroSeconds += w.seconds;
+    if (audible && (!t.hasWorstMonoLoss || m.monoLossDb < t.worstMonoLossDb)) {
         t.hasWorstMonoLoss = true;
         t.worstMonoLossDb = m.monoLossDb;
         t.worstMonoLossSeconds = w.startSeconds;
+    }
+    if (audible && (!t.hasLowestCorrelation || m.correlation < t.lowestCorrelation)) {
+        t.hasLowestCorrelation = true;
+        t.lowestCorrelation = m.correlation;
+        t.lowestCorrelationSeconds = w.startSeconds;
     }
     if (m.hasLevels && (!t.hasLoudest || m.meanSquare > t.loudestMeanSquare)) {
         t.hasLoudest = true;
@@ -28,8 +36,8 @@ void PhaseReport::add(const PhaseWindow& w) {
         t.loudestSeconds = w.startSeconds + w.seconds / 2;
     }
 
-    // Silence has no correlation and so ends a passage, as does any window at or above it.
-    if (m.hasCorrelation && m.correlation < settings_.threshold) {
+    // Silence and gated windows end a passage, as does any window at or above the threshold.
+    if (audible && m.correlation < settings_.threshold) {
         if (!open_) {
             open_ = true;
             current_ = PhasePassage();

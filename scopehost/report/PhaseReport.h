@@ -7,8 +7,9 @@
 #include "scopehost/report/PhaseWindows.h"
 
 struct PhaseReportSettings {
-    double threshold = -0.3; // a passage's windows all have a correlation below this
-    double minSeconds = 0.5; // and it lasts at least this long
+    double threshold = -0.3;                // a passage's windows all have a correlation below this
+    double minSeconds = 0.5;                // and it lasts at least this long
+    double gateDbfs = phaseDefaultGateDbfs; // quieter windows count as silence for everything below
 };
 
 struct PhasePassage {
@@ -18,10 +19,17 @@ struct PhasePassage {
     double worstMonoLossDb = 0;
 };
 
+// The headline figures (worst mono loss, lowest correlation, the share below 0) and the passages
+// come from audible windows only (phaseAudible with the settings' gate).
 struct PhaseTotals {
     PhaseSums sums; // of every frame: the whole-file measures
     double seconds = 0;
-    double belowZeroSeconds = 0; // windows with a correlation below 0
+    double audibleSeconds = 0;   // windows not silent and not gated
+    double gatedSeconds = 0;     // windows with sound below the gate
+    double belowZeroSeconds = 0; // audible windows with a correlation below 0
+    bool hasLowestCorrelation = false;
+    double lowestCorrelation = 0;
+    double lowestCorrelationSeconds = 0; // start of that window
     bool hasWorstMonoLoss = false;
     double worstMonoLossDb = 0;
     double worstMonoLossSeconds = 0; // start of that window

@@ -51,6 +51,28 @@ std::string clockText(double seconds, int decimals) {
     return out;
 }
 
+double roundedToMilliseconds(double seconds) {
+    if (!std::isfinite(seconds)) return 0;
+    return std::floor(seconds * 1000.0 + 0.5) / 1000.0;
+}
+
+namespace {
+
+int decimalsFor(double seconds) {
+    const long long ms = static_cast<long long>(std::floor(roundedToMilliseconds(seconds) * 1000.0 + 0.5));
+    return ms % 100 ? (ms % 10 ? 3 : 2) : 1;
+}
+
+} // namespace
+
+std::string secondsText(double seconds) {
+    return fixed(roundedToMilliseconds(seconds), decimalsFor(seconds));
+}
+
+std::string clockTextExact(double seconds) {
+    return clockText(roundedToMilliseconds(seconds), decimalsFor(seconds));
+}
+
 std::string jsonString(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
@@ -86,10 +108,11 @@ std::string phaseCsvRow(const PhaseWindow& w) {
     return row + "\n";
 }
 
-std::string phaseReportJson(const RecordingInfo& info, const PhaseReport& report) {
+std::string phaseReportJson(const RecordingInfo& info, const PhaseReport& report, double chartsAtSeconds,
+                            const std::vector<std::string>& files) {
     const PhaseTotals& t = report.totals();
     const PhaseMeasures whole = measurePhase(t.sums);
-    const double share = t.seconds > 0 ? t.belowZeroSeconds / t.seconds : 0.0;
+    const double share = t.audibleSeconds > 0 ? t.belowZeroSeconds / t.audibleSeconds : 0.0;
     std::string j = "{\n";
     j += "  \"file\": " + jsonString(info.name) + ",\n";
     j += "  \"length_s\": " + fixed(info.seconds, 3) + ",\n";
@@ -100,8 +123,15 @@ std::string phaseReportJson(const RecordingInfo& info, const PhaseReport& report
     j += "  \"balance_db\": " + jsonNumber(whole.hasLevels, whole.balanceDb, 2) + ",\n";
     j += "  \"width\": " + jsonNumber(whole.hasLevels, whole.width, 4) + ",\n";
     j += "  \"worst_mono_loss_db\": " + jsonNumber(t.hasWorstMonoLoss, t.worstMonoLossDb, 2) + ",\n";
-    j += "  \"worst_mono_loss_at_s\": " + jsonNumber(t.hasWorstMonoLoss, t.worstMonoLossSeconds, 1) + ",\n";
+    j += "  \"worst_mono_loss_at_s\": " + jsonNumber(t.hasWorstMonoLoss, t.worstMonoLossSeconds, 3) + ",\n";
+    j += "  \"lowest_window_correlation\": " + jsonNumber(t.hasLowestCorrelation, t.lowestCorrelation, 4) +
+         ",\n";
+    j += "  \"lowest_window_at_s\": " + jsonNumber(t.hasLowestCorrelation, t.lowestCorrelationSeconds, 3) +
+         ",\n";
     j += "  \"share_below_zero\": " + fixed(share, 4) + ",\n";
+    j += "  \"audible_s\": " + fixed(t.audibleSeconds, 3) + ",\n";
+    j += "  \"gated_s\": " + fixed(t.gatedSeconds, 3) + ",\n";
+    j += "  \"gate_dbfs\": " + fixed(report.settings().gateDbfs, 1) + ",\n";
     j += "  \"threshold\": " + fixed(report.settings().threshold, 3) + ",\n";
     j += "  \"min_seconds\": " + fixed(report.settings().minSeconds, 3) + ",\n";
     j += "  \"passages\": [";
@@ -113,8 +143,12 @@ std::string phaseReportJson(const RecordingInfo& info, const PhaseReport& report
              ", \"lowest_correlation\": " + fixed(p.lowestCorrelation, 4) +
              ", \"mono_loss_db\": " + fixed(p.worstMonoLossDb, 2) + "}";
     }
-    j += passages.empty() ? "]\n" : "\n  ]\n";
-    return j + "}\n";
+    j += passages.empty() ? "],\n" : "\n  ],\n";
+    j += "  \"charts_at_s\": " + secondsText(chartsAtSeconds) + ",\n";
+    j += "  \"files\": [";
+    for (size_t i = 0; i < files.size(); ++i)
+        j += (i ? ", " : "") + jsonString(files[i]);
+    return j + "]\n}\n";
 }
 
 std::vector<std::string> phaseSummaryLines(const RecordingInfo& info, const PhaseReport& report,
@@ -122,7 +156,7 @@ std::vector<std::string> phaseSummaryLines(const RecordingInfo& info, const Phas
     const PhaseTotals& t = report.totals();
     const PhaseMeasures whole = measurePhase(t.sums);
     std::vector<std::string> lines;
-    std::string first = info.name + ": " + clockText(info.seconds, 1) + ", correlation ";
+    std::string first = info.name + ": " + clockTextExact(info.seconds) + ", correlation ";
     first += whole.hasCorrelation ? signedFixed(whole.correlation, 2) : "none (silence)";
     if (whole.hasLevels)
         first += ", balance " + balanceText(whole.balanceDb) + ", width " + fixed(whole.width, 2);
@@ -133,19 +167,24 @@ std::vector<std::string> phaseSummaryLines(const RecordingInfo& info, const Phas
                          signedFixed(report.settings().threshold, 2) + " for " +
                          fixed(report.settings().minSeconds, 1) + " s or more";
     if (const PhasePassage* worst = worstPassage(passages))
-        second += "; worst " + clockText(worst->startSeconds, 1) + " to " + clockText(worst->endSeconds, 1) +
-                  " (lowest " + signedFixed(worst->lowestCorrelation, 2) + ", mono loss " +
-                  fixed(worst->worstMonoLossDb, 1) + " dB)";
-    const double share = t.seconds > 0 ? 100.0 * t.belowZeroSeconds / t.seconds : 0.0;
+        second += "; worst " + clockTextExact(worst->startSeconds) + " to " +
+                  clockTextExact(worst->endSeconds) + " (lowest " + signedFixed(worst->lowestCorrelation, 2) +
+                  ", mono loss " + fixed(worst->worstMonoLossDb, 1) + " dB)";
+    const double share = t.audibleSeconds > 0 ? 100.0 * t.belowZeroSeconds / t.audibleSeconds : 0.0;
     second += "; " + fixed(share, 1) + "% of the time below 0";
     lines.push_back(second);
 
     if (t.hasWorstMonoLoss)
         lines.push_back("worst mono loss " + fixed(t.worstMonoLossDb, 1) + " dB at " +
-                        clockText(t.worstMonoLossSeconds, 1));
+                        clockTextExact(t.worstMonoLossSeconds) + "; lowest correlation " +
+                        signedFixed(t.lowestCorrelation, 2) + " at " +
+                        clockTextExact(t.lowestCorrelationSeconds) +
+                        (t.gatedSeconds > 0 ? "; " + clockTextExact(t.gatedSeconds) + " below the gate (" +
+                                                  fixed(report.settings().gateDbfs, 0) + " dBFS) left out"
+                                            : ""));
     const char* why = moment.inPassage ? ", the middle of the worst passage"
                       : t.hasLoudest   ? ", the loudest moment"
                                        : ", the start (the file is silent)";
-    lines.push_back("charts at " + clockText(moment.seconds, 1) + why);
+    lines.push_back("charts at " + clockTextExact(moment.seconds) + why);
     return lines;
 }

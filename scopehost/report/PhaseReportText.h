@@ -8,8 +8,8 @@
 #include "scopehost/report/PhaseReport.h"
 
 struct RecordingInfo {
-    std::string name; // as the user named the file
-    double seconds = 0;
+    std::string name;   // as the user named the file
+    double seconds = 0; // frames over the rate
     double sampleRate = 0;
     int channels = 0;
 };
@@ -18,12 +18,23 @@ struct RecordingInfo {
 std::string phaseCsvHeader();
 std::string phaseCsvRow(const PhaseWindow& window);
 
-std::string phaseReportJson(const RecordingInfo& info, const PhaseReport& report);
+// `chartsAtSeconds`: the moment pictured; `files`: every file of the report's set, by name in
+// its folder, the JSON's own included.
+std::string phaseReportJson(const RecordingInfo& info, const PhaseReport& report, double chartsAtSeconds,
+                            const std::vector<std::string>& files);
 
 // Three or four lines, without line ends: the whole file, the passages, the worst mono loss,
 // and where the charts were taken.
 std::vector<std::string> phaseSummaryLines(const RecordingInfo& info, const PhaseReport& report,
                                            const ReportMoment& moment);
+
+// Every time the report shows goes through one rounding, to the millisecond: the summary, the
+// charts' names and the JSON agree.
+double roundedToMilliseconds(double seconds);
+// Seconds with as many decimals as its milliseconds need, one at least: "12.5", "0.25", "2.75".
+std::string secondsText(double seconds);
+// clockText with secondsText's decimals: "0:02.75", "3:20.9", "1:02:05.3".
+std::string clockTextExact(double seconds);
 
 // "1:05.3", "1:02:05.3": minutes and seconds (hours when there are any), `decimals` places.
 std::string clockText(double seconds, int decimals);

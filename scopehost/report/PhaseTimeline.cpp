@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-PhaseTimeline::PhaseTimeline(int maxColumns, double totalSeconds)
-    : totalSeconds_(std::isfinite(totalSeconds) && totalSeconds > 0 ? totalSeconds : phaseWindowSeconds) {
+PhaseTimeline::PhaseTimeline(int maxColumns, double totalSeconds, double gateDbfs)
+    : totalSeconds_(std::isfinite(totalSeconds) && totalSeconds > 0 ? totalSeconds : phaseWindowSeconds),
+      gateDbfs_(gateDbfs) {
     const double windows = std::ceil(totalSeconds_ / phaseWindowSeconds - 1e-9);
     const int count =
         static_cast<int>(std::max(1.0, std::min(static_cast<double>(std::max(1, maxColumns)), windows)));
@@ -16,8 +17,9 @@ void PhaseTimeline::add(const PhaseWindow& w) {
     const double at = position(w.startSeconds + w.seconds / 2); // past the end: the last column
     const int i = std::max(0, std::min(columns() - 1, static_cast<int>(std::floor(at * columns()))));
     TimelineColumn& c = columns_[static_cast<size_t>(i)];
-    addSums(c.sums, w.sums);
     ++c.windows;
+    if (!phaseAudible(w.measures, gateDbfs_)) return;
+    addSums(c.sums, w.sums);
     if (w.measures.hasCorrelation && (!c.hasLowest || w.measures.correlation < c.lowestCorrelation)) {
         c.hasLowest = true;
         c.lowestCorrelation = w.measures.correlation;

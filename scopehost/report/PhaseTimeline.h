@@ -8,8 +8,10 @@
 
 #include "scopehost/report/PhaseWindows.h"
 
+// Only audible windows (phaseAudible with the timeline's gate) go into a column: one without
+// any shows as silence. The lowest correlation keeps a short passage visible in a long column.
 struct TimelineColumn {
-    PhaseSums sums; // every frame of the column's windows
+    PhaseSums sums; // every frame of the column's audible windows
     int windows = 0;
     bool hasLowest = false;
     double lowestCorrelation = 0; // of any one window in it
@@ -18,7 +20,7 @@ struct TimelineColumn {
 class PhaseTimeline {
   public:
     // At most `maxColumns`, and no more than the recording has windows.
-    PhaseTimeline(int maxColumns, double totalSeconds);
+    PhaseTimeline(int maxColumns, double totalSeconds, double gateDbfs = phaseDefaultGateDbfs);
     void add(const PhaseWindow& window);
 
     int columns() const { return static_cast<int>(columns_.size()); }
@@ -29,6 +31,7 @@ class PhaseTimeline {
 
   private:
     double totalSeconds_;
+    double gateDbfs_;
     std::vector<TimelineColumn> columns_;
 };
 

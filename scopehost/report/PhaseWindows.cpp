@@ -61,30 +61,27 @@ PhaseMeasures measurePhase(const PhaseSums& s) {
     m.peakRightDbfs = levelDb(s.peakR);
     if (s.frames <= 0) return m;
     const double n = static_cast<double>(s.frames);
-    const double msL = s.sumLL / n, msR = s.sumRR / n, msLR = s.sumLR / n;
-    m.meanSquare = (msL + msR) / 2;
-
-    // Pearson: about the means, so that a DC offset neither makes nor hides a correlation.
+    // Every level about each channel's mean: DC is inaudible, cancels nothing and makes no width.
     const double meanL = s.sumL / n, meanR = s.sumR / n;
-    const double varL = std::max(0.0, msL - meanL * meanL), varR = std::max(0.0, msR - meanR * meanR);
-    const double quiet = phaseSilenceRms * phaseSilenceRms;
-    const bool variesL = varL >= quiet, variesR = varR >= quiet;
-    if (variesL && variesR) {
-        const double r = (msLR - meanL * meanR) / std::sqrt(varL * varR);
-        m.hasCorrelation = true;
-        m.correlation = std::max(-1.0, std::min(1.0, r));
-    } else if (variesL || variesR) {
-        m.hasCorrelation = true;
-        m.correlation = 0.0;
-    }
+    const double varL = std::max(0.0, s.sumLL / n - meanL * meanL);
+    const double varR = std::max(0.0, s.sumRR / n - meanR * meanR);
+    const double cov = s.sumLR / n - meanL * meanR;
+    m.meanSquare = (varL + varR) / 2;
+    m.levelDbfs = levelDb(std::sqrt(m.meanSquare));
+    if (m.meanSquare < phaseSilenceRms * phaseSilenceRms) return m;
 
-    const double rmsL = std::sqrt(msL), rmsR = std::sqrt(msR);
-    if (rmsL < phaseSilenceRms && rmsR < phaseSilenceRms) return m;
     m.hasLevels = true;
+    m.hasCorrelation = true;
+    const double flat = phaseFlatRatio * phaseFlatRatio;
+    if (varL > flat * varR && varR > flat * varL) {
+        const double r = cov / std::sqrt(varL * varR);
+        m.correlation = std::max(-1.0, std::min(1.0, r));
+    }
+    const double rmsL = std::sqrt(varL), rmsR = std::sqrt(varR);
     m.balanceDb =
         rmsR > 0 ? (rmsL > 0 ? clampDb(20.0 * std::log10(rmsL / rmsR)) : -phaseDbLimit) : phaseDbLimit;
-    const double midSq = std::max(0.0, (msL + msR + 2 * msLR) / 4);
-    const double sideSq = std::max(0.0, (msL + msR - 2 * msLR) / 4);
+    const double midSq = std::max(0.0, (varL + varR + 2 * cov) / 4);
+    const double sideSq = std::max(0.0, (varL + varR - 2 * cov) / 4);
     m.width =
         sideSq < midSq * phaseWidthLimit * phaseWidthLimit ? std::sqrt(sideSq / midSq) : phaseWidthLimit;
     // The mean of the two RMS levels, not of the powers: a panned mono source then loses 0 dB,
@@ -108,7 +105,8 @@ void PhaseWindowing::close(std::vector<PhaseWindow>& done) {
     if (sums_.frames > 0) {
         PhaseWindow w;
         w.index = index_;
-        w.startSeconds = static_cast<double>(index_) * phaseWindowSeconds;
+        w.startFrame = boundary(index_);
+        w.startSeconds = static_cast<double>(w.startFrame) / rate_;
         w.seconds = static_cast<double>(sums_.frames) / rate_;
         w.sums = sums_;
         w.measures = measurePhase(sums_);

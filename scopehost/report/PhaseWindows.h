@@ -11,8 +11,16 @@
 // Seconds per window of the report.
 const double phaseWindowSeconds = 0.1;
 const double phaseWindowsPerSecond = 10.0;
-// A channel whose RMS is below this (-100 dBFS) is taken as silent: below 16-bit dither.
+// A window whose level, each channel's DC removed, is below this (-100 dBFS RMS) is silence:
+// below 16-bit dither. The level is both channels' together, so that no edge falls between two
+// channels of the same near-silent sound; DC alone is silence.
 const double phaseSilenceRms = 1e-5;
+// Within a window that is not silence, a channel this far below the other (100 dB, in RMS) or
+// quite flat has nothing to correlate: the correlation is 0.
+const double phaseFlatRatio = 1e-5;
+// Windows quieter than this (dBFS RMS, DC removed) stay out of the headline figures unless set
+// otherwise (--gate): dither, fade tails and room noise are no phase trouble.
+const double phaseDefaultGateDbfs = -70.0;
 // Levels in dB are clamped to +-phaseDbLimit (a silent side, a mono sum that cancels fully).
 const double phaseDbLimit = 120.0;
 // Side over mid when the mid cancels: a figure, not infinity.
@@ -39,15 +47,23 @@ struct PhaseMeasures {
     double width = 0;      // side RMS over mid RMS, mid = (L + R) / 2, side = (R - L) / 2
     double monoLossDb = 0; // RMS of (L + R) / 2 against the mean of the left and right RMS; <= 0
     double peakLeftDbfs = -phaseDbLimit, peakRightDbfs = -phaseDbLimit;
-    double meanSquare = 0; // (L^2 + R^2) / 2 over the frames: how loud
+    double meanSquare = 0;            // (L^2 + R^2) / 2 over the frames, each channel's DC removed: how loud
+    double levelDbfs = -phaseDbLimit; // that as dBFS RMS
 };
 
 PhaseMeasures measurePhase(const PhaseSums& sums);
 
+// A window loud enough for the headline figures and the timeline: not silence, and at or above
+// the gate (dBFS RMS).
+inline bool phaseAudible(const PhaseMeasures& m, double gateDbfs) {
+    return m.hasLevels && m.levelDbfs >= gateDbfs;
+}
+
 struct PhaseWindow {
-    int64_t index = 0; // starts at index * phaseWindowSeconds
-    double startSeconds = 0;
-    double seconds = 0; // the last window of a file may be short
+    int64_t index = 0;       // the index-th window of phaseWindowSeconds
+    int64_t startFrame = 0;  // its first frame
+    double startSeconds = 0; // startFrame over the rate
+    double seconds = 0;      // the last window of a file may be short
     PhaseSums sums;
     PhaseMeasures measures;
 };

@@ -27,7 +27,8 @@ FUZZ_UNTRACED void checkWindow(const PhaseWindow& w, int64_t& nextIndex, double 
     FUZZ_CHECK(w.index >= nextIndex);
     nextIndex = w.index + 1;
     FUZZ_CHECK(w.sums.frames > 0);
-    FUZZ_CHECK(w.startSeconds == static_cast<double>(w.index) * phaseWindowSeconds);
+    FUZZ_CHECK(w.startFrame == static_cast<int64_t>(std::floor(static_cast<double>(w.index) * rate / 10)));
+    FUZZ_CHECK(w.startSeconds == static_cast<double>(w.startFrame) / rate);
     FUZZ_CHECK(w.sums.frames <= static_cast<int64_t>(std::ceil(rate * phaseWindowSeconds)) + 1);
     const PhaseMeasures& m = w.measures;
     if (m.hasCorrelation) FUZZ_CHECK(m.correlation >= -1 && m.correlation <= 1);
@@ -103,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     info.seconds = report.totals().seconds;
     info.sampleRate = rate;
     info.channels = 2;
-    FUZZ_CHECK(finiteText(phaseReportJson(info, report)));
+    FUZZ_CHECK(finiteText(phaseReportJson(info, report, moment.seconds, {"phase-report.csv"})));
     for (const std::string& line : phaseSummaryLines(info, report, moment))
         FUZZ_CHECK(finiteText(line));
     return 0;

@@ -1,6 +1,8 @@
 // Fuzz target: the signal path driven the way the effect drives it, with arbitrary host blocks,
-// block lengths, pins and settings. Every step is compared bit for bit with a plain model of the
-// collection and the picture arithmetic, and the buffers are checked for what the display relies on.
+// block lengths, pins, settings and display takes. After every step the picture the display shows
+// is compared bit for bit with a plain model that works each picture whole when it completes, with
+// the settings of that moment; so are the samples being collected and the history worked out for
+// them. The shown picture is checked for what the display relies on.
 //
 // Input: a header, then commands until the bytes run out (see the readers below).
 //   header:  u16 sample count code, i32 normalize, f64 smoothing, u8 flags
@@ -58,18 +60,24 @@ struct Model {
     int normalize = 1;
     double smoothing = 0.6;
     double inverseFullScale = 1.0 / 32768.0;
+    bool pictured = false;                         // a picture completed since the allocation
+    bool clearedMeanwhile = false;                 // the history was cleared since the last picture completed
+    std::vector<double> collectLeft, collectRight; // the picture being collected
     std::vector<double> left, right, side, mid, angle, radius, prevLeft, prevRight;
 
     FUZZ_UNTRACED void allocate(int count) {
         n = count < 1 ? 0 : count;
-        for (std::vector<double>* b : {&left, &right, &side, &mid, &angle, &radius, &prevLeft, &prevRight})
+        for (std::vector<double>* b : {&collectLeft, &collectRight, &left, &right, &side, &mid, &angle,
+                                       &radius, &prevLeft, &prevRight})
             b->assign(static_cast<size_t>(n), 0.0);
         fill = 0;
+        pictured = clearedMeanwhile = false;
     }
 
     FUZZ_UNTRACED void clearHistory() {
         for (int i = 0; i < n; ++i)
             prevLeft[i] = prevRight[i] = 0.0;
+        clearedMeanwhile = true;
     }
 
     FUZZ_UNTRACED static double peakOf(const std::vector<double>& x) {
@@ -80,6 +88,10 @@ struct Model {
     }
 
     FUZZ_UNTRACED void processBlock() {
+        left = collectLeft;
+        right = collectRight;
+        pictured = true;
+        clearedMeanwhile = false;
         if (n == 0) return;
         if (smoothing > 0) {
             const double keep = 1.0 - smoothing;
@@ -133,8 +145,8 @@ struct Model {
         while (pos < length) {
             const int count = n - fill < length - pos ? n - fill : length - pos;
             for (int i = 0; i < count; ++i) {
-                left[fill + i] = collected(in0, pos + i);
-                right[fill + i] = collected(in1, pos + i);
+                collectLeft[fill + i] = collected(in0, pos + i);
+                collectRight[fill + i] = collected(in1, pos + i);
             }
             fill += count;
             pos += count;
@@ -277,27 +289,29 @@ FUZZ_UNTRACED bool radiusOverflows(double m, double d) {
     return !std::isfinite(m * m + d * d);
 }
 
-FUZZ_UNTRACED void checkState(const Harness& h) {
-    const SignalPath& s = h.s;
+FUZZ_UNTRACED void checkState(Harness& h) {
+    SignalPath& s = h.s;
     const Model& m = h.model;
-    double* const* buffers[8] = {&s.leftBuffer,  &s.rightBuffer,  &s.sideBuffer, &s.midBuffer,
-                                 &s.angleBuffer, &s.radiusBuffer, &s.prevLeft,   &s.prevRight};
-    const std::vector<double>* expected[8] = {&m.left,  &m.right,  &m.side,     &m.mid,
-                                              &m.angle, &m.radius, &m.prevLeft, &m.prevRight};
+    showLatestPicture(s, polarStage);
+    double* const* shown[6] = {&s.leftBuffer, &s.rightBuffer, &s.sideBuffer,
+                               &s.midBuffer,  &s.angleBuffer, &s.radiusBuffer};
+    const std::vector<double>* expected[6] = {&m.left, &m.right, &m.side, &m.mid, &m.angle, &m.radius};
 
     FUZZ_CHECK(s.blockPos == 0);
     FUZZ_CHECK(s.bufferLength == m.n);
-    for (double* const* b : buffers)
+    for (double* const* b : shown)
         FUZZ_CHECK((*b != nullptr) == (m.n > 0));
     if (m.n == 0) return;
     FUZZ_CHECK(s.fillCount >= 0 && s.fillCount < s.bufferLength);
     FUZZ_CHECK(s.fillCount == m.fill);
+    FUZZ_CHECK((s.shownNumber != 0) == m.pictured);
 
-    for (int k = 0; k < 8; ++k) {
-        const double* b = *buffers[k];
+    // The picture shown: before the first one, the zeros of the allocation.
+    for (int k = 0; k < 6; ++k) {
+        const double* b = *shown[k];
         for (int i = 0; i < m.n; ++i) {
-            const double e = (*expected[k])[i];
-            if (k == 5 && radiusOverflows(m.mid[i], m.side[i])) continue;
+            const double e = m.pictured ? (*expected[k])[i] : 0.0;
+            if (k == 5 && m.pictured && radiusOverflows(m.mid[i], m.side[i])) continue;
             if (k == 5) // radius: a scaled square root may differ in the last bit
                 FUZZ_CHECK(std::fabs(b[i] - e) <= 4e-16 * e || sameDouble(b[i], e));
             else
@@ -305,12 +319,24 @@ FUZZ_UNTRACED void checkState(const Harness& h) {
         }
     }
 
+    // The picture being collected, and the history worked out for it so far (stale after a clear,
+    // which the picture's completion takes into account).
+    const PictureSlot& next = s.slots[s.collecting];
+    for (int i = 0; i < m.fill; ++i) {
+        FUZZ_CHECK(sameDouble(next.left[i], m.collectLeft[i]));
+        FUZZ_CHECK(sameDouble(next.right[i], m.collectRight[i]));
+        if (m.clearedMeanwhile) continue;
+        FUZZ_CHECK(sameDouble(next.historyLeft[i], m.prevLeft[i]));
+        FUZZ_CHECK(sameDouble(next.historyRight[i], m.prevRight[i]));
+    }
+
     // What the display relies on when the settings came through the effect's rules.
     if (!h.sane()) return;
     for (int i = 0; i < m.n; ++i) {
         FUZZ_CHECK(std::isfinite(s.leftBuffer[i]) && std::isfinite(s.rightBuffer[i]));
         FUZZ_CHECK(std::isfinite(s.sideBuffer[i]) && std::isfinite(s.midBuffer[i]));
-        FUZZ_CHECK(std::isfinite(s.prevLeft[i]) && std::isfinite(s.prevRight[i]));
+        FUZZ_CHECK(i >= m.fill ||
+                   (std::isfinite(next.historyLeft[i]) && std::isfinite(next.historyRight[i])));
         FUZZ_CHECK(s.angleBuffer[i] >= -pi && s.angleBuffer[i] <= pi);
         FUZZ_CHECK(s.radiusBuffer[i] >= 0.0);
         if (!radiusOverflows(s.midBuffer[i], s.sideBuffer[i])) FUZZ_CHECK(std::isfinite(s.radiusBuffer[i]));
@@ -361,15 +387,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 6:
             h.release();
             break;
-        default:
-            if (in.u8() & 1) {
+        default: {
+            const uint8_t what = in.u8();
+            if (what & 1) {
                 clearSmoothingHistory(h.s);
                 h.model.clearHistory();
             } else {
-                processBlock(h.s);
-                h.model.processBlock();
+                // The display takes the latest picture for one chart; the check works it further.
+                showLatestPicture(h.s, static_cast<PictureStage>(1 + (what >> 1) % 3));
             }
             break;
+        }
         }
         checkState(h);
     }

@@ -36,7 +36,7 @@ struct Picture {
 };
 
 // Several pictures of generate(index, left, right) through the signal path, so that smoothing
-// has a history; the last one.
+// has a history; the last one, as the display works it.
 template <class Generate> Picture throughSignalPath(int n, Generate generate) {
     SignalPath s;
     s.sampleCount = n;
@@ -55,6 +55,7 @@ template <class Generate> Picture throughSignalPath(int n, Generate generate) {
         }
         processHostBlock(s, inputs, outputs, 512);
     }
+    showLatestPicture(s, polarStage);
     Picture p;
     const double* xs[4] = {s.rightBuffer, s.sideBuffer, s.angleBuffer, s.angleBuffer};
     const double* ys[4] = {s.leftBuffer, s.midBuffer, s.radiusBuffer, s.radiusBuffer};

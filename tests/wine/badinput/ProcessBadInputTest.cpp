@@ -108,24 +108,29 @@ bool outputMissing(Pins pins, int ch) {
     return pins == Pins::NoRightOutputEntry;
 }
 
-// The first display buffer holding NaN or an infinity, or "" when all are finite.
-// The name of the first display buffer holding a value that fails `good`, or "".
-template <class Good> const char* firstBufferFailing(const SignalPath& s, Good good) {
-    const double* buffers[8] = {s.leftBuffer,  s.rightBuffer,  s.sideBuffer, s.midBuffer,
-                                s.angleBuffer, s.radiusBuffer, s.prevLeft,   s.prevRight};
-    const char* names[8] = {"leftBuffer",  "rightBuffer",  "sideBuffer", "midBuffer",
-                            "angleBuffer", "radiusBuffer", "prevLeft",   "prevRight"};
-    for (int k = 0; k < 8; ++k)
+// The name of the first picture buffer holding a value that fails `good`, or "": the latest
+// picture as the display works it, and what the audio thread keeps of it.
+template <class Good> const char* firstBufferFailing(SignalPath& s, Good good) {
+    showLatestPicture(s, polarStage);
+    const PictureSlot& latest = s.slots[s.history];
+    const PictureSlot& next = s.slots[s.collecting];
+    const double* buffers[10] = {s.leftBuffer,     s.rightBuffer,    s.sideBuffer, s.midBuffer,
+                                 s.angleBuffer,    s.radiusBuffer,   latest.left,  latest.right,
+                                 next.historyLeft, next.historyRight};
+    const char* names[10] = {"leftBuffer",        "rightBuffer",       "sideBuffer",  "midBuffer",
+                             "angleBuffer",       "radiusBuffer",      "latest left", "latest right",
+                             "next history left", "next history right"};
+    for (int k = 0; k < 10; ++k)
         for (int i = 0; buffers[k] && i < s.bufferLength; ++i)
             if (!good(buffers[k][i])) return names[k];
     return "";
 }
 
-const char* nonFiniteBuffer(const SignalPath& s) {
+const char* nonFiniteBuffer(SignalPath& s) {
     return firstBufferFailing(s, [](double v) { return std::isfinite(v); });
 }
 
-const char* bufferWithNaN(const SignalPath& s) {
+const char* bufferWithNaN(SignalPath& s) {
     return firstBufferFailing(s, [](double v) { return !std::isnan(v); });
 }
 

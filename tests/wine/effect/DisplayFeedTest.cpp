@@ -215,3 +215,57 @@ TEST_F(DisplayFeedInside, EachChartShowsAConstantSignalWhereItMapsIt) {
         unload(e);
     }
 }
+
+// Blocks of a sine at amplitude (full scale 1) and radian step.
+static void feedSine(void* e, double amplitude, double step, int blocks, double& phase) {
+    HostBlock b(512);
+    for (int k = 0; k < blocks; ++k) {
+        for (int i = 0; i < 512; ++i, phase += step) {
+            b.left[i] = amplitude * 32768.0 * std::sin(phase);
+            b.right[i] = amplitude * 32768.0 * std::sin(phase + 0.4);
+        }
+        b.process(e);
+    }
+}
+
+static double peakOf(const std::vector<double>& v, int from, int to) {
+    double p = 0;
+    for (int i = from; i < to; ++i)
+        p = std::fmax(p, std::fabs(v[i]));
+    return p;
+}
+
+// The torn picture of old: half of it new raw samples, half the last picture normalized.
+TEST_F(DisplayFeedInside, TheLeftRightChartShowsTheLastWholePictureAtOneScale) {
+    void* e = shown();
+    ASSERT_NE(nullptr, e);
+    PlugIn* p = plug(e);
+    start(e);
+    double phase = 0;
+    feedSine(e, 0.1, 0.05, 3, phase); // -20 dBFS, normalize on: a picture and a half
+    tick(p);
+    const Series* s = p->graphLR->series[0];
+    ASSERT_EQ(1024, s->capacity);
+    EXPECT_NEAR(1.0, std::fmax(peakOf(s->yValues, 0, 512), peakOf(s->xValues, 0, 512)), 0.02);
+    EXPECT_NEAR(1.0, std::fmax(peakOf(s->yValues, 512, 1024), peakOf(s->xValues, 512, 1024)), 0.02);
+}
+
+// Mono, then antiphase: the chart changes at the first refresh after the antiphase picture is
+// complete, not before.
+TEST_F(DisplayFeedInside, AChangeOfSignalShowsAtTheFirstRefreshAfterItsPictureCompletes) {
+    void* e = shown();
+    ASSERT_NE(nullptr, e);
+    PlugIn* p = plug(e);
+    setDouble(e, 2, 0.0);
+    start(e);
+    feed(e, 16000, 16000, 2);
+    tick(p);
+    const Series* s = p->graphLR->series[0];
+    EXPECT_EQ(s->xValues[700], s->yValues[700]); // mono: right = left
+    feed(e, 16000, -16000, 1);
+    tick(p);
+    EXPECT_EQ(s->xValues[700], s->yValues[700]); // half an antiphase picture: still the mono one
+    feed(e, 16000, -16000, 1);
+    tick(p);
+    EXPECT_EQ(s->xValues[700], -s->yValues[700]);
+}

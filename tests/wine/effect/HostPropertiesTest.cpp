@@ -212,10 +212,15 @@ TEST_F(HostPropertiesInside, SmoothingToZeroClearsTheHistory) {
     b.fill(20000, 20000);
     for (int i = 0; i < 4; ++i)
         b.process(e);
-    ASSERT_NE(0.0, p->signal.prevLeft[0]);
+    ASSERT_NE(0.0, p->signal.slots[p->signal.history].historyLeft[0]);
     setDouble(e, 2, -0.3);
-    EXPECT_EQ(0.0, p->signal.prevLeft[0]);
-    EXPECT_EQ(0.0, p->signal.prevRight[511]);
+    // The picture collected next blends no history, and leaves none for the one after it.
+    for (int i = 0; i < 3; ++i)
+        b.process(e);
+    EXPECT_TRUE(p->signal.slots[p->signal.history].historyCleared);
+    const PictureSlot& next = p->signal.slots[p->signal.collecting];
+    EXPECT_EQ(0.0, next.historyLeft[0]);
+    EXPECT_EQ(0.0, next.historyRight[511]);
 }
 
 TEST_F(HostPropertiesInside, NormalizeAndChartTypeThroughSetParameter) {

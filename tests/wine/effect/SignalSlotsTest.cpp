@@ -71,11 +71,14 @@ TEST_F(SignalSlotsInside, ACompletePictureIsNormalizedAndSmoothed) {
     // Smoothing 0.6: first picture is 0.4 of the input; normalization makes the larger peak 1.
     b.process(e);
     b.process(e);
+    showLatestPicture(p->signal, polarStage); // as the display takes it
     EXPECT_NEAR(0.5, p->signal.leftBuffer[100], 1e-12);
     EXPECT_NEAR(-1.0, p->signal.rightBuffer[100], 1e-12);
-    EXPECT_NEAR(0.4 * 0.25, p->signal.prevLeft[100], 1e-12); // history keeps the unnormalized picture
     EXPECT_NEAR(-0.75, p->signal.sideBuffer[100], 1e-12);
     EXPECT_NEAR(-0.25, p->signal.midBuffer[100], 1e-12);
+    // The history keeps the unnormalized picture: worked out as the next one comes in.
+    b.process(e);
+    EXPECT_NEAR(0.4 * 0.25, p->signal.slots[p->signal.collecting].historyLeft[100], 1e-12);
 }
 
 TEST_F(SignalSlotsInside, NothingIsCollectedWithoutBuffersOrWithANegativeLength) {

@@ -175,7 +175,8 @@ TEST_F(HostMoment, AtPicturesTheChosenMomentUnderTheChosenNameAndSize) {
     const struct {
         const char* at;
         bool leftAlone;
-    } cases[] = {{"4.5", true}, {"5.5", false}, {"1004.5", true}}; // the file loops
+    } cases[] = {
+        {"4.5", true}, {"5.5", false}, {"1004.5", true}, {"0", true}, {"-0", true}}; // the file loops
     for (const auto& c : cases) {
         SCOPED_TRACE(c.at);
         const ::HostRun run = runHost(

@@ -93,8 +93,9 @@ OwnedHandles SoakInstance::ownedHandles() const {
 bool SoakInstance::picturesFinite() const {
     if (!effect) return true;
     const SignalPath& s = plugIn(effect)->signal;
+    const PictureSlot& latest = s.slots[s.history];
     const double* buffers[8] = {s.leftBuffer,  s.rightBuffer,  s.sideBuffer, s.midBuffer,
-                                s.angleBuffer, s.radiusBuffer, s.prevLeft,   s.prevRight};
+                                s.angleBuffer, s.radiusBuffer, latest.left,  latest.historyLeft};
     for (const double* b : buffers)
         if (!finite(b, s.bufferLength)) return false;
     return true;

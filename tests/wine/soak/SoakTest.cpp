@@ -27,10 +27,11 @@ const char graphClass[] = "ZR_MYGRAPH2D_Lumivector";
 constexpr size_t memoryToleranceBytes = 16u << 20;
 
 // The longest process call the soak accepts. A host hears a call over its block's length (11.6 ms
-// for 512 samples at 44.1 kHz) as a dropout; this bound is far above that, for the largest blocks
-// (65536 samples) on a loaded machine with three instances at full speed, and catches a call that
-// waits or works on far more than its block. LUMI_SOAK_MAX_PROCESS_MS sets another.
-constexpr int longestProcessBoundMs = 250;
+// for 512 samples at 44.1 kHz) as a dropout. process only collects, so even the largest blocks
+// (65536 samples) take about a millisecond; this bound leaves room for a loaded machine with three
+// instances at full speed, and catches a call that waits or works on a whole picture again.
+// LUMI_SOAK_MAX_PROCESS_MS sets another.
+constexpr int longestProcessBoundMs = 50;
 
 int envInt(const char* name, int fallback) {
     const char* v = std::getenv(name);

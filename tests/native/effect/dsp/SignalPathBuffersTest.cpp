@@ -9,14 +9,22 @@
 
 namespace {
 
+// The shown picture's six and each slot's four.
 std::vector<double*> buffersOf(const SignalPath& s) {
-    return {s.leftBuffer,  s.rightBuffer,  s.sideBuffer, s.midBuffer,
-            s.angleBuffer, s.radiusBuffer, s.prevLeft,   s.prevRight};
+    std::vector<double*> all = {s.leftBuffer, s.rightBuffer, s.sideBuffer,
+                                s.midBuffer,  s.angleBuffer, s.radiusBuffer};
+    for (const PictureSlot& slot : s.slots) {
+        all.push_back(slot.left);
+        all.push_back(slot.right);
+        all.push_back(slot.historyLeft);
+        all.push_back(slot.historyRight);
+    }
+    return all;
 }
 
-void expectEightZeroedBuffers(const SignalPath& s, int n) {
+void expectZeroedBuffers(const SignalPath& s, int n) {
     const std::vector<double*> buffers = buffersOf(s);
-    EXPECT_EQ(std::set<double*>(buffers.begin(), buffers.end()).size(), 8u);
+    EXPECT_EQ(std::set<double*>(buffers.begin(), buffers.end()).size(), 18u);
     EXPECT_EQ(s.bufferLength, n);
     for (double* b : buffers) {
         ASSERT_NE(b, nullptr);
@@ -42,7 +50,9 @@ TEST(SignalPathBuffers, ReallocationGivesZeroedBuffersOfTheNewLengthAndANewPictu
                 fill(3.0, b, s.bufferLength);
         s.sampleCount = n;
         EXPECT_TRUE(allocateBuffers(s));
-        expectEightZeroedBuffers(s, n);
+        expectZeroedBuffers(s, n);
+        EXPECT_EQ(s.shownNumber, 0u);
+        EXPECT_EQ(s.completed, 0u);
         EXPECT_EQ(s.fillCount, 0);
         EXPECT_EQ(s.blockPos, 0);
         EXPECT_FALSE(s.bufferLock.locked.load());
@@ -66,24 +76,28 @@ TEST(SignalPathBuffers, CountsBelowOneAllocateNothingAndReleaseThePreviousBuffer
     }
 }
 
-TEST(SignalPathBuffers, ClearingTheHistoryZeroesOnlyTheHistory) {
+// A clear takes effect for the picture being collected: it blends zeros instead of the history
+// the picture before left, and the samples already collected stay.
+TEST(SignalPathBuffers, ClearingTheHistoryBlendsZerosIntoTheNextPicture) {
     AllocatedPath path(33);
     SignalPath& s = path.s;
-    for (double* b : buffersOf(s))
-        fill(0.5, b, 33);
-    s.fillCount = 12;
+    s.smoothing = 0.5;
+    s.normalize = 0;
+    feedConstantPicture(s, 0.5, -0.25); // history 0.25, -0.125
+    HostChannels in(12, 0.5 * 32768.0), out(12);
+    processHostBlock(s, in.pins(), out.pins(), 12);
     clearSmoothingHistory(s);
-    for (int i = 0; i < 33; ++i) {
-        ASSERT_EQ(s.prevLeft[i], 0.0);
-        ASSERT_EQ(s.prevRight[i], 0.0);
-        ASSERT_EQ(s.leftBuffer[i], 0.5);
-        ASSERT_EQ(s.radiusBuffer[i], 0.5);
-    }
     EXPECT_EQ(s.fillCount, 12);
+    EXPECT_EQ(collectedLeft(s)[11], 0.5);
+    HostChannels rest(21, 0.5 * 32768.0), restOut(21);
+    processHostBlock(s, rest.pins(), restOut.pins(), 21);
+    showLatestPicture(s, polarStage);
+    for (int i = 0; i < 33; ++i)
+        ASSERT_EQ(s.leftBuffer[i], 0.25) << "index " << i; // 0 * 0.5 + 0.5 * 0.5, not 0.25 + 0.125
 
     SignalPath empty;
     clearSmoothingHistory(empty); // no buffers: nothing to clear
-    EXPECT_EQ(empty.prevLeft, nullptr);
+    EXPECT_EQ(empty.slots[0].historyLeft, nullptr);
 }
 
 } // namespace

@@ -52,6 +52,7 @@ TEST(SignalPathCollection, PicturesCompleteWhereTheSamplesSay) {
             EXPECT_EQ(processHostBlock(s, in.pins(), out.pins(), c.block), 1);
             EXPECT_EQ(s.fillCount, c.fillAfter[call]);
             EXPECT_EQ(s.blockPos, 0);
+            showLatestPicture(s, polarStage);
             const int done = c.picturesAfter[call];
             if (done > 0) {
                 const int first = (done - 1) * c.n; // first sample of the last picture processed
@@ -64,8 +65,8 @@ TEST(SignalPathCollection, PicturesCompleteWhereTheSamplesSay) {
             }
             // The carried part of the next picture is already in place.
             for (int i = 0; i < s.fillCount; ++i) {
-                ASSERT_EQ(s.leftBuffer[i], (done * c.n + i + 1) * inv) << "index " << i;
-                ASSERT_EQ(s.rightBuffer[i], 2.0 * (done * c.n + i + 1) * inv) << "index " << i;
+                ASSERT_EQ(collectedLeft(s)[i], (done * c.n + i + 1) * inv) << "index " << i;
+                ASSERT_EQ(collectedRight(s)[i], 2.0 * (done * c.n + i + 1) * inv) << "index " << i;
             }
         }
     }
@@ -96,7 +97,7 @@ TEST(SignalPathCollection, MissingPinsGiveZerosOrAreSkipped) {
         SCOPED_TRACE(c.name);
         AllocatedPath path(1024);
         SignalPath& s = path.s;
-        double* picture[2] = {s.leftBuffer, s.rightBuffer};
+        double* picture[2] = {collectedLeft(s), collectedRight(s)};
         for (int ch = 0; ch < 2; ++ch)
             fill(untouched, picture[ch], 1024);
         HostChannels in(block), out(block, untouched);
@@ -172,9 +173,12 @@ TEST(SignalPathCollection, NonFiniteSamplesAreCollectedAsZero) {
     in.samples[1][7] = -inf;
     in.samples[1][block - 1] = nan; // lands in the last picture of the block
     processHostBlock(s, in.pins(), out.pins(), block);
-    double* all[] = {s.leftBuffer,  s.rightBuffer,  s.sideBuffer, s.midBuffer,
-                     s.angleBuffer, s.radiusBuffer, s.prevLeft,   s.prevRight};
-    for (double* b : all)
+    showLatestPicture(s, polarStage);
+    const PictureSlot& latest = s.slots[s.history];
+    const double* all[] = {s.leftBuffer,       s.rightBuffer,       s.sideBuffer,     s.midBuffer,
+                           s.angleBuffer,      s.radiusBuffer,      latest.left,      latest.right,
+                           latest.historyLeft, latest.historyRight, collectedLeft(s), collectedRight(s)};
+    for (const double* b : all)
         for (int i = 0; i < n; ++i)
             ASSERT_TRUE(std::isfinite(b[i])) << "index " << i;
     EXPECT_TRUE(std::isnan(out.samples[0][3])); // the pass-through keeps it
@@ -182,11 +186,11 @@ TEST(SignalPathCollection, NonFiniteSamplesAreCollectedAsZero) {
     // Partial collection shows the zero in place of the NaN, its neighbours scaled as usual.
     AllocatedPath partial(1024);
     processHostBlock(partial.s, in.pins(), out.pins(), block);
-    EXPECT_EQ(bitsOf(partial.s.leftBuffer[3]), bitsOf(0.0));
-    EXPECT_EQ(partial.s.leftBuffer[2], 1000.0 * inv);
-    EXPECT_EQ(partial.s.leftBuffer[4], 1000.0 * inv);
-    EXPECT_EQ(partial.s.rightBuffer[7], 0.0);
-    EXPECT_EQ(partial.s.rightBuffer[block - 1], 0.0);
+    EXPECT_EQ(bitsOf(collectedLeft(partial.s)[3]), bitsOf(0.0));
+    EXPECT_EQ(collectedLeft(partial.s)[2], 1000.0 * inv);
+    EXPECT_EQ(collectedLeft(partial.s)[4], 1000.0 * inv);
+    EXPECT_EQ(collectedRight(partial.s)[7], 0.0);
+    EXPECT_EQ(collectedRight(partial.s)[block - 1], 0.0);
 }
 
 // Calls that pass through what they can and leave the picture alone.
@@ -213,7 +217,7 @@ TEST(SignalPathCollection, BlocksThatCannotBeCollectedStillPassThrough) {
         s.sampleCount = 128;
         if (c.obstacle != Obstacle::noBuffers) allocateBuffers(s);
         s.fillCount = 5;
-        if (s.leftBuffer) fill(-3.0, s.leftBuffer, 128);
+        if (s.bufferLength > 0) fill(-3.0, collectedLeft(s), 128);
         if (c.obstacle == Obstacle::lockHeld) s.bufferLock.lock();
         const int length = c.obstacle == Obstacle::negativeLength ? -block
                            : c.obstacle == Obstacle::zeroLength   ? 0
@@ -229,9 +233,9 @@ TEST(SignalPathCollection, BlocksThatCannotBeCollectedStillPassThrough) {
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < block; ++i)
                 ASSERT_EQ(out.samples[ch][i], c.copies ? 1234.0 : 9.0);
-        if (s.leftBuffer) {
+        if (s.bufferLength > 0) {
             for (int i = 0; i < 128; ++i)
-                EXPECT_EQ(s.leftBuffer[i], -3.0);
+                EXPECT_EQ(collectedLeft(s)[i], -3.0);
         }
         releaseBuffers(s);
     }
@@ -241,7 +245,7 @@ TEST(SignalPathCollection, NullPinArraysCountAsMissingChannels) {
     constexpr int block = 32;
     AllocatedPath path(128);
     SignalPath& s = path.s;
-    fill(5.0, s.leftBuffer, 128);
+    fill(5.0, collectedLeft(s), 128);
     HostChannels in(block, 300.0), out(block, 9.0);
 
     EXPECT_EQ(processHostBlock(s, nullptr, out.pins(), block), 1);
@@ -249,12 +253,12 @@ TEST(SignalPathCollection, NullPinArraysCountAsMissingChannels) {
         for (int i = 0; i < block; ++i)
             ASSERT_EQ(out.samples[ch][i], 0.0);
     for (int i = 0; i < block; ++i)
-        ASSERT_EQ(s.leftBuffer[i], 0.0);
+        ASSERT_EQ(collectedLeft(s)[i], 0.0);
 
     EXPECT_EQ(processHostBlock(s, in.pins(), nullptr, block), 1);
     EXPECT_EQ(s.fillCount, 2 * block);
     for (int i = block; i < 2 * block; ++i)
-        ASSERT_EQ(s.leftBuffer[i], 300.0 * inv);
+        ASSERT_EQ(collectedLeft(s)[i], 300.0 * inv);
 
     // Null entries inside the arrays: no left input, no right output.
     double** inputs[2] = {nullptr, in.entries[1]};
@@ -266,8 +270,8 @@ TEST(SignalPathCollection, NullPinArraysCountAsMissingChannels) {
     for (int i = 0; i < block; ++i) {
         ASSERT_EQ(out.samples[0][i], 0.0);
         ASSERT_EQ(out.samples[1][i], 9.0);
-        ASSERT_EQ(s.leftBuffer[2 * block + i], 0.0);
-        ASSERT_EQ(s.rightBuffer[2 * block + i], 300.0 * inv);
+        ASSERT_EQ(collectedLeft(s)[2 * block + i], 0.0);
+        ASSERT_EQ(collectedRight(s)[2 * block + i], 300.0 * inv);
     }
 }
 
@@ -283,7 +287,7 @@ TEST(SignalPathCollection, RunsWithDenormalsFlushedAndRestoresTheCallersState) {
     _mm_setcsr(saved);
     EXPECT_EQ(after, callers);
     EXPECT_EQ(bitsOf(out.samples[0][0]), bitsOf(1e-310)); // copied untouched
-    EXPECT_EQ(path.s.leftBuffer[0], 0.0);                 // read as zero
+    EXPECT_EQ(collectedLeft(path.s)[0], 0.0);             // read as zero
 }
 #endif
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -12,11 +13,6 @@
 namespace {
 
 constexpr double pi = 3.141592653589793;
-
-void fillPicture(SignalPath& s, double left, double right) {
-    fill(left, s.leftBuffer, s.bufferLength);
-    fill(right, s.rightBuffer, s.bufferLength);
-}
 
 // One channel carries the peak at one index; everything else stays well below it.
 struct SilenceCase {
@@ -45,9 +41,9 @@ TEST(SignalPathPicture, SilenceBelowOneMillionth) {
         SignalPath& s = path.s;
         s.smoothing = c.smoothing;
         s.normalize = 0;
-        fillPicture(s, 0.1 * c.peak, -0.1 * c.peak);
-        (c.channel == 0 ? s.leftBuffer : s.rightBuffer)[c.index] = c.peak;
-        processBlock(s);
+        std::vector<double> left(n, 0.1 * c.peak), right(n, -0.1 * c.peak);
+        (c.channel == 0 ? left : right)[c.index] = c.peak;
+        feedPicture(s, left, right);
         if (c.silent) {
             for (int i = 0; i < n; ++i) {
                 ASSERT_EQ(s.leftBuffer[i], 0.0);
@@ -58,7 +54,7 @@ TEST(SignalPathPicture, SilenceBelowOneMillionth) {
                 ASSERT_EQ(s.angleBuffer[i], pi / 2);
             }
             if (c.smoothing > 0) { // the history keeps the smoothed picture, silent or not
-                EXPECT_DOUBLE_EQ(s.prevLeft[c.index], c.peak * (1 - c.smoothing));
+                EXPECT_DOUBLE_EQ(historyAfterLatest(s).left[c.index], c.peak * (1 - c.smoothing));
             }
         } else {
             EXPECT_EQ((c.channel == 0 ? s.leftBuffer : s.rightBuffer)[c.index], c.peak);
@@ -90,13 +86,14 @@ TEST(SignalPathPicture, NormalizesOnlyWhenNormalizeIsExactlyOne) {
         SignalPath& s = path.s;
         s.smoothing = 0;
         s.normalize = c.normalize;
-        fillPicture(s, c.left, c.right);
-        processBlock(s);
+        feedConstantPicture(s, c.left, c.right);
         for (int i = 0; i < 5; ++i) {
             ASSERT_EQ(s.leftBuffer[i], c.expectLeft);
             ASSERT_EQ(s.rightBuffer[i], c.expectRight);
-            ASSERT_EQ(s.prevLeft[i], 0.0); // smoothing off: the history is not touched
         }
+        const History history = historyAfterLatest(s);
+        for (int i = 0; i < 5; ++i)
+            ASSERT_EQ(history.left[i], 0.0); // smoothing off: the history is not touched
     }
 }
 
@@ -105,13 +102,15 @@ TEST(SignalPathPicture, HistoryKeepsTheValuesBeforeNormalization) {
     SignalPath& s = path.s;
     s.smoothing = 0.5;
     s.normalize = 1;
-    fillPicture(s, 0.2, -0.1);
-    processBlock(s);
+    feedConstantPicture(s, 0.2, -0.1);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(s.prevLeft[i], 0.2 * 0.5);
-        EXPECT_EQ(s.prevRight[i], -0.1 * 0.5);
         EXPECT_EQ(s.leftBuffer[i], 1.0);
         EXPECT_EQ(s.rightBuffer[i], -0.5);
+    }
+    const History history = historyAfterLatest(s);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(history.left[i], 0.2 * 0.5);
+        EXPECT_EQ(history.right[i], -0.1 * 0.5);
     }
 }
 
@@ -126,12 +125,15 @@ TEST(SignalPathPicture, SmoothingApproachesAConstantInput) {
     double history = 0;
     for (double e : expected) {
         processHostBlock(s, in.pins(), out.pins(), n);
+        showLatestPicture(s, polarStage);
+        const PictureSlot& latest = s.slots[s.history];
+        for (int i = 0; i < n; ++i) // worked out while this picture came in
+            ASSERT_EQ(latest.historyLeft[i], history);
         history = 1.0 * (1 - 0.6) + history * 0.6; // the order the picture uses
         for (int i = 0; i < n; ++i) {
             ASSERT_NEAR(s.leftBuffer[i], e, 1e-15);
             ASSERT_EQ(s.leftBuffer[i], history);
             ASSERT_EQ(s.rightBuffer[i], history);
-            ASSERT_EQ(s.prevLeft[i], history);
         }
     }
 }
@@ -161,8 +163,7 @@ TEST(SignalPathPicture, PolarGeometry) {
         SignalPath& s = path.s;
         s.smoothing = 0;
         s.normalize = 0;
-        fillPicture(s, c.left, c.right);
-        processBlock(s);
+        feedConstantPicture(s, c.left, c.right);
         for (int i = 0; i < 3; ++i) {
             EXPECT_NEAR(s.angleBuffer[i], c.angle, 1e-15);
             EXPECT_NEAR(s.radiusBuffer[i], std::sqrt((c.left * c.left + c.right * c.right) / 2), 1e-15);
@@ -181,12 +182,12 @@ TEST(SignalPathPicture, AngleAndRadiusOverRandomPairs) {
     s.normalize = 0;
     std::mt19937 random(7);
     std::uniform_real_distribution<double> sample(-1.0, 1.0);
+    std::vector<double> left(n), right(n);
     for (int i = 0; i < n; ++i) {
-        s.leftBuffer[i] = sample(random);
-        s.rightBuffer[i] = sample(random);
+        left[i] = sample(random);
+        right[i] = sample(random);
     }
-    const std::vector<double> left(s.leftBuffer, s.leftBuffer + n), right(s.rightBuffer, s.rightBuffer + n);
-    processBlock(s);
+    feedPicture(s, left, right);
     for (int i = 0; i < n; ++i) {
         const double expected = std::atan2(right[i] - left[i], right[i] + left[i]);
         if (std::fabs(expected) > pi - 1e-9) continue; // either side of the cut is right
@@ -295,21 +296,160 @@ TEST(SignalPathPicture, ResultsMatchPlainLoopsOfEachStepBitForBit) {
             }
         }
         ASSERT_EQ(pictures, calls * block / n);
+        showLatestPicture(s, polarStage);
         expectSameBits(s.sideBuffer, reference.side, "side");
         expectSameBits(s.midBuffer, reference.mid, "mid");
         expectSameBits(s.angleBuffer, reference.angle, "angle");
         expectSameBits(s.radiusBuffer, reference.radius, "radius");
-        expectSameBits(s.prevLeft, reference.prevL, "prevLeft");
-        expectSameBits(s.prevRight, reference.prevR, "prevRight");
-        expectSameBits(s.leftBuffer, reference.left, "left"); // holds the next picture's first part
-        expectSameBits(s.rightBuffer, reference.right, "right");
+        // The next picture's first part is collected as it came, its history worked out so far.
+        const int carried = calls * block - pictures * n;
+        ASSERT_EQ(s.fillCount, carried);
+        const PictureSlot& next = s.slots[s.collecting];
+        for (int i = 0; i < carried; ++i) {
+            ASSERT_EQ(bitsOf(next.left[i]), bitsOf(reference.left[i])) << "left index " << i;
+            ASSERT_EQ(bitsOf(next.right[i]), bitsOf(reference.right[i])) << "right index " << i;
+            ASSERT_EQ(bitsOf(next.historyLeft[i]), bitsOf(reference.prevL[i])) << "history index " << i;
+            ASSERT_EQ(bitsOf(next.historyRight[i]), bitsOf(reference.prevR[i])) << "history index " << i;
+        }
     }
 }
 
 TEST(SignalPathPicture, DoesNothingWithoutBuffers) {
     SignalPath s;
-    processBlock(s); // must not touch the null buffers
+    EXPECT_FALSE(showLatestPicture(s, polarStage)); // must not touch the null buffers
     EXPECT_EQ(s.leftBuffer, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Host sample t of a picture is base + t on the left and its negative on the right.
+void feedCounting(SignalPath& s, int length, double base) {
+    HostChannels in(length), out(length);
+    for (int i = 0; i < length; ++i) {
+        in.samples[0][i] = base + i;
+        in.samples[1][i] = -(base + i);
+    }
+    processHostBlock(s, in.pins(), out.pins(), length);
+}
+
+TEST(SignalPathDisplay, HalfAPictureAfterAWholeOneShowsTheWholeOne) {
+    AllocatedPath path(1024);
+    SignalPath& s = path.s;
+    s.smoothing = 0;
+    s.normalize = 1;
+    feedCounting(s, 1024, 1000.0);
+    feedCounting(s, 512, 9000.0); // the next picture, half collected
+    EXPECT_TRUE(showLatestPicture(s, lissajousStage));
+    for (int i = 0; i < 1024; ++i) // one scale throughout: the last sample carries the peak
+        ASSERT_EQ(s.leftBuffer[i], (1000.0 + i) * (1.0 / 2023.0)) << "index " << i;
+    EXPECT_FALSE(showLatestPicture(s, lissajousStage)); // nothing newer since
+    EXPECT_EQ(s.shownNumber, 1u);
+}
+
+TEST(SignalPathDisplay, APictureShowsAtTheFirstTakeAfterItCompletes) {
+    AllocatedPath path(100);
+    SignalPath& s = path.s;
+    s.smoothing = 0;
+    s.normalize = 0;
+    EXPECT_FALSE(showLatestPicture(s, polarStage)); // none yet: the zeros stay
+    EXPECT_EQ(s.angleBuffer[0], 0.0);
+    feedCounting(s, 250, 100.0); // pictures 1 and 2, half of 3
+    EXPECT_TRUE(showLatestPicture(s, polarStage));
+    EXPECT_EQ(s.shownNumber, 2u);
+    EXPECT_EQ(s.leftBuffer[0], 200.0 / 32768.0);
+    feedCounting(s, 49, 350.0);
+    EXPECT_FALSE(showLatestPicture(s, polarStage));
+    feedCounting(s, 1, 399.0); // completes picture 3
+    EXPECT_TRUE(showLatestPicture(s, polarStage));
+    EXPECT_EQ(s.shownNumber, 3u);
+    EXPECT_EQ(s.leftBuffer[0], 300.0 / 32768.0);
+}
+
+TEST(SignalPathDisplay, StagesWorkedOneByOneGiveTheWholePicture) {
+    AllocatedPath once(333), inSteps(333);
+    for (SignalPath* s : {&once.s, &inSteps.s}) {
+        feedCounting(*s, 333, -5000.0);
+        feedCounting(*s, 333, 7000.0);
+    }
+    showLatestPicture(once.s, polarStage);
+    for (PictureStage stage : {lissajousStage, lissajousStage, midSideStage, polarStage})
+        showLatestPicture(inSteps.s, stage);
+    const double* a[] = {once.s.leftBuffer, once.s.sideBuffer, once.s.angleBuffer, once.s.radiusBuffer};
+    const double* b[] = {inSteps.s.leftBuffer, inSteps.s.sideBuffer, inSteps.s.angleBuffer,
+                         inSteps.s.radiusBuffer};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < 333; ++i)
+            ASSERT_EQ(bitsOf(a[k][i]), bitsOf(b[k][i])) << "buffer " << k << " index " << i;
+}
+
+// A setting changed while a picture is collected applies to the whole picture, as in force when it
+// completes; a history cleared meanwhile is blended in as zeros.
+struct MidPictureCase {
+    const char* name;
+    double smoothingBefore, smoothingAfter;
+    int normalizeBefore, normalizeAfter;
+    bool clear;
+};
+
+const MidPictureCase midPictureCases[] = {
+    {"smoothing raised", 0.2, 0.9, 1, 1, false},
+    {"smoothing switched off", 0.6, 0.0, 1, 1, false},
+    {"smoothing switched on", 0.0, 0.5, 0, 0, false},
+    {"normalize switched off", 0.6, 0.6, 1, 0, false},
+    {"normalize switched on", 0.3, 0.3, 0, 1, false},
+    {"history cleared", 0.6, 0.6, 1, 1, true},
+    {"smoothing off with its clear, then on again", 0.6, 0.4, 1, 1, true},
+};
+
+TEST(SignalPathDisplay, SettingsChangedInsideAPictureApplyToAllOfIt) {
+    constexpr int n = 700, block = 256;
+    for (const MidPictureCase& c : midPictureCases) {
+        SCOPED_TRACE(c.name);
+        AllocatedPath path(n);
+        SignalPath& s = path.s;
+        setSmoothing(s, c.smoothingBefore);
+        setNormalize(s, c.normalizeBefore);
+        ReferencePicture reference(n);
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> sample(-20000.0, 20000.0);
+        HostChannels in(block), out(block);
+        int filled = 0;
+        double smoothing = c.smoothingBefore;
+        int normalize = c.normalizeBefore;
+        for (int call = 0; call < 9; ++call) {
+            if (call == 4) { // inside the third picture
+                setSmoothing(s, c.smoothingAfter);
+                setNormalize(s, c.normalizeAfter);
+                smoothing = c.smoothingAfter;
+                normalize = c.normalizeAfter;
+                if (c.clear) {
+                    clearSmoothingHistory(s);
+                    std::fill(reference.prevL.begin(), reference.prevL.end(), 0.0);
+                    std::fill(reference.prevR.begin(), reference.prevR.end(), 0.0);
+                }
+            }
+            for (int i = 0; i < block; ++i) {
+                in.samples[0][i] = sample(random);
+                in.samples[1][i] = sample(random);
+            }
+            processHostBlock(s, in.pins(), out.pins(), block);
+            DenormalGuard sameFloatingPointMode;
+            for (int i = 0; i < block; ++i) {
+                reference.left[filled] = in.samples[0][i] * (1.0 / 32768.0);
+                reference.right[filled] = in.samples[1][i] * (1.0 / 32768.0);
+                if (++filled == n) {
+                    reference.process(smoothing, normalize);
+                    filled = 0;
+                    showLatestPicture(s, polarStage);
+                    expectSameBits(s.leftBuffer, reference.left, "left");
+                    expectSameBits(s.rightBuffer, reference.right, "right");
+                    expectSameBits(s.angleBuffer, reference.angle, "angle");
+                }
+            }
+        }
+    }
 }
 
 } // namespace

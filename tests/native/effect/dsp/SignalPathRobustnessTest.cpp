@@ -52,14 +52,15 @@ TEST(RobustnessSignalPath, BlocksManyPicturesLongLeaveTheLastCompletePicture) {
         EXPECT_EQ(s.blockPos, 0);
         EXPECT_EQ(out.samples[0], in.samples[0]);
         EXPECT_EQ(out.samples[1], in.samples[1]);
+        showLatestPicture(s, polarStage);
 
         const int pictures = c.block / c.n;
         const int first = (pictures - 1) * c.n; // first sample of the last picture processed
         for (int i = 0; i < c.n; ++i)
             ASSERT_EQ(s.midBuffer[i], 1.5 * (first + i + 1) * inv) << "index " << i;
-        // The next picture has begun over the last one.
+        // The next picture has begun.
         for (int i = 0; i < s.fillCount; ++i)
-            ASSERT_EQ(s.leftBuffer[i], (pictures * c.n + i + 1) * inv) << "index " << i;
+            ASSERT_EQ(collectedLeft(s)[i], (pictures * c.n + i + 1) * inv) << "index " << i;
     }
 }
 
@@ -77,7 +78,7 @@ TEST(RobustnessSignalPath, LengthsBelowOneTouchNothing) {
             for (int i = 0; i < 8; ++i)
                 ASSERT_EQ(out.samples[ch][i], -7.0);
         for (int i = 0; i < 16; ++i)
-            ASSERT_EQ(s.leftBuffer[i], 0.0);
+            ASSERT_EQ(collectedLeft(s)[i], 0.0);
     }
 }
 
@@ -94,7 +95,7 @@ TEST(RobustnessSignalPath, AnOutOfStepPicturePositionRestartsThePicture) {
         EXPECT_EQ(processHostBlock(s, in.pins(), out.pins(), 5), 1);
         EXPECT_EQ(s.fillCount, 5);
         for (int i = 0; i < 16; ++i)
-            ASSERT_EQ(s.leftBuffer[i], i < 5 ? 1.0 : 0.0) << "index " << i;
+            ASSERT_EQ(collectedLeft(s)[i], i < 5 ? 1.0 : 0.0) << "index " << i;
     }
 }
 
@@ -112,12 +113,12 @@ TEST(RobustnessSignalPath, BlocksWithoutBuffersOnlyPassThroughUntilTheNextAlloca
     EXPECT_EQ(laterOut.samples[0], later.samples[0]);
     EXPECT_EQ(s.fillCount, 0);
     EXPECT_EQ(s.leftBuffer, nullptr);
-    processBlock(s); // nothing to work on
+    EXPECT_FALSE(showLatestPicture(s, polarStage)); // nothing to work on
 
     ASSERT_TRUE(allocateBuffers(s));
     EXPECT_EQ(processHostBlock(s, later.pins(), laterOut.pins(), 6), 1);
     EXPECT_EQ(s.fillCount, 2);
-    EXPECT_EQ(s.leftBuffer[0], -0.25); // the new buffers took the block from their start
+    EXPECT_EQ(collectedLeft(s)[0], -0.25); // the new buffers took the block from their start
     releaseBuffers(s);
 }
 
@@ -137,10 +138,13 @@ TEST(RobustnessSignalPath, HugeFiniteSamplesGiveAFiniteNormalizedPicture) {
     for (int picture = 0; picture < 5; ++picture) {
         SCOPED_TRACE(picture);
         processHostBlock(s, in.pins(), nullptr, 8);
+        showLatestPicture(s, polarStage);
+        const PictureSlot& latest = s.slots[s.history];
         double peak = 0;
         for (int i = 0; i < 8; ++i) {
-            const double values[] = {s.leftBuffer[i],  s.rightBuffer[i],  s.sideBuffer[i], s.midBuffer[i],
-                                     s.angleBuffer[i], s.radiusBuffer[i], s.prevLeft[i],   s.prevRight[i]};
+            const double values[] = {s.leftBuffer[i],       s.rightBuffer[i],      s.sideBuffer[i],
+                                     s.midBuffer[i],        s.angleBuffer[i],      s.radiusBuffer[i],
+                                     latest.historyLeft[i], latest.historyRight[i]};
             for (double v : values)
                 ASSERT_TRUE(std::isfinite(v)) << "index " << i;
             peak = std::fmax(peak, std::fmax(std::fabs(s.leftBuffer[i]), std::fabs(s.rightBuffer[i])));

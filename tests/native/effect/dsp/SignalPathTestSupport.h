@@ -50,3 +50,44 @@ inline double fromBits(std::uint64_t b) {
     std::memcpy(&x, &b, sizeof x);
     return x;
 }
+
+// One whole picture of exactly these full-scale values fed through process as a host does (host
+// scale 32768, which scales back exactly), then taken and worked to every stage as the display
+// does. The shown picture is in leftBuffer .. radiusBuffer.
+inline void feedPicture(SignalPath& s, const std::vector<double>& left, const std::vector<double>& right) {
+    const int n = static_cast<int>(left.size());
+    HostChannels in(n), out(n);
+    for (int i = 0; i < n; ++i) {
+        in.samples[0][i] = left[i] * 32768.0;
+        in.samples[1][i] = right[i] * 32768.0;
+    }
+    processHostBlock(s, in.pins(), out.pins(), n);
+    showLatestPicture(s, polarStage);
+}
+
+inline void feedConstantPicture(SignalPath& s, double left, double right) {
+    feedPicture(s, std::vector<double>(s.bufferLength, left), std::vector<double>(s.bufferLength, right));
+}
+
+// The picture being collected, as far as it is.
+inline double* collectedLeft(SignalPath& s) {
+    return s.slots[s.collecting].left;
+}
+inline double* collectedRight(SignalPath& s) {
+    return s.slots[s.collecting].right;
+}
+
+// The smoothing history the latest complete picture leaves for the next one, as the audio thread
+// works it out while it collects the next picture: fed here as one more picture of zeros, which
+// also completes.
+struct History {
+    std::vector<double> left, right;
+};
+inline History historyAfterLatest(SignalPath& s) {
+    const int n = s.bufferLength;
+    HostChannels in(n), out(n);
+    processHostBlock(s, in.pins(), out.pins(), n);
+    const PictureSlot& next = s.slots[s.history];
+    return {std::vector<double>(next.historyLeft, next.historyLeft + n),
+            std::vector<double>(next.historyRight, next.historyRight + n)};
+}

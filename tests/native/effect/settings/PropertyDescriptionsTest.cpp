@@ -1,5 +1,6 @@
 #include "effect/settings/PropertyDescriptions.h"
 #include "effect/settings/ChartType.h"
+#include "effect/settings/SettingsRules.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,13 @@ TEST(EffectChartType, NamesByValue) {
     }
     EXPECT_EQ(chartTypeName(-1), nullptr);
     EXPECT_EQ(chartTypeName(4), nullptr);
+}
+
+// Hosts learn the whole range of "Samples" from the contract; the effect must take exactly it.
+TEST(EffectChartType, TheContractsLargestSampleCountIsTheEffects) {
+    EXPECT_EQ(samplesLargestCount, maxSampleCount);
+    EXPECT_TRUE(acceptSampleCount(samplesLargestCount));
+    EXPECT_FALSE(acceptSampleCount(samplesLargestCount + 1));
 }
 
 } // namespace

@@ -57,6 +57,12 @@ TEST(GraphTickGeneration, ExamplesAndEdgeRanges) {
         {"0..30 on 70 px halves", 0, 30, 70, progression(0, 10, 4), progression(-5, 10, 5)},
         {"-0.02..-0.01 halved", -0.02, -0.01, 300, progression(-0.025, 0.005, 5),
          progression(-0.0275, 0.005, 6)},
+        // Ends that are exact multiples whose quotient rounds off a whole number (0.7 / 0.1 is
+        // 6.999...): the multiple is still a tick.
+        {"0..0.7 keeps 0.7", 0, 0.7, 300, progression(0, 0.1, 8), quartersOffSteps(-0.075, 0.775, 0.1)},
+        {"-0.7..0 keeps -0.7", -0.7, 0, 300, progression(-0.7, 0.1, 8), quartersOffSteps(-0.775, 0.075, 0.1)},
+        {"1.1..1.9 keeps 1.9", 1.1, 1.9, 300, progression(1.1, 0.1, 9), quartersOffSteps(1.025, 1.975, 0.1)},
+        {"0..0.3 is not halved", 0, 0.3, 300, progression(0, 0.1, 4), quartersOffSteps(-0.075, 0.375, 0.1)},
     };
     for (const TickCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,6 +180,26 @@ TEST(GraphTickGeneration, MajorsCoverTheRangeAndMinorsStayWithinOneStep) {
             if (list.minorTickCount > 2 * list.tickCount) { // quarters only where they are 5 px apart or more
                 EXPECT_GE(length / list.minorTickCount, 5);
             }
+        }
+    }
+}
+
+// A length of exactly a power of ten holds two of its multiples and is halved; just below it, the
+// next power down fits ten times, and a quarter of one holds three of those and is halved.
+TEST(GraphTickGeneration, StepFollowsTheDecadeOfTheLength) {
+    for (int k = -6; k <= 6; ++k) {
+        const double decade = std::pow(10.0, k);
+        const struct {
+            double length, step;
+            int majors;
+        } cases[] = {
+            {decade, decade / 2, 5}, {0.999 * decade, decade / 10, 10}, {0.25 * decade, decade / 20, 7}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE("0.." + std::to_string(c.length));
+            TickList list;
+            generateTicks(list, 300, 0, c.length);
+            ASSERT_EQ(list.tickCount, c.majors);
+            EXPECT_NEAR(list.ticks[1] - list.ticks[0], c.step, c.step * 1e-9);
         }
     }
 }

@@ -57,7 +57,11 @@ TEST(HostNumberText, FiniteNumbersOnly) {
     EXPECT_EQ(0.25, v);
     EXPECT_TRUE(parseFiniteNumber("-1e3", v));
     EXPECT_EQ(-1000.0, v);
-    for (const char* bad : {"", "nan", "inf", "-infinity", "1e999", "0.3x", "abc"})
+    EXPECT_TRUE(parseFiniteNumber("2.", v));
+    EXPECT_EQ(2.0, v);
+    // Decimal only, as the whole numbers are: no hexadecimal, no spaces, no lone point.
+    for (const char* bad : {"", "nan", "inf", "-infinity", "1e999", "0.3x", "abc", "0x10", "0x1p3", " 1",
+                            "1 ", ".", "-", "1e", "+-1"})
         EXPECT_FALSE(parseFiniteNumber(bad, v)) << bad;
 }
 

@@ -29,6 +29,7 @@ std::vector<PhaseWindow> windowsOf(const std::vector<double>& correlations) {
             w.measures.correlation = correlations[i];
             w.measures.monoLossDb = 10 * std::log10((1 + correlations[i]) / 2 + 1e-12);
             w.measures.meanSquare = 0.1 + 0.01 * static_cast<double>(i % 7);
+            w.measures.levelDbfs = 10 * std::log10(w.measures.meanSquare);
         }
         out.push_back(w);
     }
@@ -186,7 +187,7 @@ TEST(PhaseReportText, JsonOfTheWholeFile) {
     info.seconds = 0.7;
     info.sampleRate = 44100;
     info.channels = 2;
-    const std::string json = phaseReportJson(info, report);
+    const std::string json = phaseReportJson(info, report, 0.0, {});
     EXPECT_NE(json.find("\"file\": \"mix \\\"final\\\"\\\\take\\u00092.wav\","), std::string::npos) << json;
     EXPECT_NE(json.find("\"sample_rate\": 44100,"), std::string::npos);
     EXPECT_NE(json.find("\"channels\": 2,"), std::string::npos);
@@ -202,8 +203,15 @@ TEST(PhaseReportText, JsonOfTheWholeFile) {
     EXPECT_EQ(json.find("nan"), std::string::npos);
     EXPECT_EQ(json.back(), '\n');
 
-    const std::string none = phaseReportJson(info, reportOf({0.9}));
-    EXPECT_NE(none.find("\"passages\": []\n}"), std::string::npos) << none;
+    const std::string none = phaseReportJson(info, reportOf({0.9}), 0.0, {});
+    EXPECT_NE(none.find("\"passages\": [],\n"), std::string::npos) << none;
+    // The set's files by name, and the moment its charts show, as the summary gives it.
+    const std::string named =
+        phaseReportJson(info, report, 0.35, {"phase-report.csv", "at-0.35s-polar-linear.png"});
+    EXPECT_NE(named.find("\"charts_at_s\": 0.35,"), std::string::npos) << named;
+    EXPECT_NE(named.find("\"files\": [\"phase-report.csv\", \"at-0.35s-polar-linear.png\"]"),
+              std::string::npos)
+        << named;
 }
 
 TEST(PhaseReportText, ClockAndSummary) {
@@ -212,6 +220,14 @@ TEST(PhaseReportText, ClockAndSummary) {
     for (const auto& c : clocks)
         EXPECT_EQ(clockText(c.first, 1), c.second) << c.first;
     EXPECT_EQ(clockText(605, 0), "10:05");
+    // Exact times: milliseconds where they matter, rounded once, half up.
+    const std::vector<std::pair<double, std::string>> exact = {
+        {2.75, "0:02.75"},     {200.9, "3:20.9"}, {0.25, "0:00.25"}, {0.0005, "0:00.001"},
+        {3725.3, "1:02:05.3"}, {0, "0:00.0"},     {12.5, "0:12.5"}};
+    for (const auto& c : exact)
+        EXPECT_EQ(clockTextExact(c.first), c.second) << c.first;
+    EXPECT_EQ(secondsText(0.25), "0.25");
+    EXPECT_EQ(secondsText(12.5), "12.5");
 
     RecordingInfo info;
     info.name = "mix.wav";
@@ -224,7 +240,7 @@ TEST(PhaseReportText, ClockAndSummary) {
     EXPECT_NE(lines[1].find("1 passage below -0.30 for 0.5 s or more; worst 0:00.1 to 0:00.6"),
               std::string::npos)
         << lines[1];
-    EXPECT_NE(lines.back().find("charts at 0:00.4, the middle of the worst passage"), std::string::npos)
+    EXPECT_NE(lines.back().find("charts at 0:00.35, the middle of the worst passage"), std::string::npos)
         << lines.back();
 }
 

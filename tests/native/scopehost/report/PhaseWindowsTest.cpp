@@ -2,6 +2,7 @@
 // windows at exact times whatever the block sizes.
 #include "scopehost/report/PhaseWindows.h"
 #include "graph/math/Angles.h"
+#include "scopehost/report/PhaseReport.h"
 
 #include <gtest/gtest.h>
 
@@ -79,21 +80,21 @@ std::vector<WindowCase> windowCases() {
              r = 0;
          },
          0, phaseDbLimit, 1, 0, half, -phaseDbLimit},
-        {"DC on both sides: levels but no correlation", [](int, double& l, double& r) { l = r = 0.5f; }, nan,
-         0, 0, 0, half, half},
-        {"opposite DC offsets under silence are no passage",
+        // DC is inaudible: alone it is silence, and under sound it neither cancels nor widens.
+        {"DC on both sides is silence", [](int, double& l, double& r) { l = r = 0.5f; }, nan, nan, 0, 0, half,
+         half},
+        {"opposite DC offsets are silence, not cancellation",
          [](int, double& l, double& r) {
              l = 0.01f;
              r = -0.01f;
          },
-         nan, 0, phaseWidthLimit, -phaseDbLimit, -40, -40},
-        {"a DC offset does not change a mono source's correlation",
+         nan, nan, 0, 0, -40, -40},
+        {"opposite DC offsets under a mono source change none of its measures",
          [](int i, double& l, double& r) {
              l = static_cast<float>(0.3 + 0.2 * sine(i));
              r = static_cast<float>(-0.3 + 0.2 * sine(i));
          },
-         1, 0, std::sqrt(0.09 / 0.02), 20 * std::log10(std::sqrt(0.02 / 0.11)), 20 * std::log10(0.5),
-         20 * std::log10(0.5)},
+         1, 0, 0, 0, 20 * std::log10(0.5), 20 * std::log10(0.5)},
         {"silence", [](int, double& l, double& r) { l = r = 0; }, nan, nan, 0, 0, -phaseDbLimit,
          -phaseDbLimit},
         {"silence below 16-bit dither", [](int i, double& l, double& r) { l = r = (i % 2 ? 1e-6f : -1e-6f); },
@@ -214,7 +215,11 @@ TEST(PhaseWindowing, WindowsAtExactTimes) {
         int64_t total = 0;
         for (size_t i = 0; i < done.size(); ++i) {
             total += done[i].sums.frames;
-            EXPECT_NEAR(done[i].startSeconds, done[i].index * 0.1, 1e-12);
+            // From its first frame: at 11025 Hz the second window starts at 1102 / 11025 s.
+            EXPECT_EQ(done[i].startFrame,
+                      static_cast<int64_t>(std::floor(static_cast<double>(done[i].index) * c.rate / 10)));
+            EXPECT_EQ(done[i].startSeconds, static_cast<double>(done[i].startFrame) / c.rate);
+            EXPECT_NEAR(done[i].startSeconds, done[i].index * 0.1, 0.5 / c.rate + 1e-12);
             if (i < c.firstSizes.size()) {
                 EXPECT_EQ(done[i].sums.frames, c.firstSizes[i]) << "window " << i;
             }
@@ -222,6 +227,74 @@ TEST(PhaseWindowing, WindowsAtExactTimes) {
         EXPECT_EQ(total, c.frames);
         EXPECT_EQ(done.back().sums.frames, c.lastSize);
         EXPECT_NEAR(done.back().seconds, c.lastSize / c.rate, 1e-12);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Near-silence as real files hold it: each window's level decides, both channels together and
+// without their DC, and the gate keeps what is quieter out of the headline figures.
+struct GateCase {
+    const char* what;
+    double left, right;     // RMS of each channel's sound (a sine, or noise where noisy)
+    double dcLeft, dcRight; // offsets on top
+    bool noisy;             // independent noise instead of one sine on both
+    bool silence;           // no measures at all
+    bool audible;           // at or above the default gate of -70 dBFS
+};
+
+TEST(PhaseGate, DitherFadesOneQuietChannelAndDc) {
+    const double lsb = 1.0 / 32768;
+    const GateCase cases[] = {
+        {"16-bit dither: sound, but far below the gate", lsb / 2.45, lsb / 2.45, 0, 0, true, false, false},
+        {"a fade's tail at -80 dBFS", 1e-4, 1e-4, 0, 0, false, false, false},
+        {"a fade at -60 dBFS", 1e-3, 1e-3, 0, 0, false, false, true},
+        {"channels either side of -100 dBFS: one near-silent window", 0.97e-5, 1.01e-5, 0, 0, false, true,
+         false},
+        {"one quiet channel beside a loud one", 0.3, 1e-6, 0, 0, false, false, true},
+        {"opposite DC offsets alone", 0, 0, 0.002, -0.002, false, true, false},
+        {"opposite DC offsets under a loud source", 0.1, 0.1, 0.05, -0.05, false, false, true},
+    };
+    for (const GateCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> left(frames), right(frames);
+        uint32_t seed = 7;
+        auto uniform = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) * (2.0 / 16777216.0) - 1.0;
+        };
+        for (int i = 0; i < frames; ++i) {
+            const double s = std::sqrt(2.0) * sine(i);
+            left[i] = c.dcLeft + c.left * (c.noisy ? std::sqrt(3.0) * uniform() : s);
+            right[i] = c.dcRight + c.right * (c.noisy ? std::sqrt(3.0) * uniform() : s);
+        }
+        PhaseSums sums;
+        addFrames(sums, left.data(), right.data(), frames);
+        const PhaseMeasures m = measurePhase(sums);
+        EXPECT_EQ(!m.hasLevels, c.silence);
+        EXPECT_EQ(!m.hasCorrelation, c.silence);
+        EXPECT_EQ(phaseAudible(m, phaseDefaultGateDbfs), c.audible) << m.levelDbfs;
+        if (m.hasLevels) {
+            EXPECT_NEAR(m.monoLossDb, c.noisy ? -3.0 : 0.0, 0.5) << "DC cancels nothing";
+        }
+        if (!c.noisy && m.hasLevels && c.left > 1e-3 && c.right > 1e-3) {
+            EXPECT_NEAR(m.correlation, 1.0, 1e-6);
+        }
+
+        // Gated or silent, a window adds nothing to the headline figures.
+        PhaseWindow w;
+        w.seconds = 0.1;
+        w.sums = sums;
+        w.measures = m;
+        PhaseReport report;
+        report.add(w);
+        report.finish();
+        EXPECT_EQ(report.totals().hasWorstMonoLoss, c.audible);
+        EXPECT_EQ(report.totals().hasLowestCorrelation, c.audible);
+        EXPECT_EQ(report.totals().belowZeroSeconds, 0.0);
+        EXPECT_NEAR(report.totals().gatedSeconds, !c.silence && !c.audible ? 0.1 : 0.0, 1e-12);
     }
 }
 

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Four runs of run.sh from one checkout at once, sharing its Wine prefix: a report of an hour,
+# a report of a short mix, pictures and --version. Each must finish with all of its output,
+# whatever the others do; and a run that is interrupted exits non-zero, leaving no report.
+set -uo pipefail
+repo_root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
+# 16-bit stereo at 44.1 kHz: SECONDS of noise, or of digital silence left to the file system.
+write_wav() { # path seconds noise|sparse
+    local bytes=$((176400 * $2))
+    { printf 'RIFF'; le32 $((36 + bytes)); printf 'WAVEfmt '; le32 16
+      printf '\x01\x00\x02\x00'; le32 44100; le32 176400; printf '\x04\x00\x10\x00'
+      printf 'data'; le32 $bytes; } >"$1"
+    if [ "$3" = noise ]; then head -c $bytes /dev/urandom >>"$1"; else truncate -s $((44 + bytes)) "$1"; fi
+}
+write_wav "$work/hour.wav" 3600 sparse
+write_wav "$work/short.wav" 3 noise
+export WINEPREFIX_OVERRIDE="$repo_root/build/wineprefix-script-test"
+cd "$work" || fail "no folder"
+run="$repo_root/scripts/run.sh"
+
+bash "$run" --version >/dev/null 2>&1 # the prefix and the build once, before the runs race
+bash "$run" --wav hour.wav --report hour >hour.txt 2>&1 & hour=$!
+sleep 1
+bash "$run" --version >version.txt 2>&1 & version=$!
+bash "$run" --wav short.wav --report short >short.txt 2>&1 & short=$!
+bash "$run" --signal wide --snapshot pictures >pictures.txt 2>&1 & pictures=$!
+for job in hour version short pictures; do
+    wait "${!job}" || fail "the $job run exited $?: $(cat $job.txt)"
+done
+[ "$(wc -l <hour/phase-report.csv)" = 36001 ] || fail "the hour's CSV has $(wc -l <hour/phase-report.csv) lines"
+[ "$(wc -l <short/phase-report.csv)" = 31 ] || fail "the short CSV has $(wc -l <short/phase-report.csv) lines"
+for set in hour short; do
+    for f in phase-report.json phase-report.png; do [ -s "$set/$f" ] || fail "no $set/$f: $(cat $set.txt)"; done
+    [ "$(ls "$set" | grep -c 'polar-linear.png')" = 1 ] || fail "$set: not one set of charts: $(ls "$set")"
+    ! ls "$set" | grep -q '\.part$' || fail "$set: parts left: $(ls "$set")"
+done
+grep -q '"length_s": 3600.000' hour/phase-report.json || fail "the hour's length: $(head -5 hour/phase-report.json)"
+grep -q "^Lumivector 1.0.0.0" version.txt || fail "--version: $(cat version.txt)"
+[ "$(ls pictures/*.png | wc -l)" = 4 ] || fail "pictures: $(cat pictures.txt)"
+
+# Interrupted as Ctrl+C does it, the whole run's process group: a failing exit, no report.
+setsid bash "$run" --wav hour.wav --report stopped >stopped.txt 2>&1 & stopped=$!
+for _ in $(seq 100); do [ -e stopped ] && break; sleep 0.1; done
+sleep 0.5
+kill -INT -- -"$stopped"
+wait "$stopped"
+status=$?
+[ $status != 0 ] || fail "an interrupted run exited 0: $(cat stopped.txt)"
+[ ! -e stopped/phase-report.csv ] && [ ! -e stopped/phase-report.json ] || fail "an interrupted run left a report: $(ls stopped)"
+echo "PASS"
