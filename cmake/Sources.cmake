@@ -16,6 +16,8 @@ set(LUMI_PLATFORM_FREE_FILES
   effect/dsp/VectorOps.h
   effect/settings/ChartType.cpp
   effect/settings/ChartType.h
+  effect/settings/PanelFonts.cpp
+  effect/settings/PanelFonts.h
   effect/settings/PanelGeometry.cpp
   effect/settings/PanelGeometry.h
   effect/settings/PropertyDescriptions.cpp

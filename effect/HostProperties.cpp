@@ -117,7 +117,7 @@ void PlugIn::applySampleCount(int32_t n) {
         signal.fillCount = 0;
     }
     allocateDisplay();
-    selectComboEntryByData(samplesCombo, n);
+    showSampleCount(samplesCombo, n);
     notifyHost(settingSampleCount);
 }
 

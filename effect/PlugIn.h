@@ -51,9 +51,12 @@ class PlugIn : public ZREffect {
     static LRESULT CALLBACK smoothingEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
     void layoutPanel();
     void limitPanelSize(int edge, RECT* dragRect);
+    void noteSizeRequest(const WINDOWPOS* request);
+    void reassertPanelSize();
     void onPanelCommand(HWND control, WPARAM wParam);
     void onPanelWheel(WPARAM wParam);
-    void showSmoothing(); // the edit box shows the current smoothing in its usual format
+    void applyTypedSmoothing(); // the edit box's text, where it is a number; the text shown again
+    void showSmoothing();       // the edit box shows the current smoothing in its usual format
 
     std::atomic<int32_t> blockLength;
     int32_t blockLength1;
@@ -69,6 +72,9 @@ class PlugIn : public ZREffect {
     HWND smoothingLabel = nullptr;
     HWND dialog = nullptr;
     int32_t panelInSizeMove = 0;
+    bool reassertPending = false;
+    DWORD reassertWindowStart = 0; // the first re-assertion of the current two seconds
+    int reassertsInWindow = 0;
     LumivectorGraph* graphLR = nullptr;
     LumivectorGraph* graphMS = nullptr;
     LumivectorGraph* graphLinear = nullptr;
@@ -85,6 +91,9 @@ class PlugIn : public ZREffect {
   private:
     void createGraphs(int width, int height);
     void createControls();
+    // Where the panel's texts do not fit their controls in the face the system gave: another face
+    // or, as a last resort, a lower height (effect/settings/PanelFonts.h).
+    void fitControlFont();
     // Runs window work on the dialog's thread when a host calls from another one.
     bool onDialogThread() const;
     void sendToDialog(UINT message, WPARAM wParam, LPARAM lParam);
@@ -97,6 +106,7 @@ enum PanelMessage : UINT {
     panelRunStop,
     panelRunSetParameter,
     panelRunDestroy,
+    panelReassertSize, // the dialog's own: its window again at the size it holds
 };
 
 constexpr UINT_PTR displayTimerId = 1;

@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "effect/ComboEntries.h"
 #include "effect/ModuleInstance.h"
+#include "effect/PanelFont.h"
 #include "effect/settings/PanelGeometry.h"
 #include "effect/settings/SettingsRules.h"
 #include "graph/ZRGraph2D.h"
@@ -28,45 +30,18 @@ void addComboItem(HWND combo, const char* text, int data) {
     if (i >= 0) SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(i), data);
 }
 
-double editValue(HWND edit) {
+// False when the box holds no number; value is then left alone.
+bool editValue(HWND edit, double& value) {
     char text[smoothingTextLimit + 1] = {0};
     if (edit) GetWindowTextA(edit, text, sizeof(text));
-    return parseSmoothingText(text);
-}
-
-int CALLBACK noteFace(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
-    *reinterpret_cast<bool*>(found) = true;
-    return 0;
-}
-
-bool faceInstalled(const char* face) {
-    LOGFONTA wanted = {};
-    wanted.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynA(wanted.lfFaceName, face, LF_FACESIZE);
-    bool found = false;
-    HDC screen = GetDC(nullptr);
-    if (!screen) return false;
-    EnumFontFamiliesExA(screen, &wanted, &noteFace, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
-    return found;
-}
-
-// The panel's texts are measured for Palatino; Windows ships it as "Palatino Linotype", and
-// any other stand-in is far wider and cuts the labels.
-const char* controlFaceName() {
-    const char* palatino = "Palatino";
-    const char* linotype = "Palatino Linotype";
-    if (!faceInstalled(palatino) && faceInstalled(linotype)) return linotype;
-    return palatino;
+    return parseSmoothingText(text, value);
 }
 
 } // namespace
 
 void PlugIn::createControls() {
     if (!dialog) return;
-    controlFont =
-        CreateFontA(14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, controlFaceName());
+    controlFont = createPanelFont({askedPanelFace(), panelFontHeight});
     RECT c;
     GetClientRect(dialog, &c);
     const int w = c.right, h = c.bottom;
@@ -86,12 +61,9 @@ void PlugIn::createControls() {
     samplesCombo =
         createControl(this, SamplesCombo, "COMBOBOX", "Samples", CBS_DROPDOWNLIST | WS_TABSTOP, w, h);
     if (samplesCombo) {
-        int selected = 0;
-        for (int i = 0; i < offeredSampleCountCount; ++i) {
+        for (int i = 0; i < offeredSampleCountCount; ++i)
             addComboItem(samplesCombo, offeredSampleCounts[i].text, offeredSampleCounts[i].count);
-            if (offeredSampleCounts[i].count == signal.sampleCount) selected = i;
-        }
-        SendMessageA(samplesCombo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+        showSampleCount(samplesCombo, signal.sampleCount);
     }
 
     char text[32];
@@ -106,6 +78,11 @@ void PlugIn::createControls() {
     }
 
     smoothingLabel = createControl(this, SmoothingLabel, "STATIC", "Smoothing:", SS_RIGHT, w, h);
+
+    // Tab follows the strip from left to right: the box before the sample count at the right edge.
+    if (samplesCombo && smoothingEdit)
+        SetWindowPos(samplesCombo, smoothingEdit, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    fitControlFont();
 }
 
 INT_PTR CALLBACK PlugIn::panelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -149,6 +126,12 @@ INT_PTR CALLBACK PlugIn::panelProc(HWND dialog, UINT message, WPARAM wParam, LPA
         info->ptMinTrackSize.y = minPanelHeight;
         return TRUE;
     }
+    case WM_WINDOWPOSCHANGING:
+        self->noteSizeRequest(reinterpret_cast<const WINDOWPOS*>(lParam));
+        return FALSE; // the default processing keeps the minimum for the window itself
+    case panelReassertSize:
+        self->reassertPanelSize();
+        return TRUE;
     case WM_ENTERSIZEMOVE:
         if (self->currentGraph && self->panelInSizeMove == 0) self->currentGraph->onExitSizeMove();
         self->panelInSizeMove = 1;
@@ -181,6 +164,8 @@ LRESULT CALLBACK PlugIn::smoothingEditProc(HWND edit, UINT message, WPARAM wPara
         SendMessageA(GetParent(edit), WM_COMMAND, MAKEWPARAM(LOWORD(wParam), editKeyNotification), lParam);
     else if (message == WM_MOUSEWHEEL) // the edit control would swallow it
         return SendMessageA(GetParent(edit), WM_MOUSEWHEEL, wParam, lParam);
+    else if (message == WM_CHAR && wParam == '\r') // applied at its key; a one-line box would beep
+        return 0;
     WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(edit, editProcProperty));
     LRESULT result = previous ? CallWindowProcA(previous, edit, message, wParam, lParam)
                               : DefWindowProcA(edit, message, wParam, lParam);
@@ -222,6 +207,34 @@ void PlugIn::limitPanelSize(int edge, RECT* dragRect) {
     *dragRect = {r.left, r.top, r.right, r.bottom};
 }
 
+// Under X11, Wine gives a window manager no minimum size for a resizable window, so the manager
+// may shrink the frame below it: the window then keeps its size inside while the screen shows
+// less of it. Asking for the size again brings the frame back.
+void PlugIn::noteSizeRequest(const WINDOWPOS* request) {
+    if (!request || (request->flags & SWP_NOSIZE) || IsIconic(dialog) || reassertPending) return;
+    if (request->cx >= minPanelWidth && request->cy >= minPanelHeight) return;
+    // A manager that insists (a tiling one) is left alone after a few tries.
+    const DWORD now = GetTickCount();
+    if (now - reassertWindowStart > 2000) {
+        reassertWindowStart = now;
+        reassertsInWindow = 0;
+    }
+    if (++reassertsInWindow > 3) return;
+    reassertPending = PostMessageA(dialog, panelReassertSize, 0, 0) != FALSE;
+}
+
+void PlugIn::reassertPanelSize() {
+    reassertPending = false;
+    if (!dialog || IsIconic(dialog)) return;
+    RECT r;
+    GetWindowRect(dialog, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    // The same size again would change nothing, so one pixel more and back.
+    const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+    SetWindowPos(dialog, nullptr, 0, 0, w, h + 1, flags);
+    SetWindowPos(dialog, nullptr, 0, 0, w, h, flags);
+}
+
 void PlugIn::onPanelCommand(HWND control, WPARAM wParam) {
     switch (HIWORD(wParam)) {
     case BN_CLICKED:
@@ -241,17 +254,29 @@ void PlugIn::onPanelCommand(HWND control, WPARAM wParam) {
         }
         break;
     case editKeyNotification:
-        if (LOWORD(wParam) == VK_RETURN) SetFocus(dialog); // the edit box reports leaving, which applies
+        if (LOWORD(wParam) == VK_RETURN) {
+            applyTypedSmoothing();
+            // The focus stays; the next keys replace the value.
+            if (smoothingEdit) SendMessageA(smoothingEdit, EM_SETSEL, 0, -1);
+        }
         break;
     case editLeaveNotification:
-        applySmoothing(editValue(smoothingEdit));
-        showSmoothing(); // also when the typed value was the current one
+        applyTypedSmoothing();
         break;
     default:
         break;
     }
 }
 
+void PlugIn::applyTypedSmoothing() {
+    double typed = 0.0;
+    if (editValue(smoothingEdit, typed)) applySmoothing(typed);
+    showSmoothing(); // also when the typed value was the current one, or no number at all
+}
+
 void PlugIn::onPanelWheel(WPARAM wParam) {
-    applySmoothing(wheelSmoothing(editValue(smoothingEdit), static_cast<int>(static_cast<int32_t>(wParam))));
+    // From the value shown; from the setting when the box holds no number.
+    double shown = signal.smoothing;
+    editValue(smoothingEdit, shown);
+    applySmoothing(wheelSmoothing(shown, static_cast<int>(static_cast<int32_t>(wParam))));
 }

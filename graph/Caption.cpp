@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "graph/GraphFont.h"
 #include "graph/math/CaptionAnchor.h"
 #include "graph/math/TextCut.h"
 
@@ -13,24 +14,6 @@ constexpr int maxCaptionChars = 255;
 void toWide(const char* ansi, int length, wchar_t* wide) {
     std::memset(wide, 0, 256 * sizeof(wchar_t));
     if (length > 0) MultiByteToWideChar(CP_ACP, 0, ansi, length, wide, maxCaptionChars);
-}
-
-// The named family at size points, or the generic sans-serif one when the name or the font fails.
-GpFont* createFont(const wchar_t* family, int size) {
-    GpFontFamily* named = nullptr;
-    GpFont* font = nullptr;
-    if (GdipCreateFontFamilyFromName(family, nullptr, &named) == Gdiplus::Ok) {
-        GdipCreateFont(named, static_cast<float>(size), Gdiplus::FontStyleRegular, Gdiplus::UnitPoint, &font);
-        GdipDeleteFontFamily(named);
-    }
-    if (font) return font;
-    GpFontFamily* generic = nullptr;
-    if (GdipGetGenericFontFamilySansSerif(&generic) == Gdiplus::Ok) {
-        GdipCreateFont(generic, static_cast<float>(size), Gdiplus::FontStyleRegular, Gdiplus::UnitPoint,
-                       &font);
-        GdipDeleteFontFamily(generic);
-    }
-    return font;
 }
 
 } // namespace
@@ -60,7 +43,8 @@ void Caption::drawCaption(HDC dc) const {
     if (format) surface.note(GdipSetStringFormatAlign(format, Gdiplus::StringAlignmentCenter));
 
     GpFont* font = nullptr;
-    if (box.right > box.left && box.bottom > box.top) font = createFont(fontName, fontSize);
+    if (box.right > box.left && box.bottom > box.top)
+        font = createGraphFont(fontName, static_cast<float>(fontSize));
     if (font && format) {
         const Gdiplus::RectF origin(0, 0, 0, 0);
         Gdiplus::RectF measured(0, 0, 0, 0);

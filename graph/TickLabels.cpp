@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graph/GraphFont.h"
 #include "graph/math/LabelPlacement.h"
 #include "graph/math/NumberFormat.h"
 
@@ -15,38 +16,23 @@ constexpr int maxLabelChars = 255;
 // Brush, font and string format of one pass; released at its end, nothing is kept.
 struct LabelTools {
     BrushHolder brush;
-    GpFontFamily* family = nullptr;
     GpFont* font = nullptr;
     Gdiplus::GpStringFormat* format = nullptr;
 
     LabelTools(DrawingSurface& surface, const GraphStyle& style) : brush(style.tickColor) {
         surface.note(GdipSetTextRenderingHint(surface.graphics, Gdiplus::TextRenderingHintAntiAlias));
-        const float size = static_cast<float>(style.tickFontSize);
-        GpStatus status = GdipCreateFontFamilyFromName(style.tickFontName, nullptr, &family);
-        if (status == Gdiplus::Ok)
-            status = GdipCreateFont(family, size, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint, &font);
-        if (status != Gdiplus::Ok || !font) {
-            surface.note(status);
-            releaseFamily();
-            surface.note(GdipGetGenericFontFamilySansSerif(&family));
-            if (family)
-                surface.note(
-                    GdipCreateFont(family, size, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint, &font));
-        }
+        GpStatus named = Gdiplus::Ok;
+        font = createGraphFont(style.tickFontName, static_cast<float>(style.tickFontSize), &named);
+        surface.note(named);
         surface.note(GdipCreateStringFormat(0, LANG_NEUTRAL, &format));
     }
     ~LabelTools() {
         if (format) GdipDeleteStringFormat(format);
         if (font) GdipDeleteFont(font);
-        releaseFamily();
     }
     LabelTools(const LabelTools&) = delete;
     LabelTools& operator=(const LabelTools&) = delete;
 
-    void releaseFamily() {
-        if (family) GdipDeleteFontFamily(family);
-        family = nullptr;
-    }
     void align(DrawingSurface& surface, int alignment, int lineAlignment) {
         surface.note(GdipSetStringFormatAlign(format, static_cast<Gdiplus::StringAlignment>(alignment)));
         surface.note(

@@ -18,3 +18,7 @@ echo "== live window under Wine"
 (cd build/windows/bin && wine livewindow_bench.exe | tr -d "\r")
 echo "== process call durations under Wine"
 (cd build/windows/bin && wine process_bench.exe | tr -d "\r")
+wine_stop
+trap - EXIT
+echo "== live start (run.sh --live on Xvfb)"
+bash bench/live-start.sh 5

@@ -31,7 +31,15 @@ if [ -f "$cache" ]; then
         rm -rf "${repo_root:?}/$dir"
     fi
 fi
-cmake -S "$repo_root" -B "$repo_root/$dir" -G Ninja "${extra[@]}" >/dev/null
+# Configured once per set of options: after that the build itself runs CMake again whenever a
+# CMake file or a globbed folder changes, and a configure that changes nothing costs a third of a
+# second on every run.sh.
+options_stamp="$repo_root/$dir/.lumivector-options"
+options=$(printf '%s\n' "${extra[@]}")
+if [ ! -f "$repo_root/$dir/build.ninja" ] || [ "$(cat "$options_stamp" 2>/dev/null)" != "$options" ]; then
+    cmake -S "$repo_root" -B "$repo_root/$dir" -G Ninja "${extra[@]}" >/dev/null
+    printf '%s' "$options" >"$options_stamp.tmp" && mv "$options_stamp.tmp" "$options_stamp"
+fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build "$repo_root/$dir" -j "$jobs" "${targets[@]}"

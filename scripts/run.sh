@@ -17,12 +17,13 @@ if [ $live = 1 ] && [ -z "${DISPLAY:-}" ]; then
 fi
 
 bash "$repo_root/scripts/setup.sh" || exit 1
-[ -f "$host" ] || echo "run.sh: building the module and the host (the first time takes a minute or two)"
+[ -f "$host" ] || echo "run.sh: building the module and the host (the first time takes a minute)"
 build_log=$(mktemp)
 # Runs from one checkout at once build one after the other: two builds of one folder would
 # write the same files.
 mkdir -p "$repo_root/build"
-if ! flock "$repo_root/build/.windows-build.lock" bash "$repo_root/scripts/build.sh" windows >"$build_log" 2>&1; then
+if ! flock "$repo_root/build/.windows-build.lock" bash "$repo_root/scripts/build.sh" windows Lumivector lumivector-host \
+    >"$build_log" 2>&1; then
     tail -n 40 "$build_log" >&2
     rm -f "$build_log"
     echo "run.sh: the build failed" >&2
@@ -49,8 +50,11 @@ run_host() ( # LIVE(0|1) host arguments...
     interrupted=0
     trap 'interrupted=1' INT TERM HUP
     # From the caller's folder: Wine gives the host that folder as its own, so relative names hold.
-    wine "$host" "$@" | tr -d '\r'
-    status=${PIPESTATUS[0]}
+    # The host writes its lines with a bare LF and at once, so nothing stands between it and the
+    # caller: each line arrives as it is printed, and Ctrl+C reaches the host, which ends with
+    # its summary line and exit code 130.
+    wine "$host" "$@"
+    status=$?
     noted=$(cat "$status_file" 2>/dev/null)
     rm -f "$status_file"
     wine_stop

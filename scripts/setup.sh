@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++-mingw-w64-i686-posix wine wine32:i386 fonts-liberation cmake ninja-build g++ googletest libgtest-dev
-          libbenchmark-dev clang libclang-rt-14-dev clang-format xvfb xauth x11-utils)
+          libbenchmark-dev clang libclang-rt-14-dev clang-format xvfb xauth x11-utils openbox xdotool)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 

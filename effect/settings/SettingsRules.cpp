@@ -3,6 +3,7 @@
 #include "abi/PropertyRecords.h"
 #include "effect/settings/ChartType.h"
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,26 +27,85 @@ double clampSmoothing(double v) {
     return 0.0;
 }
 
-double parseSmoothingText(const char* text) {
-    if (!text) return 0.0;
-    char limited[smoothingTextLimit + 1];
-    size_t length = 0;
-    while (length < sizeof limited - 1 && text[length] != '\0')
-        ++length;
-    std::memcpy(limited, text, length);
-    limited[length] = '\0';
-    const double v = std::atof(limited);
-    return std::isfinite(v) ? v : 0.0;
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+bool parseSmoothingText(const char* text, double& value) {
+    if (!text) return false;
+    size_t begin = 0, end = 0;
+    while (end < static_cast<size_t>(smoothingTextLimit) && text[end] != '\0')
+        ++end;
+    while (begin < end && isSpace(text[begin]))
+        ++begin;
+    while (end > begin && isSpace(text[end - 1]))
+        --end;
+
+    // The number again, with the locale's own decimal point, so that strtod reads all of it.
+    const char* point = std::localeconv()->decimal_point;
+    const size_t pointLength = point && point[0] ? std::strlen(point) : 0;
+    char canonical[smoothingTextLimit * 4 + 1];
+    size_t out = 0;
+    size_t at = begin, digits = 0;
+    if (at < end && (text[at] == '+' || text[at] == '-')) canonical[out++] = text[at++];
+    for (; at < end && isDigit(text[at]); ++at, ++digits)
+        canonical[out++] = text[at];
+    if (at < end && (text[at] == '.' || text[at] == ',')) {
+        ++at;
+        if (pointLength == 0) return false;
+        std::memcpy(canonical + out, point, pointLength);
+        out += pointLength;
+        for (; at < end && isDigit(text[at]); ++at, ++digits)
+            canonical[out++] = text[at];
+    }
+    if (digits == 0) return false;
+    if (at < end && (text[at] == 'e' || text[at] == 'E')) {
+        canonical[out++] = text[at++];
+        if (at < end && (text[at] == '+' || text[at] == '-')) canonical[out++] = text[at++];
+        size_t exponentDigits = 0;
+        for (; at < end && isDigit(text[at]); ++at, ++exponentDigits)
+            canonical[out++] = text[at];
+        if (exponentDigits == 0) return false;
+    }
+    if (at != end) return false;
+    canonical[out] = '\0';
+
+    char* stop = nullptr;
+    const double v = std::strtod(canonical, &stop);
+    if (stop != canonical + out || !std::isfinite(v)) return false;
+    value = v;
+    return true;
 }
 
 int formatSmoothing(char* text, int size, double smoothing) {
     if (!text || size <= 0) return 0;
-    const int written = std::snprintf(text, static_cast<size_t>(size), "%.3f", smoothing);
-    if (written < 0) {
+    char full[64];
+    const int written = std::snprintf(full, sizeof full, "%.3f", smoothing);
+    if (written < 0 || written >= static_cast<int>(sizeof full)) {
         text[0] = '\0';
         return 0;
     }
-    return written < size ? written : size - 1;
+    // A point, whatever decimal point the process's locale would print.
+    const char* point = std::localeconv()->decimal_point;
+    const size_t pointLength = point ? std::strlen(point) : 0;
+    char* at = pointLength > 0 && std::strcmp(point, ".") != 0 ? std::strstr(full, point) : nullptr;
+    if (at) {
+        *at = '.';
+        std::memmove(at + 1, at + pointLength, std::strlen(at + pointLength) + 1);
+    }
+    const int length = static_cast<int>(std::strlen(full));
+    const int kept = length < size ? length : size - 1;
+    std::memcpy(text, full, static_cast<size_t>(kept));
+    text[kept] = '\0';
+    return kept;
 }
 
 double wheelSmoothing(double shown, int wheelParam) {

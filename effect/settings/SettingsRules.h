@@ -21,11 +21,14 @@ double clampSmoothing(double v);
 // Characters of the edit box text that are read.
 const int smoothingTextLimit = 19;
 
-// The edit box text as a number: at most smoothingTextLimit characters, read as atof
-// reads them. Text that is not a number, and a NaN or infinite result, read 0.
-double parseSmoothingText(const char* text);
+// The edit box text as a number: at most smoothingTextLimit characters, a decimal with an
+// optional sign and exponent, spaces around it allowed, and a comma read as the decimal point
+// (whatever the process's locale). False, leaving value alone, for anything else: an empty
+// box, a word, trailing letters, "inf" or "nan", or a value beyond the double range.
+bool parseSmoothingText(const char* text, double& value);
 
-// Writes smoothing as "%.3f" into text (size bytes, NUL included; cut to fit).
+// Writes smoothing as "%.3f" with a decimal point, whatever the locale, into text (size bytes,
+// NUL included; cut to fit).
 // Returns the characters written, not counting the NUL.
 int formatSmoothing(char* text, int size, double smoothing);
 

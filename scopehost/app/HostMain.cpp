@@ -243,6 +243,7 @@ int hostMain() {
 } // namespace
 
 int main() {
+    prepareStandardOutput();
     const int code = hostMain();
     std::fflush(stdout);
     noteExitCode(code);

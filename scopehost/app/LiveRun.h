@@ -5,6 +5,16 @@
 #include "scopehost/app/HostSession.h"
 #include "scopehost/hostlib/AudioFeeder.h"
 
-// Runs until the window is closed, Ctrl+C, or options.seconds (when above 0). Returns 0, or 1
-// with a one-line reason on stderr when playback cannot start.
+#include <string>
+
+// The exit code of a run ended by Ctrl+C, as a shell reports a program ended by SIGINT.
+const int exitInterrupted = 130;
+
+// The window's title: what plays, then the product: "take3.wav — Lumivector" for a file (its
+// name without the folder), "demo — Lumivector" for a test signal. UTF-8.
+std::string liveWindowTitle(const HostOptions& options);
+
+// Runs until the window is closed, Ctrl+C, or options.seconds (when above 0). The "running live"
+// line comes once the first picture is on the screen. Returns 0, exitInterrupted after Ctrl+C,
+// or 1 with a one-line reason on stderr when playback cannot start.
 int runLive(HostSession& session, AudioFeeder& feeder, const HostOptions& options);

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdarg>
 #include <string>
 #include <vector>
@@ -46,4 +49,28 @@ void printText(std::FILE* out, const char* format, ...) {
         WideCharToMultiByte(page, 0, wide.data(), static_cast<int>(wide.size()), &local[0], bytes, nullptr,
                             nullptr);
     std::fputs(local.c_str(), out);
+}
+
+namespace {
+
+bool underWine() {
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+} // namespace
+
+void prepareStandardOutput() {
+    if (!underWine()) return;
+    const struct {
+        std::FILE* stream;
+        DWORD handle;
+    } outputs[] = {{stdout, STD_OUTPUT_HANDLE}, {stderr, STD_ERROR_HANDLE}};
+    for (const auto& o : outputs) {
+        DWORD mode = 0;
+        if (GetConsoleMode(GetStdHandle(o.handle), &mode)) continue;
+        std::fflush(o.stream);
+        _setmode(_fileno(o.stream), _O_BINARY);
+        std::setvbuf(o.stream, nullptr, _IONBF, 0);
+    }
 }

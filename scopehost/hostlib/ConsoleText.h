@@ -6,3 +6,9 @@
 #include <cstdio>
 
 void printText(std::FILE* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Once, at the start of main: under Wine, where standard output and error are Unix pipes, files
+// or terminals rather than consoles, they get their lines as the Unix side expects them: ended by
+// a bare LF and written as they are printed, so that a reader sees each line at once. Elsewhere
+// (a console, or a pipe on Windows) they are left as they are.
+void prepareStandardOutput();

@@ -111,17 +111,23 @@ TEST_F(HostPropertiesInside, SampleCountChangesReallocateAndNotifyOnce) {
     void* e = make();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
+    // The list shows the count in force: a count it does not offer as an entry of its own, in
+    // ascending place, for as long as that count is in force.
     struct Case {
         int32_t value;
         int32_t expectCount;
         LRESULT expectSelection;
+        const char* shown;
+        LRESULT entries;
         size_t notifications;
     } cases[] = {
-        {16384, 16384, 3, 1}, // accepted beyond the offered list; the list keeps its selection
-        {16384, 16384, 3, 0}, // equal: nothing
-        {256, 256, 1, 1},     {0, 256, 1, 0},     // would never complete a picture
-        {-5, 256, 1, 0},      {32769, 256, 1, 0}, // larger than the effect knows
-        {32768, 32768, 1, 1},
+        {16384, 16384, 7, "16384", 8, 1},                               // accepted beyond the offered list
+        {16384, 16384, 7, "16384", 8, 0},                               // equal: nothing
+        {256, 256, 1, "256", 7, 1},       {0, 256, 1, "256", 7, 0},     // would never complete a picture
+        {-5, 256, 1, "256", 7, 0},        {32769, 256, 1, "256", 7, 0}, // larger than the effect knows
+        {32768, 32768, 7, "32768", 8, 1}, {1000, 1000, 3, "1000", 8, 1},
+        {100, 100, 0, "100", 8, 1},       {1, 1, 0, "1", 8, 1},
+        {1024, 1024, 3, "1024", 7, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -130,12 +136,44 @@ TEST_F(HostPropertiesInside, SampleCountChangesReallocateAndNotifyOnce) {
         EXPECT_EQ(c.expectCount, p->signal.sampleCount);
         EXPECT_EQ(c.expectCount, p->signal.bufferLength); // still active from construction
         EXPECT_EQ(c.expectSelection, selection(p->samplesCombo));
+        EXPECT_EQ(c.entries, SendMessageA(p->samplesCombo, CB_GETCOUNT, 0, 0));
+        char shown[16] = {0};
+        SendMessageA(p->samplesCombo, CB_GETLBTEXT, static_cast<WPARAM>(selection(p->samplesCombo)),
+                     reinterpret_cast<LPARAM>(shown));
+        EXPECT_STREQ(c.shown, shown);
+        EXPECT_EQ(c.expectCount, SendMessageA(p->samplesCombo, CB_GETITEMDATA,
+                                              static_cast<WPARAM>(selection(p->samplesCombo)), 0));
         EXPECT_EQ(c.notifications, callbacks.count(settingChanged));
         for (const auto& r : callbacks.recordsWithCode(settingChanged))
             EXPECT_EQ(0, r.a);
         ASSERT_EQ(1, p->graphLR->seriesCount());
         EXPECT_EQ(c.expectCount, p->graphLR->series[0]->capacity);
     }
+}
+
+// Choosing a listed count from the list while a count of its own is in force: the listed one
+// applies and the entry of its own goes.
+TEST_F(HostPropertiesInside, ChoosingAListedCountReplacesACountOfItsOwn) {
+    void* e = make();
+    ASSERT_NE(nullptr, e);
+    PlugIn* p = plug(e);
+    setInt(e, 0, 32768);
+    ASSERT_EQ(8, SendMessageA(p->samplesCombo, CB_GETCOUNT, 0, 0));
+    callbacks.clear();
+    SendMessageA(p->samplesCombo, CB_SETCURSEL, 5, 0); // 4096
+    SendMessageA(p->dialog, WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(p->samplesCombo));
+    EXPECT_EQ(4096, p->signal.sampleCount);
+    EXPECT_EQ(7, SendMessageA(p->samplesCombo, CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(5, selection(p->samplesCombo));
+    EXPECT_EQ(1u, callbacks.count(settingChanged));
+    // Choosing the entry of its own again changes nothing.
+    setInt(e, 0, 32768);
+    callbacks.clear();
+    SendMessageA(p->dialog, WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(p->samplesCombo));
+    EXPECT_EQ(32768, p->signal.sampleCount);
+    EXPECT_EQ(0u, callbacks.count(settingChanged));
 }
 
 TEST_F(HostPropertiesInside, SmoothingIsClampedShownAndNotified) {

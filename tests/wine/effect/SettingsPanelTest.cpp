@@ -1,4 +1,6 @@
 // The settings dialog as a user drives it: sizing limits, layout, the edit box, wheel and check box.
+#include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -71,6 +73,21 @@ class SettingsPanelInside : public EffectInsideTest {
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
     static int activations;
+
+    static int CALLBACK noteFace(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+        *reinterpret_cast<bool*>(found) = true;
+        return 0;
+    }
+    static bool faceInstalled(const char* face) {
+        LOGFONTA wanted = {};
+        wanted.lfCharSet = DEFAULT_CHARSET;
+        lstrcpynA(wanted.lfFaceName, face, LF_FACESIZE);
+        bool found = false;
+        HDC screen = GetDC(nullptr);
+        EnumFontFamiliesExA(screen, &wanted, &noteFace, reinterpret_cast<LPARAM>(&found), 0);
+        ReleaseDC(nullptr, screen);
+        return found;
+    }
 };
 
 int SettingsPanelInside::activations = 0;
@@ -165,34 +182,65 @@ TEST_F(SettingsPanelInside, LayoutFollowsTheClientSize) {
                                          : nullptr);
 }
 
-TEST_F(SettingsPanelInside, EditBoxAppliesOnReturnAndOnLeaving) {
+// What a person types, applied by Return and by leaving the box: a number (a comma read as the
+// decimal point) is clamped to 0..1; a text that is no number leaves the setting as it was, shows
+// it again and sends nothing.
+TEST_F(SettingsPanelInside, EditBoxReadsWhatAPersonTypes) {
     void* e = shown();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
-    callbacks.clear();
-    typeAndReturn(p, "2");
-    EXPECT_EQ("1.000", text(p->smoothingEdit));
-    EXPECT_EQ(1.0, p->signal.smoothing);
-    EXPECT_EQ(1u, callbacks.count(settingChanged));
+    struct Case {
+        double from;
+        const char* typed;
+        double smoothing;
+        const char* shown;
+        size_t notified;
+    } cases[] = {
+        {0.6, "0,5", 0.5, "0.500", 1},                                    // a decimal comma
+        {0.6, " 0.25 ", 0.25, "0.250", 1},                                // spaces around it
+        {0.6, "2", 1.0, "1.000", 1},                                      // out of range: clamped
+        {0.6, "-0,3", 0.0, "0.000", 1},    {0.6, "abc", 0.6, "0.600", 0}, // a word
+        {0.6, "", 0.6, "0.600", 0},                                       // an empty box
+        {0.6, "0.5x", 0.6, "0.600", 0},    {0.6, "1,000.5", 0.6, "0.600", 0},
+        {0.0, "abc", 0.0, "0.000", 0},     {0.6, "0.6000", 0.6, "0.600", 0}, // the same value
+    };
+    for (bool byReturn : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(byReturn ? "Return: \"" : "leaving: \"") + c.typed + "\"");
+            setDouble(e, 2, c.from);
+            callbacks.clear();
+            if (byReturn)
+                typeAndReturn(p, c.typed);
+            else
+                typeAndLeave(p, c.typed);
+            EXPECT_EQ(c.smoothing, p->signal.smoothing);
+            EXPECT_EQ(c.shown, text(p->smoothingEdit));
+            EXPECT_EQ(c.notified, callbacks.count(settingChanged));
+        }
+    }
+}
 
-    typeAndLeave(p, "abc");
-    EXPECT_EQ("0.000", text(p->smoothingEdit));
-    EXPECT_EQ(0.0, p->signal.smoothing);
-
-    // A text whose value is the current smoothing sends nothing, and the box shows the value again.
-    callbacks.clear();
-    typeAndLeave(p, "abc");
-    EXPECT_EQ("0.000", text(p->smoothingEdit));
-    typeAndReturn(p, "0,5"); // atof stops at the comma: 0, the current value
-    EXPECT_EQ("0.000", text(p->smoothingEdit));
-    typeAndLeave(p, "0,5");
-    EXPECT_EQ("0.000", text(p->smoothingEdit));
-    EXPECT_EQ(0.0, p->signal.smoothing);
-    setDouble(e, 2, 0.6);
-    callbacks.clear();
-    typeAndReturn(p, "0.6000");
-    EXPECT_EQ("0.600", text(p->smoothingEdit));
-    EXPECT_EQ(0u, callbacks.count(settingChanged));
+// A host that sets a locale with a decimal comma (as many do for their own texts) changes
+// nothing in what the box reads or shows.
+TEST_F(SettingsPanelInside, EditBoxReadsTheSameInALocaleWithADecimalComma) {
+    void* e = shown();
+    ASSERT_NE(nullptr, e);
+    PlugIn* p = plug(e);
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "German"));
+    ASSERT_STREQ(",", std::localeconv()->decimal_point);
+    typeAndLeave(p, "0.25");
+    const double afterPoint = p->signal.smoothing;
+    const std::string shownAfterPoint = text(p->smoothingEdit);
+    typeAndLeave(p, "0,75");
+    const double afterComma = p->signal.smoothing;
+    SendMessageA(p->dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    const std::string shownAfterWheel = text(p->smoothingEdit);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(0.25, afterPoint);
+    EXPECT_EQ("0.250", shownAfterPoint);
+    EXPECT_EQ(0.75, afterComma);
+    EXPECT_EQ("0.760", shownAfterWheel);
 }
 
 TEST_F(SettingsPanelInside, WheelStepsFromTheValueShown) {
@@ -206,6 +254,12 @@ TEST_F(SettingsPanelInside, WheelStepsFromTheValueShown) {
     EXPECT_EQ(2, callbacks.recordsWithCode(settingChanged)[0].a);
     SendMessageA(p->dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-3 * WHEEL_DELTA)), 0);
     EXPECT_EQ("0.600", text(p->smoothingEdit)); // one notch, whatever its size
+
+    // A box that holds no number steps from the setting.
+    SetWindowTextA(p->smoothingEdit, "abc");
+    SendMessageA(p->dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ("0.610", text(p->smoothingEdit));
+    SendMessageA(p->dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
 
     // Over the edit box itself, which would otherwise swallow it.
     callbacks.clear();
@@ -283,7 +337,22 @@ TEST_F(SettingsPanelInside, TextsFitTheirControls) {
     PlugIn* p = plug(e);
     LOGFONTA asked = {};
     ASSERT_TRUE(GetObjectA(p->controlFont, sizeof(asked), &asked));
-    EXPECT_STREQ("Palatino", asked.lfFaceName); // present in the test prefix
+    // Where Palatino is there (the test prefix maps it to a narrow face) the panel keeps it.
+    if (faceInstalled("Palatino")) {
+        EXPECT_STREQ("Palatino", asked.lfFaceName);
+        EXPECT_EQ(14, asked.lfHeight);
+    }
+    setInt(e, 0, 32768); // the widest count of its own the list may come to show
+    {
+        HDC dc = GetDC(p->normalizeButton);
+        HGDIOBJ old = SelectObject(dc, p->controlFont);
+        char face[LF_FACESIZE] = {0};
+        GetTextFaceA(dc, sizeof(face), face);
+        SelectObject(dc, old);
+        ReleaseDC(p->normalizeButton, dc);
+        std::printf("panel font: asked \"%s\" at %ld px, drawn in \"%s\"\n", asked.lfFaceName,
+                    static_cast<long>(asked.lfHeight), face);
+    }
 
     auto comboItems = [](HWND combo) {
         std::vector<std::string> items;
@@ -356,11 +425,12 @@ TEST_F(SettingsPanelInside, TextsFitTheirControls) {
     }
 }
 
-TEST_F(SettingsPanelInside, TabMovesThroughTheControlsInCreationOrder) {
+// Left to right along the strip, and round again.
+TEST_F(SettingsPanelInside, TabFollowsTheLayout) {
     void* e = shown();
     ASSERT_NE(nullptr, e);
     PlugIn* p = plug(e);
-    const HWND order[] = {p->normalizeButton, p->chartTypeCombo, p->samplesCombo, p->smoothingEdit,
+    const HWND order[] = {p->normalizeButton, p->chartTypeCombo, p->smoothingEdit, p->samplesCombo,
                           p->normalizeButton};
     for (size_t i = 1; i < sizeof(order) / sizeof(order[0]); ++i) {
         SCOPED_TRACE(i);
@@ -380,9 +450,9 @@ TEST_F(SettingsPanelInside, KeysThroughTheHostLoopApplyTheEditBox) {
         const char* shown;
         size_t notified;
     } cases[] = {
-        {VK_TAB, 0.6, "0.25", 0.25, "0.250", 1},
-        {VK_RETURN, 0.6, "0.75", 0.75, "0.750", 1},
+        {VK_TAB, 0.6, "0.25", 0.25, "0.250", 1},    {VK_RETURN, 0.6, "0.75", 0.75, "0.750", 1},
         {VK_TAB, 0.75, "0.7500", 0.75, "0.750", 0}, // the same value: nothing to report, the usual text
+        {VK_RETURN, 0.6, "0,3", 0.3, "0.300", 1},   {VK_RETURN, 0.6, "abc", 0.6, "0.600", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -392,7 +462,17 @@ TEST_F(SettingsPanelInside, KeysThroughTheHostLoopApplyTheEditBox) {
             callbacks.clear();
         });
         EXPECT_NE(nullptr, focus);
-        EXPECT_NE(p->smoothingEdit, focus);
+        // Tab moves on; Return applies and stays, with the text selected for the next value.
+        if (c.key == VK_TAB)
+            EXPECT_NE(p->smoothingEdit, focus);
+        else {
+            EXPECT_EQ(p->smoothingEdit, focus);
+            DWORD from = 1, to = 0;
+            SendMessageA(p->smoothingEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                         reinterpret_cast<LPARAM>(&to));
+            EXPECT_EQ(0u, from);
+            EXPECT_EQ(std::strlen(c.shown), to);
+        }
         EXPECT_EQ(c.smoothing, p->signal.smoothing);
         EXPECT_EQ(c.shown, text(p->smoothingEdit));
         EXPECT_EQ(c.notified, callbacks.count(settingChanged));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -48,30 +49,66 @@ TEST(EffectSettingsRules, SmoothingIsAcceptedUnlessNaNAndClampsToZeroToOne) {
     }
 }
 
-TEST(EffectSettingsRules, ParseReadsTheEditBoxTextAsADecimal) {
+// What a person types into the box: a number is read (a comma as the decimal point, clamping
+// comes later); anything else is no number, and the setting stays as it was.
+TEST(EffectSettingsRules, ParseReadsWhatAPersonTypes) {
     const struct {
         const char* text;
+        bool read;
         double v;
     } cases[] = {
-        {"2", 2.0},      {"abc", 0.0}, {"0.6000", 0.6}, {"  0.25x", 0.25}, {"-0.3", -0.3},
-        {"", 0.0},       {"nan", 0.0}, {"inf", 0.0},    {"-inf", 0.0},     {"1e999", 0.0},
-        {"-1e999", 0.0}, {".5", 0.5},  {"1e-3", 0.001},
+        {"0.6000", true, 0.6}, {"0,5", true, 0.5},    {",25", true, 0.25},  {"1,", true, 1.0},
+        {"2", true, 2.0},      {"-0.3", true, -0.3},  {"-0,3", true, -0.3}, {"+.5", true, 0.5},
+        {".5", true, 0.5},     {"1e-3", true, 0.001}, {"5E-1", true, 0.5},  {" 0.25\t", true, 0.25},
+        {"1e-999", true, 0.0}, {"", false, 0},        {"   ", false, 0},    {"abc", false, 0},
+        {"  0.25x", false, 0}, {"0.5.1", false, 0},   {"0,5,1", false, 0},  {"1.000,5", false, 0},
+        {".", false, 0},       {",", false, 0},       {"-", false, 0},      {"e5", false, 0},
+        {"1e", false, 0},      {"1e+", false, 0},     {"0 5", false, 0},    {"nan", false, 0},
+        {"inf", false, 0},     {"-inf", false, 0},    {"1e999", false, 0},  {"-1e999", false, 0},
+        {"0x1p-1", false, 0},  {"--1", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(parseSmoothingText(c.text), c.v);
+        double v = -42.0;
+        EXPECT_EQ(parseSmoothingText(c.text, v), c.read);
+        EXPECT_EQ(v, c.read ? c.v : -42.0); // untouched when nothing was read
     }
-    EXPECT_EQ(parseSmoothingText(nullptr), 0.0);
+    double v = -42.0;
+    EXPECT_FALSE(parseSmoothingText(nullptr, v));
+    EXPECT_EQ(v, -42.0);
 }
 
 TEST(EffectSettingsRules, ParseReadsOnlyTheFirstNineteenCharacters) {
     // The exponent starts at character 20, so it is never read.
     const std::string text = "0.5" + std::string(16, '0') + "e-000000005";
     ASSERT_EQ(text.size(), 30u);
-    EXPECT_EQ(parseSmoothingText(text.c_str()), 0.5);
+    double v = 0;
+    EXPECT_TRUE(parseSmoothingText(text.c_str(), v));
+    EXPECT_EQ(v, 0.5);
     // 18 spaces leave room for one digit; 19 leave none.
-    EXPECT_EQ(parseSmoothingText((std::string(18, ' ') + "7").c_str()), 7.0);
-    EXPECT_EQ(parseSmoothingText((std::string(19, ' ') + "7").c_str()), 0.0);
+    EXPECT_TRUE(parseSmoothingText((std::string(18, ' ') + "7").c_str(), v));
+    EXPECT_EQ(v, 7.0);
+    EXPECT_FALSE(parseSmoothingText((std::string(19, ' ') + "7").c_str(), v));
+}
+
+// A host that sets a locale with a decimal comma must not change what the box reads.
+TEST(EffectSettingsRules, ParseDoesNotDependOnTheLocale) {
+    const char* const commaLocales[] = {"de_DE.UTF-8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8"};
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    bool tried = false;
+    for (const char* name : commaLocales) {
+        if (!std::setlocale(LC_NUMERIC, name) || std::strcmp(std::localeconv()->decimal_point, ",") != 0)
+            continue;
+        tried = true;
+        SCOPED_TRACE(name);
+        double v = 0;
+        EXPECT_TRUE(parseSmoothingText("0.25", v));
+        EXPECT_EQ(v, 0.25);
+        EXPECT_TRUE(parseSmoothingText("0,75", v));
+        EXPECT_EQ(v, 0.75);
+    }
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    if (!tried) GTEST_SKIP() << "no locale with a decimal comma is installed";
 }
 
 TEST(EffectSettingsRules, FormatWritesThreeDecimals) {
@@ -117,7 +154,7 @@ TEST(EffectSettingsRules, WheelStepsOneHundredthFromTheShownValue) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         char text[20];
-        formatSmoothing(text, sizeof text, wheelSmoothing(parseSmoothingText("0.600"), c.wheelParam));
+        formatSmoothing(text, sizeof text, wheelSmoothing(0.6, c.wheelParam));
         EXPECT_STREQ(text, c.shownAfter);
     }
     // Past the ends the value leaves 0..1; applying it clamps.
