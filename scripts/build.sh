@@ -31,6 +31,7 @@ if [ -f "$cache" ]; then
         rm -rf "${repo_root:?}/$dir"
     fi
 fi
+bash "$repo_root/scripts/fetch-sources.sh"
 cmake -S "$repo_root" -B "$repo_root/$dir" -G Ninja "${extra[@]}" >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
