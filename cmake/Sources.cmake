@@ -61,6 +61,14 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/audio/WavDecode.h
   scopehost/audio/WavStream.cpp
   scopehost/audio/WavStream.h
+  scopehost/report/BandCorrelation.cpp
+  scopehost/report/BandCorrelation.h
+  scopehost/report/ChannelDelay.cpp
+  scopehost/report/ChannelDelay.h
+  scopehost/report/InputFlags.cpp
+  scopehost/report/InputFlags.h
+  scopehost/report/MonoLoudness.cpp
+  scopehost/report/MonoLoudness.h
   scopehost/report/PhaseReport.cpp
   scopehost/report/PhaseReport.h
   scopehost/report/PhaseReportText.cpp
@@ -69,6 +77,8 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/report/PhaseTimeline.h
   scopehost/report/PhaseWindows.cpp
   scopehost/report/PhaseWindows.h
+  scopehost/report/ReportWindowCut.cpp
+  scopehost/report/ReportWindowCut.h
   scopehost/hostlib/BlockPacing.h
   scopehost/hostlib/BlockPacing.cpp
   scopehost/hostlib/NumberText.h

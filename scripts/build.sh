@@ -31,6 +31,7 @@ if [ -f "$cache" ]; then
         rm -rf "${repo_root:?}/$dir"
     fi
 fi
+bash "$repo_root/scripts/fetch-sources.sh"
 # Configured once per set of options: after that the build itself runs CMake again whenever a
 # CMake file or a globbed folder changes, and a configure that changes nothing costs a third of a
 # second on every run.sh.

@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12; does nothing when all is present.
+# Also makes Debian's source packages reachable (a deb-src entry), from which
+# scripts/fetch-sources.sh takes the loudness and FFT libraries.
 set -euo pipefail
 
-packages=(g++-mingw-w64-i686-posix wine wine32:i386 fonts-liberation cmake ninja-build g++ googletest libgtest-dev
-          libbenchmark-dev clang libclang-rt-14-dev clang-format xvfb xauth x11-utils openbox xdotool)
-
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+packages=(g++-mingw-w64-i686-posix wine wine32:i386 fonts-liberation cmake ninja-build g++ googletest libgtest-dev
+          libbenchmark-dev dpkg-dev clang libclang-rt-14-dev clang-format xvfb xauth x11-utils openbox xdotool)
+
+# A deb-src entry for the system's own release, once; the package lists then need an update.
+src_list=/etc/apt/sources.list.d/lumivector-src.sources
+if ! grep -rqsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+    echo "setup: adding Debian's source packages ($codename) to $src_list"
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+        "$codename" | as_root tee /etc/apt/lumivector-src.sources.tmp >/dev/null
+    as_root mv /etc/apt/lumivector-src.sources.tmp "$src_list"
+    as_root apt-get update -qq
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,223 @@
+#include "scopehost/report/ChannelDelay.h"
+
+#include <kiss_fftr.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+inline float finiteOrZero(double v) {
+    return std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : 0.0f;
+}
+
+// A mean square above -100 dBFS RMS, as the report's silence rule.
+const double soundMeanSquare = 1e-10;
+
+} // namespace
+
+struct ChannelDelay::Fft {
+    explicit Fft(int n) : size(n), x(n), y(n), out(n), spectrumX(n / 2 + 1), spectrumY(n / 2 + 1) {
+        forward = kiss_fftr_alloc(n, 0, nullptr, nullptr);
+        inverse = kiss_fftr_alloc(n, 1, nullptr, nullptr);
+    }
+    ~Fft() {
+        kiss_fftr_free(forward);
+        kiss_fftr_free(inverse);
+    }
+    Fft(const Fft&) = delete;
+    Fft& operator=(const Fft&) = delete;
+
+    int size;
+    kiss_fftr_cfg forward = nullptr, inverse = nullptr;
+    std::vector<float> x, y, out;
+    std::vector<kiss_fft_cpx> spectrumX, spectrumY;
+    std::vector<double> sumY, sumYY; // prefix sums over the right channel's segment
+};
+
+void DelayCurve::add(const DelayCurve& more) {
+    if (cross.empty()) {
+        *this = more;
+        return;
+    }
+    if (more.maxLag != maxLag) return;
+    frames += more.frames;
+    energyLeft += more.energyLeft;
+    for (size_t k = 0; k < cross.size(); ++k) {
+        cross[k] += more.cross[k];
+        energyRight[k] += more.energyRight[k];
+    }
+}
+
+int delayMaxLag(double sampleRate) {
+    return std::max(1, static_cast<int>(std::lround(delayMaxSeconds * sampleRate)));
+}
+
+DelayEstimate estimateDelay(const DelayCurve& c, double sampleRate) {
+    DelayEstimate e;
+    const int lags = 2 * c.maxLag + 1;
+    if (c.frames <= 0 || static_cast<int>(c.cross.size()) != lags) return e;
+    const double n = static_cast<double>(c.frames);
+    if (c.energyLeft / n < soundMeanSquare || c.energyRight[c.maxLag] / n < soundMeanSquare) return e;
+    e.hasCorrelation = true;
+    std::vector<double> r(lags, 0.0);
+    for (int k = 0; k < lags; ++k) {
+        const double norm = c.energyLeft * c.energyRight[k];
+        if (norm > 0) r[k] = std::max(-1.0, std::min(1.0, c.cross[k] / std::sqrt(norm)));
+    }
+    int best = c.maxLag;
+    for (int k = 0; k < lags; ++k)
+        if (r[k] > r[best]) best = k;
+    e.correlationAtZero = r[c.maxLag];
+    e.bestCorrelation = r[best];
+    double offset = 0;
+    const bool inside = best > 0 && best < lags - 1;
+    if (inside) {
+        const double a = r[best - 1], b = r[best], d = r[best + 1];
+        const double curve = a - 2 * b + d;
+        if (curve < 0) offset = std::max(-0.5, std::min(0.5, 0.5 * (a - d) / curve));
+    }
+    e.bestLagFrames = best - c.maxLag + offset;
+    // The highest other peak: a local maximum outside the best one's slopes.
+    double rival = -1.0;
+    int lo = best, hi = best;
+    while (lo > 0 && r[lo - 1] <= r[lo])
+        --lo;
+    while (hi < lags - 1 && r[hi + 1] <= r[hi])
+        ++hi;
+    for (int k = 0; k < lags; ++k)
+        if (k < lo || k > hi) rival = std::max(rival, r[k]);
+    e.found = inside && best != c.maxLag && e.bestCorrelation >= delayMinCorrelation &&
+              e.bestCorrelation - e.correlationAtZero >= delayMinGain &&
+              e.bestCorrelation - rival >= delayMinMargin;
+    if (e.found) e.milliseconds = 1000.0 * e.bestLagFrames / sampleRate;
+    return e;
+}
+
+std::string delayText(const DelayEstimate& e) {
+    if (!e.found) return "";
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %.2f ms late", e.milliseconds > 0 ? "right" : "left",
+                  std::fabs(e.milliseconds));
+    return text;
+}
+
+ChannelDelay::ChannelDelay(double sampleRate) : cut_(sampleRate), maxLag_(delayMaxLag(cut_.sampleRate())) {
+    const int64_t longest = static_cast<int64_t>(std::ceil(cut_.sampleRate() / 10.0)) + 1;
+    int size = 2;
+    while (size < longest + 2 * maxLag_)
+        size *= 2;
+    fft_ = std::make_unique<Fft>(size);
+    base_ = -maxLag_;
+    left_.assign(static_cast<size_t>(maxLag_), 0.0f);
+    right_.assign(static_cast<size_t>(maxLag_), 0.0f);
+}
+
+ChannelDelay::~ChannelDelay() = default;
+
+void ChannelDelay::feed(const double* left, const double* right, size_t n, std::vector<DelayWindow>& done) {
+    const size_t at = left_.size();
+    left_.resize(at + n);
+    right_.resize(at + n);
+    for (size_t i = 0; i < n; ++i) {
+        left_[at + i] = finiteOrZero(left[i]);
+        right_[at + i] = finiteOrZero(right[i]);
+    }
+    total_ += static_cast<int64_t>(n);
+    closeReady(done, false);
+}
+
+void ChannelDelay::finish(std::vector<DelayWindow>& done) {
+    closeReady(done, true);
+}
+
+void ChannelDelay::closeReady(std::vector<DelayWindow>& done, bool atEnd) {
+    for (;;) {
+        const int64_t start = cut_.boundary(index_);
+        int64_t end = cut_.boundary(index_ + 1);
+        if (end <= start) {
+            ++index_;
+            continue;
+        }
+        if (atEnd) {
+            if (start >= total_) break;
+            end = std::min(end, total_);
+            // The frames past the end read as silence.
+            const size_t want = static_cast<size_t>(end + maxLag_ - base_);
+            if (left_.size() < want) {
+                left_.resize(want, 0.0f);
+                right_.resize(want, 0.0f);
+            }
+        } else if (base_ + static_cast<int64_t>(left_.size()) < end + maxLag_) {
+            break;
+        }
+        DelayWindow w;
+        w.index = index_;
+        w.startFrame = start;
+        measure(start, end, w);
+        w.estimate = estimateDelay(w.curve, cut_.sampleRate());
+        done.push_back(std::move(w));
+        ++index_;
+        const int64_t keepFrom = cut_.boundary(index_) - maxLag_;
+        const int64_t drop = std::min<int64_t>(keepFrom - base_, static_cast<int64_t>(left_.size()));
+        if (drop > 0) {
+            left_.erase(left_.begin(), left_.begin() + drop);
+            right_.erase(right_.begin(), right_.begin() + drop);
+            base_ += drop;
+        }
+    }
+}
+
+void ChannelDelay::measure(int64_t start, int64_t end, DelayWindow& w) {
+    Fft& f = *fft_;
+    const int lag = maxLag_, lags = 2 * lag + 1;
+    const size_t n = static_cast<size_t>(end - start), span = n + 2 * static_cast<size_t>(lag);
+    const float* x = left_.data() + (start - base_);
+    const float* y = right_.data() + (start - lag - base_);
+
+    double mean = 0;
+    for (size_t i = 0; i < n; ++i)
+        mean += x[i];
+    mean /= static_cast<double>(n);
+    double energyLeft = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double v = x[i] - mean;
+        f.x[i] = static_cast<float>(v);
+        energyLeft += v * v;
+    }
+    std::fill(f.x.begin() + static_cast<std::ptrdiff_t>(n), f.x.end(), 0.0f);
+    std::copy(y, y + span, f.y.begin());
+    std::fill(f.y.begin() + static_cast<std::ptrdiff_t>(span), f.y.end(), 0.0f);
+
+    // cross[k] = sum of x[i] * y[i + k]: the inverse of conj(X) * Y, without wrap for k <= 2 lag.
+    kiss_fftr(f.forward, f.x.data(), f.spectrumX.data());
+    kiss_fftr(f.forward, f.y.data(), f.spectrumY.data());
+    for (size_t k = 0; k < f.spectrumX.size(); ++k) {
+        const kiss_fft_cpx a = f.spectrumX[k], b = f.spectrumY[k];
+        f.spectrumY[k].r = a.r * b.r + a.i * b.i;
+        f.spectrumY[k].i = a.r * b.i - a.i * b.r;
+    }
+    kiss_fftri(f.inverse, f.spectrumY.data(), f.out.data());
+
+    f.sumY.assign(span + 1, 0.0);
+    f.sumYY.assign(span + 1, 0.0);
+    for (size_t i = 0; i < span; ++i) {
+        f.sumY[i + 1] = f.sumY[i] + y[i];
+        f.sumYY[i + 1] = f.sumYY[i] + static_cast<double>(y[i]) * y[i];
+    }
+    DelayCurve& c = w.curve;
+    c.maxLag = lag;
+    c.frames = static_cast<int64_t>(n);
+    c.energyLeft = energyLeft;
+    c.cross.resize(static_cast<size_t>(lags));
+    c.energyRight.resize(static_cast<size_t>(lags));
+    const double scale = 1.0 / f.size, frames = static_cast<double>(n);
+    for (int k = 0; k < lags; ++k) {
+        const size_t a = static_cast<size_t>(k), b = a + n;
+        const double sum = f.sumY[b] - f.sumY[a];
+        c.cross[a] = f.out[a] * scale;
+        c.energyRight[a] = std::max(0.0, (f.sumYY[b] - f.sumYY[a]) - sum * sum / frames);
+    }
+}

@@ -1,0 +1,81 @@
+// Delay between the channels, window by window: the lag of the highest normalized
+// cross-correlation of left and right within +-5 ms, named only where it clearly beats lag 0
+// (a double-miked source misaligned by 1 ms reads "right 1.00 ms late").
+#pragma once
+
+#include "scopehost/report/ReportWindowCut.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+const double delayMaxSeconds = 0.005;
+// A delay is named when, at its lag, the correlation is at least delayMinCorrelation, at least
+// delayMinGain above lag 0's, and at least delayMinMargin above every other peak within the range
+// (a tone correlates equally well a period later: no delay can be named there). Its peak must lie
+// inside the range, not at its edge.
+const double delayMinCorrelation = 0.5;
+const double delayMinGain = 0.1;
+const double delayMinMargin = 0.05;
+
+// Lags -maxLag..maxLag of a window or a span of windows: sums over its frames, each window's
+// left channel about its mean, the right taken at each lag about its own mean.
+struct DelayCurve {
+    int maxLag = 0;
+    int64_t frames = 0;
+    double energyLeft = 0;            // sum of (L - mean)^2
+    std::vector<double> cross;        // sum of (L - mean) * R shifted by the lag, lag + maxLag
+    std::vector<double> energyRight;  // sum of (R shifted - its mean)^2, likewise
+    void add(const DelayCurve& more); // of the same maxLag
+};
+
+struct DelayEstimate {
+    bool hasCorrelation = false; // both channels carry sound (above -100 dBFS RMS)
+    double correlationAtZero = 0;
+    double bestCorrelation = 0;
+    double bestLagFrames = 0; // refined between frames; > 0: the right channel comes later
+    bool found = false;       // the rule above holds
+    double milliseconds = 0;  // of bestLagFrames, when found
+};
+
+int delayMaxLag(double sampleRate);
+DelayEstimate estimateDelay(const DelayCurve& curve, double sampleRate);
+// "right 1.00 ms late", "left 0.25 ms late"; empty when no delay is found.
+std::string delayText(const DelayEstimate& e);
+
+struct DelayWindow {
+    int64_t index = 0;
+    int64_t startFrame = 0;
+    DelayEstimate estimate;
+    DelayCurve curve; // for a span: add the curves of its windows
+};
+
+class ChannelDelay {
+  public:
+    explicit ChannelDelay(double sampleRate);
+    ~ChannelDelay();
+    ChannelDelay(const ChannelDelay&) = delete;
+    ChannelDelay& operator=(const ChannelDelay&) = delete;
+
+    // Samples at full scale 1; non-finite ones count as 0. A window is complete once the frames
+    // 5 ms past its end are in, so windows come out that much later than the frames.
+    void feed(const double* left, const double* right, size_t n, std::vector<DelayWindow>& done);
+    // The windows still open, the last one partial, the frames past the end taken as 0.
+    void finish(std::vector<DelayWindow>& done);
+    int maxLag() const { return maxLag_; }
+
+  private:
+    struct Fft;
+    void closeReady(std::vector<DelayWindow>& done, bool atEnd);
+    void measure(int64_t start, int64_t end, DelayWindow& w);
+
+    ReportWindowCut cut_;
+    int maxLag_;
+    int64_t total_ = 0; // frames fed
+    int64_t base_ = 0;  // absolute frame of buffer index 0 (negative before the start)
+    int64_t index_ = 0; // next window to close
+    std::vector<float> left_, right_;
+    std::unique_ptr<Fft> fft_;
+};
