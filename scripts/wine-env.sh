@@ -28,20 +28,27 @@ wine_start() {
     mkdir -p "$(dirname "$WINEPREFIX")"
     exec {lock_fd}>>"${WINEPREFIX%/}.lock"
     flock "$lock_fd"
-    # Answers 2 when a server of this prefix runs already: this run then shares it. The lock's
-    # descriptor stays out of every process started here, or the server would hold the lock.
-    wineserver -p"${LUMI_WINE_LINGER:-30}" </dev/null >/dev/null 2>&1 {lock_fd}>&- && started=1
+    # The lock's descriptor stays out of every process started here, or the server would hold it.
     if [ ! -f "$WINEPREFIX/system.reg" ] || [ "$(cat "$WINEPREFIX/.lumivector-setup" 2>/dev/null)" != "$stamp" ]; then
         echo "wine: setting up the prefix $WINEPREFIX (once, about ten seconds)" >&2
         mkdir -p "$WINEPREFIX"
+        # Settings are read when Wine's services start: a server still running (another run's,
+        # lingering) would keep the old ones. Wait for it to end by itself; never end it.
+        wineserver -w </dev/null >/dev/null 2>&1 {lock_fd}>&- || true
         if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/.lumivector-setup" ]; then
             wineboot -i </dev/null >/dev/null 2>&1 {lock_fd}>&- || true
         fi
         for reg in "${wine_setup_files[@]}"; do
             wine regedit /S "$reg" </dev/null >/dev/null 2>&1 {lock_fd}>&-
         done
+        # The set-up's own short-lived server ends and writes the registry; the next one starts
+        # with the settings in place.
+        wineserver -w </dev/null >/dev/null 2>&1 {lock_fd}>&- || true
         echo "$stamp" >"$WINEPREFIX/.lumivector-setup.new" && mv -f "$WINEPREFIX/.lumivector-setup.new" "$WINEPREFIX/.lumivector-setup"
-    elif [ $started = 1 ]; then
+    fi
+    # Answers 2 when a server of this prefix runs already: this run then shares it.
+    wineserver -p"${LUMI_WINE_LINGER:-30}" </dev/null >/dev/null 2>&1 {lock_fd}>&- && started=1
+    if [ $started = 1 ]; then
         # A new server: Wine starts its services with the first process; this one does it once.
         wine cmd /c exit </dev/null >/dev/null 2>&1 {lock_fd}>&- || true
     fi
