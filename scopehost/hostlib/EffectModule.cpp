@@ -11,17 +11,12 @@ void* exportAddress(HMODULE module, const char* name) {
 } // namespace
 
 std::string lastErrorText(DWORD code, const std::string& subject) {
-    wchar_t text[512] = {0};
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                             text, sizeof(text) / sizeof(text[0]) - 1, nullptr);
-    while (n > 0 &&
-           (text[n - 1] == L'\r' || text[n - 1] == L'\n' || text[n - 1] == L' ' || text[n - 1] == L'.'))
-        text[--n] = 0;
-    std::string out = n ? narrow(text) : std::string("error");
+    std::string out = systemReason(code);
     // Inserts are left as they stand ("Bad EXE format for %1"): the subject goes in their place.
-    for (size_t at = out.find("%1"); at != std::string::npos; at = out.find("%1", at + subject.size()))
-        out.replace(at, 2, subject.empty() ? std::string("the file") : subject);
-    return out + " (" + std::to_string(code) + ")";
+    const std::string insert = subject.empty() ? std::string("the file") : subject;
+    for (size_t at = out.find("%1"); at != std::string::npos; at = out.find("%1", at + insert.size()))
+        out.replace(at, 2, insert);
+    return out;
 }
 
 bool EffectModule::open(const std::string& path, std::string& error) {
