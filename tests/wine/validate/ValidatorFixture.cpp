@@ -19,8 +19,14 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
     const DWORD until = GetTickCount() + static_cast<DWORD>(timeoutMs);
     while (!done()) {
         if (static_cast<int>(until - GetTickCount()) <= 0) return false;
-        pumpMessages();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+        // One message at a time: threads that keep sending must not hold this loop in one drain.
+        MSG m;
+        if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        } else {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+        }
     }
     return true;
 }
@@ -81,7 +87,6 @@ ValidatorInstance* ValidatorTest::add(int32_t blockLength, int32_t sampleFormat)
 }
 
 void ValidatorTest::showApart(ValidatorInstance& v, int slot) {
-    SetWindowPos(v.window(), nullptr, (slot % 4) * 510, (slot / 4) * 500, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(v.window(), nullptr, 24 * slot, 16 * slot, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     v.show();
 }

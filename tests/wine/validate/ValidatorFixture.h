@@ -42,7 +42,7 @@ class ValidatorTest : public ::testing::Test {
 
     // A fresh instance, hidden; null (and a failure) if LoadEffect gave none.
     ValidatorInstance* add(int32_t blockLength = 512, int32_t sampleFormat = 1);
-    // Shows it at its own place on the screen, so that no window covers another's chart.
+    // Shows it at its own place on the screen, cascaded inside the screen (picture() raises it).
     void showApart(ValidatorInstance& v, int slot);
 
     hostlib::EffectModule module;

@@ -5,6 +5,7 @@
 
 #include "abi/HostCallback.h"
 #include "scopehost/hostlib/SlotCall.h"
+#include "tests/wine/validate/ValidatorFixture.h"
 
 using hostlib::callSlot;
 
@@ -177,12 +178,7 @@ void ValidatorInstance::writeState(const EffectState& s) const {
 
 bool ValidatorInstance::waitForPictures(int pictures, int timeoutMs) {
     const uint64_t target = refreshes() + static_cast<uint64_t>(pictures);
-    const DWORD until = GetTickCount() + static_cast<DWORD>(timeoutMs);
-    while (refreshes() < target) {
-        if (static_cast<int>(until - GetTickCount()) <= 0) return false;
-        pumpMessages();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
-    }
+    if (!pumpUntil([&] { return refreshes() >= target; }, timeoutMs)) return false;
     if (HWND chart = chartWindow()) UpdateWindow(chart);
     pumpMessages();
     return true;
@@ -191,7 +187,9 @@ bool ValidatorInstance::waitForPictures(int pictures, int timeoutMs) {
 PixelImage ValidatorInstance::picture() const {
     HWND chart = chartWindow();
     if (!chart) return PixelImage();
-    UpdateWindow(chart);
+    // Above the other instances' windows, so that the screen shows all of this chart.
+    SetWindowPos(window(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RedrawWindow(chart, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     return grabWindow(chart);
 }
 
