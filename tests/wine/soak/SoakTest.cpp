@@ -138,9 +138,10 @@ TEST_F(SoakTest, InstancesSurviveAFullSpeedHostAndGiveEverythingBack) {
     const uint32_t seed = soakSeed();
     const int instances = soakInstances();
     const double speed = soakSpeed(instances);
+    char pace[48] = "at full speed";
+    if (speed > 0) std::snprintf(pace, sizeof pace, "at %g times real time", speed);
     std::printf("soak: %d s, %d instances, audio %s, seed %u (LUMI_SOAK_SEED repeats it)\n", seconds,
-                instances, speed > 0 ? (std::to_string(speed) + " times real time").c_str() : "at full speed",
-                seed);
+                instances, pace, seed);
     Watchdog watchdog(seconds + 120);
 
     // One short round first: what the system builds once is not a leak.
