@@ -72,6 +72,13 @@ TEST_F(ValidatorTest, ProcessMakesNoHeapLockOrSystemCallAfterTheFirstPicture) {
            "the count below would prove nothing";
     std::printf("  %zu imports of the module counted; start from another thread made %s\n",
                 counter.hookedFunctions(), ImportCounter::describe(counter.calls(), false).c_str());
+    // And the heap: a new sample count, watched on the window's thread, shows its allocations.
+    counter.reset();
+    counter.watchThisThread(true);
+    v->setInt(0, 2048);
+    counter.watchThisThread(false);
+    std::printf("  a new sample count on the window's thread made %s\n",
+                ImportCounter::describe(counter.calls(), true).c_str());
 
     const double seconds = runSeconds(0.5, 20);
     for (const SafetyCase& c : safetyCases) {
