@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graph/math/Angles.h"
+#include "scopehost/hostlib/BlockPacing.h"
 #include "scopehost/hostlib/SlotCall.h"
 
 namespace {
@@ -65,10 +66,26 @@ struct HostPins {
     double** outputs[2] = {&out[0], &out[1]};
 };
 
+double secondsNow(const LARGE_INTEGER& frequency) {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Paced: sleeps until the block is due, in whole milliseconds; less than one goes at once, so a
+// run of short blocks bursts a little and the schedule stays exact on average.
+void waitUntilDue(BlockPacer& pacer, const LARGE_INTEGER& frequency) {
+    for (;;) {
+        const double wait = secondsUntilDue(pacer, secondsNow(frequency));
+        if (wait < 0.001) return;
+        Sleep(static_cast<DWORD>(wait * 1000));
+    }
+}
+
 } // namespace
 
-void runSoakAudio(SoakInstance& instance, uint32_t seed, const std::atomic<bool>& quit, AudioTally& tally,
-                  std::atomic<bool>& done) {
+void runSoakAudio(SoakInstance& instance, uint32_t seed, double speed, const std::atomic<bool>& quit,
+                  AudioTally& tally, std::atomic<bool>& done) {
     std::mt19937 rng(seed);
     const SourceSignal source16 = makeSource(rng, 32768.0);
     const SourceSignal source32 = makeSource(rng, 2147483392.0);
@@ -80,11 +97,13 @@ void runSoakAudio(SoakInstance& instance, uint32_t seed, const std::atomic<bool>
     std::uniform_int_distribution<int> percent(0, 99);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
+    BlockPacer pacer = startPacer(64, 44100.0 * speed, secondsNow(frequency));
 
     while (!quit.load()) {
         if (instance.retiring.load()) {
             instance.audioParked = true;
             Sleep(1); // parked, not processing: the instance is being replaced
+            pacer.nextDue = secondsNow(frequency);
             continue;
         }
         instance.audioParked = false;
@@ -133,7 +152,10 @@ void runSoakAudio(SoakInstance& instance, uint32_t seed, const std::atomic<bool>
         const int64_t nanoseconds =
             static_cast<int64_t>((t1.QuadPart - t0.QuadPart) * 1e9 / frequency.QuadPart);
         tally.durations.add(nanoseconds);
-        if (length > 0 && length <= usualBlockLength) tally.usualDurations.add(nanoseconds);
+        if (length > 0 && length <= usualBlockLength) {
+            tally.usualDurations.add(nanoseconds);
+            tally.usualOverruns.add(instance.sampleCount.load(), nanoseconds);
+        }
         if (result != 1) ++tally.resultFaults;
         // Every fourth block is compared in full; the copy is the one thing a host hears.
         if (++block % 4 == 0 && length > 0) {
@@ -147,6 +169,12 @@ void runSoakAudio(SoakInstance& instance, uint32_t seed, const std::atomic<bool>
         }
         ++tally.blocks;
         tally.samples += static_cast<uint64_t>(length);
+        if (speed > 0) {
+            pacer.blockSeconds = (length > 0 ? length : 64) / (44100.0 * speed);
+            blockSent(pacer);
+            waitUntilDue(pacer, frequency);
+            tally.resyncs = static_cast<uint64_t>(pacer.resyncs);
+        }
     }
     instance.audioParked = true;
     done = true;

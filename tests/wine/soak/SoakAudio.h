@@ -1,11 +1,12 @@
-// The soak host's audio thread for one instance: process at full speed, never sleeping, with
-// block lengths that change through setBlockLength, and a check of every pass-through.
+// The soak host's audio thread for one instance: process at full speed or paced, with block
+// lengths that change through setBlockLength, and a check of every pass-through.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
 #include "DurationHistogram.h"
+#include "PeriodOverruns.h"
 #include "tests/wine/soak/SoakInstance.h"
 
 struct AudioTally {
@@ -17,6 +18,8 @@ struct AudioTally {
     std::atomic<uint64_t> longestProcessMicros{0};
     DurationHistogram durations;      // every process call
     DurationHistogram usualDurations; // calls of 1 to usualBlockLength samples
+    PeriodOverruns usualOverruns;     // the same calls against the periods, by N
+    std::atomic<uint64_t> resyncs{0}; // paced: times the thread fell a quarter second behind
 };
 
 // Blocks up to this length are what hosts ordinarily give.
@@ -26,6 +29,8 @@ constexpr int usualBlockLength = 4096;
 constexpr int maxSoakBlockLength = 65536;
 
 // Audio thread. Runs until `quit`; parks while the instance retires (see SoakInstance) and picks
-// up the new effect afterwards. `done` is set on return.
-void runSoakAudio(SoakInstance& instance, uint32_t seed, const std::atomic<bool>& quit, AudioTally& tally,
-                  std::atomic<bool>& done);
+// up the new effect afterwards. `done` is set on return. `speed` 0 calls process back to back;
+// otherwise blocks go at `speed` times real time at 44.1 kHz (a block of 0 samples counts as 64),
+// sleeping in between, so that many instances leave the dialog thread its share.
+void runSoakAudio(SoakInstance& instance, uint32_t seed, double speed, const std::atomic<bool>& quit,
+                  AudioTally& tally, std::atomic<bool>& done);

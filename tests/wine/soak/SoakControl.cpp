@@ -139,6 +139,7 @@ void runSoakControl(const std::vector<SoakInstance*>& instances, uint32_t seed, 
                 expected[at] = ExpectedSettings();
             }
             changeSomething(rng, s.effect, expected[at], tally);
+            s.sampleCount = expected[at].sampleCount;
             leaveInstance(s);
         }
         Sleep(std::uniform_int_distribution<int>(0, 3)(rng));

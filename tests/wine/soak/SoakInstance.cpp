@@ -62,6 +62,7 @@ bool SoakInstance::load(hostlib::EffectModule& module, int32_t blockLength, int3
     callbacks.clear();
     effect = hostlib::loadEffectWith(module, callbacks, 7, nullptr);
     if (!effect) return false;
+    sampleCount = 1024;
     ++generation;
     minimised = false;
     hostlib::callSlot<void>(effect, hostlib::slotRegisterProperties);

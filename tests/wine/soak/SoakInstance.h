@@ -37,6 +37,8 @@ class SoakInstance {
     void* effect = nullptr;
     int32_t blockLengthAnswer = 512;     // what the host answered at load: the effect's first blockLength
     std::atomic<uint32_t> generation{0}; // one more for every load, so the other threads start afresh
+    std::atomic<int32_t> sampleCount{
+        1024}; // N as the control thread last set it, for the audio thread's tally
 
     hostlib::HostCallbacks callbacks;
     // Held from displayBegin to displayEnd (dialog thread) and around every process call (audio thread).

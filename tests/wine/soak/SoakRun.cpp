@@ -77,6 +77,7 @@ class Soak {
     void load(SoakInstance& s);
     void retire(SoakInstance& s, bool fromAnotherThread);
     void collect();
+    void recordMemoryPoint(double seconds);
 
     hostlib::EffectModule& module;
     SoakPlan plan;
@@ -118,11 +119,27 @@ void Soak::retire(SoakInstance& s, bool fromAnotherThread) {
     figures.leakedHandles += liveHandles(owned);
 }
 
+// Printed as it is taken too, so that a long run shows its curve while it goes.
+void Soak::recordMemoryPoint(double seconds) {
+    int64_t counts = 0;
+    for (const auto& s : instances)
+        counts += s->effect ? s->sampleCount.load() : 0;
+    const MemoryPoint p{seconds, takeResourceCounts().privateBytes / 1048576.0, counts};
+    figures.memory.push_back(p);
+    if (!plan.printMemory) return;
+    std::printf("memory at %6.0f s: %.1f MB, N of all instances %lld\n", p.seconds, p.megabytes,
+                static_cast<long long>(p.sampleCounts));
+    std::fflush(stdout);
+}
+
 void Soak::collect() {
     auto all = std::make_unique<DurationHistogram>(), usual = std::make_unique<DurationHistogram>();
+    auto overruns = std::make_unique<PeriodOverruns>();
     for (const auto& t : audioTallies) {
         all->merge(t->durations);
         usual->merge(t->usualDurations);
+        overruns->merge(t->usualOverruns);
+        figures.paceResyncs += t->resyncs.load();
         figures.audioHours += t->samples.load() / 44100.0 / 3600.0;
         figures.blocks += t->blocks.load();
         figures.blockLengthChanges += t->blockLengthChanges.load();
@@ -133,6 +150,7 @@ void Soak::collect() {
     }
     figures.processDurations = all->summary();
     figures.usualProcessDurations = usual->summary();
+    figures.usualOverruns = overruns->table();
     figures.parameterChanges = control.parameterChanges.load();
     figures.startsAndStops = control.startsAndStops.load();
     figures.readBackFaults = control.readBackFaults.load();
@@ -158,8 +176,8 @@ SoakFigures Soak::run() {
     std::vector<std::thread> audio;
     for (int i = 0; i < plan.instances; ++i) {
         audioDone.push_back(std::make_unique<std::atomic<bool>>(false));
-        audio.emplace_back(runSoakAudio, std::ref(*instances[i]), plan.seed + 101 * (i + 1), std::cref(quit),
-                           std::ref(*audioTallies[i]), std::ref(*audioDone[i]));
+        audio.emplace_back(runSoakAudio, std::ref(*instances[i]), plan.seed + 101 * (i + 1), plan.speed,
+                           std::cref(quit), std::ref(*audioTallies[i]), std::ref(*audioDone[i]));
     }
     std::atomic<bool> controlDone{false};
     std::thread controller(runSoakControl, std::cref(plain), plan.seed + 7, std::cref(quit),
@@ -171,6 +189,7 @@ SoakFigures Soak::run() {
     // A fresh instance every two seconds at most, so long runs keep loading and unloading too.
     const DWORD replacePeriod = plan.seconds >= 3 ? std::min(plan.seconds * 1000 / 3, 2000) : 0;
     DWORD nextChurn = begin, nextReplace = begin + replacePeriod, nextClear = begin + 500;
+    DWORD nextMemoryPoint = begin;
     bool replaceOffThread = true;
     DWORD lastStep = begin;
     std::uniform_int_distribution<size_t> anyInstance(0, instances.size() - 1);
@@ -193,6 +212,10 @@ SoakFigures Soak::run() {
             load(s);
             nextReplace += replacePeriod;
         }
+        if (static_cast<int>(now - nextMemoryPoint) >= 0) {
+            recordMemoryPoint((now - begin) / 1000.0);
+            nextMemoryPoint += static_cast<DWORD>(std::max(plan.memoryPointSeconds, 1)) * 1000;
+        }
         if (static_cast<int>(now - nextClear) >= 0) { // the host keeps no history of its own
             for (auto& s : instances)
                 s->callbacks.clear();
@@ -201,6 +224,7 @@ SoakFigures Soak::run() {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
     }
 
+    recordMemoryPoint((GetTickCount() - begin) / 1000.0);
     quit = true;
     waitPumping([&] { return controlDone.load(); }, "the control thread");
     controller.join();
@@ -236,6 +260,12 @@ std::string describe(const SoakFigures& f) {
         << f.longestDialogStepMs << " ms\n"
         << "process calls, all: " << f.processDurations << "\n"
         << "process calls of 1 to " << usualBlockLength << " samples: " << f.usualProcessDurations << "\n"
+        << "those calls against the period at " << periodRate / 1000 << " kHz, by N (paced resyncs "
+        << f.paceResyncs << "):\n"
+        << f.usualOverruns << "private memory:";
+    for (const MemoryPoint& p : f.memory)
+        out << " " << p.seconds << " s " << p.megabytes << " MB (N " << p.sampleCounts << ");";
+    out << "\n"
         << "faults: bracket " << f.bracketFaults << ", pass-through " << f.passThroughFaults << ", result "
         << f.resultFaults << ", read-back " << f.readBackFaults << ", non-finite pictures "
         << f.nonFinitePictures << ", leaked handles " << f.leakedHandles << " of " << f.handlesChecked

@@ -1,10 +1,11 @@
-// The soak itself: several instances in one process, each with its own audio thread at full
-// speed, one control thread for all of them, and the dialog thread churning their windows and
+// The soak itself: several instances in one process, each with its own audio thread (at full
+// speed or paced), one control thread for all of them, and the dialog thread churning their windows and
 // replacing instances now and then. Bounded in time; a hang ends the process with a message.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "scopehost/hostlib/EffectModule.h"
 
@@ -13,6 +14,15 @@ struct SoakPlan {
     int seconds = 6;
     uint32_t seed = 1;
     bool replaceInstances = true; // unload one and load a fresh one every few seconds
+    double speed = 0;             // 0: audio threads at full speed; else times real time at 44.1 kHz
+    int memoryPointSeconds = 300; // private memory is recorded this often
+    bool printMemory = true;      // each point as it is taken
+};
+
+struct MemoryPoint {
+    double seconds;
+    double megabytes;     // private memory of the process
+    int64_t sampleCounts; // N of all instances together then: their buffers and series grow with it
 };
 
 struct SoakFigures {
@@ -35,6 +45,9 @@ struct SoakFigures {
     double longestProcessMs = 0;       // one process call
     std::string processDurations;      // their distribution, all calls
     std::string usualProcessDurations; // calls of ordinary block lengths
+    std::string usualOverruns;         // those calls over the periods at 48 kHz, by N
+    uint64_t paceResyncs = 0;          // paced audio threads that fell a quarter second behind
+    std::vector<MemoryPoint> memory;   // at the start and every memoryPointSeconds
     double longestDialogStepMs = 0;    // one turn of the dialog thread's loop
     // Faults: all must stay 0.
     uint64_t bracketFaults = 0;

@@ -44,6 +44,20 @@ int soakSeconds() {
     return s > 0 ? s : 1;
 }
 
+// LUMI_SOAK_INSTANCES (default 3) instances; LUMI_SOAK_SPEED paces their audio threads at that many
+// times real time, 0 at full speed. Up to 3 instances run at full speed by default, more in real
+// time: eight threads calling back to back would starve the dialog thread of the processors.
+int soakInstances() {
+    const int n = envInt("LUMI_SOAK_INSTANCES", 3);
+    return n > 0 ? n : 1;
+}
+
+double soakSpeed(int instances) {
+    const char* v = std::getenv("LUMI_SOAK_SPEED");
+    if (v && *v) return std::atof(v) > 0 ? std::atof(v) : 0.0;
+    return instances > 3 ? 1.0 : 0.0;
+}
+
 uint32_t soakSeed() {
     return static_cast<uint32_t>(envInt("LUMI_SOAK_SEED", static_cast<int>(GetTickCount())));
 }
@@ -123,7 +137,12 @@ class SoakTest : public ModuleTest {
 TEST_F(SoakTest, InstancesSurviveAFullSpeedHostAndGiveEverythingBack) {
     const int seconds = soakSeconds();
     const uint32_t seed = soakSeed();
-    std::printf("soak: %d s, seed %u (LUMI_SOAK_SEED repeats it)\n", seconds, seed);
+    const int instances = soakInstances();
+    const double speed = soakSpeed(instances);
+    char pace[48] = "at full speed";
+    if (speed > 0) std::snprintf(pace, sizeof pace, "at %g times real time", speed);
+    std::printf("soak: %d s, %d instances, audio %s, seed %u (LUMI_SOAK_SEED repeats it)\n", seconds,
+                instances, pace, seed);
     Watchdog watchdog(seconds + 120);
 
     // One short round first: what the system builds once is not a leak.
@@ -131,6 +150,7 @@ TEST_F(SoakTest, InstancesSurviveAFullSpeedHostAndGiveEverythingBack) {
     warmUp.seconds = 1;
     warmUp.seed = seed ^ 0x5A5A5A5Au;
     warmUp.replaceInstances = false;
+    warmUp.printMemory = false;
     runSoak(module, warmUp);
     pumpPending();
     const ResourceCounts before = takeResourceCounts();
@@ -138,6 +158,9 @@ TEST_F(SoakTest, InstancesSurviveAFullSpeedHostAndGiveEverythingBack) {
     SoakPlan plan;
     plan.seconds = seconds;
     plan.seed = seed;
+    plan.instances = instances;
+    plan.speed = speed;
+    plan.memoryPointSeconds = envInt("LUMI_SOAK_MEMORY_POINT_SECONDS", 300);
     const SoakFigures f = runSoak(module, plan);
     pumpPending();
     const ResourceCounts after = takeResourceCounts();
