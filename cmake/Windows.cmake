@@ -89,7 +89,7 @@ lumi_test_target(lumi_wine_test_support)
 # Windows programs, label "windows".
 add_custom_target(lumi_windows_tests)
 set(LUMI_WINDOWS_TEST_PCH "")
-file(GLOB WINE_TEST_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/wine/*)
+file(GLOB WINE_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/*)
 foreach(dir ${WINE_TEST_DIRS})
   get_filename_component(group ${dir} NAME)
   if(NOT IS_DIRECTORY ${dir} OR group STREQUAL "common")

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "graph/math/Angles.h"
 #include "scopehost/hostlib/SlotCall.h"
 #include "tests/wine/validate/FloatState.h"
 #include "tests/wine/validate/ImportCounter.h"
@@ -61,7 +62,7 @@ int64_t checkedProcess(void* effect, GuardedChannels& channels, ProcessChecks& c
 }
 
 void StereoSignal::fill(double* left, double* right, int length) {
-    const double step = 2 * M_PI / 64;
+    const double step = 2 * pi / 64;
     for (int i = 0; i < length; ++i, ++position) {
         const double k = static_cast<double>(position % 64);
         left[i] = fullScale * (0.7 * std::sin(step * k) + 0.1 * std::sin(3 * step * k));
