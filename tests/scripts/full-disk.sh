@@ -17,13 +17,7 @@ if ! mount -t tmpfs -o size=1m lumivector-full-disk "$disk" 2>"$work/mount.txt";
     exit 77
 fi
 
-le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
-write_wav() { # path seconds: 16-bit stereo noise at 44.1 kHz
-    local bytes=$((176400 * $2))
-    { printf 'RIFF'; le32 $((36 + bytes)); printf 'WAVEfmt '; le32 16
-      printf '\x01\x00\x02\x00'; le32 44100; le32 176400; printf '\x04\x00\x10\x00'
-      printf 'data'; le32 $bytes; head -c $bytes /dev/urandom; } >"$1"
-}
+source "$repo_root/tests/scripts/support/wav.sh"
 write_wav "$work/short.wav" 2
 write_wav "$work/long.wav" 120 # a CSV of about 100 KB, more than the disk has left
 export WINEPREFIX_OVERRIDE="$repo_root/build/wineprefix-script-test"

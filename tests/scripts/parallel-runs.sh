@@ -9,15 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
-# 16-bit stereo at 44.1 kHz: SECONDS of noise, or of digital silence left to the file system.
-write_wav() { # path seconds noise|sparse
-    local bytes=$((176400 * $2))
-    { printf 'RIFF'; le32 $((36 + bytes)); printf 'WAVEfmt '; le32 16
-      printf '\x01\x00\x02\x00'; le32 44100; le32 176400; printf '\x04\x00\x10\x00'
-      printf 'data'; le32 $bytes; } >"$1"
-    if [ "$3" = noise ]; then head -c $bytes /dev/urandom >>"$1"; else truncate -s $((44 + bytes)) "$1"; fi
-}
+source "$repo_root/tests/scripts/support/wav.sh"
 write_wav "$work/hour.wav" 3600 sparse
 write_wav "$work/short.wav" 3 noise
 export WINEPREFIX_OVERRIDE="$repo_root/build/wineprefix-script-test"

@@ -7,14 +7,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
-# One second of 16-bit stereo noise at 44.1 kHz.
-write_wav() {
-    local bytes=176400
-    { printf 'RIFF'; le32 $((36 + bytes)); printf 'WAVEfmt '; le32 16
-      printf '\x01\x00\x02\x00'; le32 44100; le32 176400; printf '\x04\x00\x10\x00'
-      printf 'data'; le32 $bytes; head -c $bytes /dev/urandom; } >"$1"
-}
+source "$repo_root/tests/scripts/support/wav.sh"
 
 folder="$work/mixes ♪ café"
 mkdir -p "$folder/takes"
