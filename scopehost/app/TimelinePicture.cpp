@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graph/GdiPlus.h"
+#include "graph/GraphFont.h"
 #include "scopehost/hostlib/HostPaths.h"
 #include "scopehost/hostlib/OutputFile.h"
 #include "scopehost/hostlib/Snapshot.h"
@@ -38,16 +39,9 @@ Gdiplus::ARGB argb(Rgb c) {
            c.b;
 }
 
+// The charts' own fallback: Arial, the generic sans-serif, then any installed face.
 GpFont* makeFont(float points) {
-    GpFontFamily* family = nullptr;
-    GpFont* font = nullptr;
-    if (GdipCreateFontFamilyFromName(L"Arial", nullptr, &family) != Gdiplus::Ok)
-        GdipGetGenericFontFamilySansSerif(&family);
-    if (family) {
-        GdipCreateFont(family, points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint, &font);
-        GdipDeleteFontFamily(family);
-    }
-    return font;
+    return createGraphFont(L"Arial", points);
 }
 
 struct Canvas {
