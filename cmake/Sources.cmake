@@ -77,6 +77,10 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/report/PhaseTimeline.h
   scopehost/report/PhaseWindows.cpp
   scopehost/report/PhaseWindows.h
+  scopehost/report/QualityRules.cpp
+  scopehost/report/QualityRules.h
+  scopehost/report/ReportAnalysis.cpp
+  scopehost/report/ReportAnalysis.h
   scopehost/report/ReportWindowCut.cpp
   scopehost/report/ReportWindowCut.h
   scopehost/hostlib/BlockPacing.h

@@ -171,6 +171,11 @@ int hostMain() {
             discardPhaseReport(report);
             return failed;
         }
+    if (report.ran && !report.charts) {
+        const int result = finishPhaseReport(report);
+        printReportSummary(report, stdout);
+        return reportExitCode(report, result);
+    }
 
     // The source first: a bad file is reported before any module is loaded.
     WavFile wav;
@@ -233,6 +238,7 @@ int hostMain() {
             discardPhaseReport(report);
     }
     printReportSummary(report, stdout);
+    result = reportExitCode(report, result);
     if (wav.stream.failed) {
         fail(options.wavPath + ": " + wav.stream.error + "; silence was played after it");
         result = exitFailed;

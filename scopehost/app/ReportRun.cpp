@@ -16,6 +16,7 @@
 #include "scopehost/report/PhaseReportText.h"
 #include "scopehost/report/PhaseTimeline.h"
 #include "scopehost/report/PhaseWindows.h"
+#include "scopehost/report/ReportAnalysis.h"
 
 namespace {
 
@@ -112,18 +113,20 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     reportSettings.threshold = settings.threshold;
     reportSettings.minSeconds = settings.minSeconds;
     reportSettings.gateDbfs = settings.gateDbfs;
+    reportSettings.sampleRate = input.format().sampleRate;
     PhaseReport report(reportSettings);
-    PhaseWindowing windowing(input.format().sampleRate);
+    ReportAnalysis windowing(input.format().sampleRate);
+    if (!windowing.loudnessOk()) return fail("the loudness meter does not start at this rate");
     PhaseTimeline timeline(timelinePlotWidth(), input.seconds(), settings.gateDbfs);
     std::vector<double> left(readFrames), right(readFrames);
-    std::vector<PhaseWindow> done;
+    std::vector<DiagnosedWindow> done;
     std::string rows;
     auto take = [&] {
         rows.clear();
-        for (const PhaseWindow& w : done) {
-            rows += phaseCsvRow(w);
-            report.add(w);
-            timeline.add(w);
+        for (const DiagnosedWindow& w : done) {
+            rows += phaseCsvRow(w.phase, w.diagnosis);
+            report.add(w.phase, w.diagnosis);
+            timeline.add(w.phase);
         }
         done.clear();
         return csv.write(rows, error);
@@ -151,6 +154,7 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     }
     windowing.finish(done);
     if (!take()) return fail(error);
+    report.setWhole(windowing.wholeLoudness(), inputFlags(windowing.inputSums(), input.format().channels));
     report.finish();
     const double took = now() - started;
     if (!csv.finish(error)) return fail(error);
@@ -170,6 +174,9 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     ReportMoment moment = reportMoment(report);
     moment.seconds = roundedToMilliseconds(moment.seconds);
     run.summary = phaseSummaryLines(run.info, report, moment);
+    run.verdict.failures = checkQualityRules(settings.rules, report);
+    for (const QualityRule& rule : settings.rules)
+        run.verdict.rules.push_back(rule.text);
     const std::string pngPath = joinPath(settings.folder, "phase-report.png");
     {
         GdiplusScope gdiplus;
@@ -180,7 +187,11 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     }
 
     // 3. The charts: at the worst passage's middle, or the loudest moment; one rounding for all.
-    if (options.at < 0) {
+    run.charts = settings.charts;
+    if (!run.charts) {
+        run.summary.back() = "no charts (--no-charts)";
+        options.at = moment.seconds;
+    } else if (options.at < 0) {
         options.at = moment.seconds;
     } else {
         options.at = roundedToMilliseconds(options.at);
@@ -202,7 +213,7 @@ int finishPhaseReport(PhaseReportRun& run) {
     const std::string jsonPath = joinPath(run.folder, jsonName);
     PartFile json;
     if (!json.open(jsonPath, error) ||
-        !json.write(phaseReportJson(run.info, run.report, run.chartsAtSeconds, names), error) ||
+        !json.write(phaseReportJson(run.info, run.report, run.chartsAtSeconds, names, run.verdict), error) ||
         !json.finish(error)) {
         discardPhaseReport(run);
         return fail(error);
@@ -246,4 +257,10 @@ void printReportSummary(const PhaseReportRun& run, std::FILE* out) {
     if (!run.ran) return;
     for (const std::string& line : run.summary)
         printText(out, "%s\n", line.c_str());
+    if (!run.verdict.rules.empty()) printText(out, "%s\n", verdictLine(run.info.name, run.verdict).c_str());
+}
+
+int reportExitCode(const PhaseReportRun& run, int result) {
+    if (result != 0 || !run.ran) return result;
+    return run.verdict.passed() ? 0 : exitRuleFailed;
 }

@@ -33,6 +33,8 @@ struct PhaseReportRun {
     RecordingInfo info;
     PhaseReport report;
     double chartsAtSeconds = 0;
+    bool charts = true;
+    ReportVerdict verdict;
 };
 
 // 0 when the CSV and the timeline were written, 1 otherwise (with a one-line reason on stderr).
@@ -46,3 +48,5 @@ int finishPhaseReport(PhaseReportRun& run);
 // Removes what the run has written under part names (a failed or stopped run).
 void discardPhaseReport(PhaseReportRun& run);
 void printReportSummary(const PhaseReportRun& run, std::FILE* out);
+// The run's exit code: a failure stays one, a finished report whose file broke a rule is 3.
+int reportExitCode(const PhaseReportRun& run, int result);
