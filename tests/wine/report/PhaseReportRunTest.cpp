@@ -123,10 +123,11 @@ TEST_F(PhaseReportRun, SectionsOfAMixGiveOnePassageAndTheirCorrelations) {
     // The CSV: 300 windows of 0.1 s, each section's correlation.
     std::string header;
     const std::vector<CsvRow> rows = readCsv(readText(dir + "\\phase-report.csv"), header);
-    EXPECT_EQ(header, "time_s,correlation,balance_db,width,peak_left_dbfs,peak_right_dbfs,mono_loss_db");
+    EXPECT_EQ(header, "time_s,correlation,balance_db,width,peak_left_dbfs,peak_right_dbfs,mono_loss_db,"
+                      "delay_ms,low_correlation,mid_correlation,high_correlation,mono_lu");
     ASSERT_EQ(rows.size(), 300u);
     for (size_t i = 0; i < rows.size(); ++i) {
-        ASSERT_EQ(rows[i].fields.size(), 7u) << i;
+        ASSERT_EQ(rows[i].fields.size(), 12u) << i;
         EXPECT_NEAR(rows[i].time, 0.1 * i, 1e-6);
         EXPECT_TRUE(rows[i].hasCorrelation) << rows[i].time;
     }
