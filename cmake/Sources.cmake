@@ -81,6 +81,8 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/report/QualityRules.h
   scopehost/report/ReportAnalysis.cpp
   scopehost/report/ReportAnalysis.h
+  scopehost/report/ReportSummary.cpp
+  scopehost/report/ReportSummary.h
   scopehost/report/ReportWindowCut.cpp
   scopehost/report/ReportWindowCut.h
   scopehost/hostlib/BlockPacing.h

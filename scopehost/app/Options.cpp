@@ -165,11 +165,10 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                 error = "--wav needs a file name";
                 return false;
             }
-            if (!options.wavPath.empty()) {
-                error = "one WAV file at a time, not '" + options.wavPath + "' and '" + v + "'";
-                return false;
-            }
-            options.wavPath = v;
+            if (!options.wavPath.empty())
+                options.moreFiles.push_back(v); // a report takes many; anything else refuses them below
+            else
+                options.wavPath = v;
         } else if (a == "--rate") {
             if (!value(v)) return false;
             int32_t rate = 0;
@@ -252,6 +251,11 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
     }
     if (signalGiven && !options.wavPath.empty()) {
         error = "--signal and --wav exclude each other";
+        return false;
+    }
+    if (!options.moreFiles.empty() && options.report.folder.empty()) {
+        error = "one WAV file at a time, not '" + options.wavPath + "' and '" + options.moreFiles[0] +
+                "' (many go with --report DIR)";
         return false;
     }
     if (!checkReportOptions(options, snapshotGiven, error)) return false;

@@ -33,6 +33,8 @@ struct HostOptions {
     int pictureHeight = 0;
     double seconds = 0.0; // live mode: stop after this long; 0 runs until the window closes
     ReportOptions report;
+    std::vector<std::string> moreFiles; // with --report: files (or folders) after the first
+    bool quiet = false;                 // one file of many: only its progress and verdict lines
 };
 
 // false with a one-line message for an unknown, malformed or contradictory argument.

@@ -23,7 +23,10 @@ namespace {
 const size_t readFrames = 65536;
 const double progressSeconds = 0.25;
 
+std::string lastError;
+
 int fail(const std::string& message) {
+    lastError = message;
     printText(stderr, "lumivector-host: %s\n", message.c_str());
     return 1;
 }
@@ -92,7 +95,12 @@ bool ofAReportSet(const std::string& name) {
 
 } // namespace
 
+const std::string& lastReportError() {
+    return lastError;
+}
+
 int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
+    lastError.clear();
     const ReportOptions& settings = options.report;
     std::string error;
     ReportInput input;
@@ -100,8 +108,10 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     if (!makeFolders(settings.folder, error)) return fail(error);
     // What a killed run of this set left under part names goes before this one writes its own.
     removeLeftoverParts(settings.folder, ofAReportSet);
-    printText(stdout, "report   %s: %s, %s\n", fullPath(options.wavPath).c_str(),
-              describeWavFormat(input.format()).c_str(), clockTextExact(input.seconds()).c_str());
+    if (!options.quiet)
+        printText(stdout, "report   %s: %s, %s\n", fullPath(options.wavPath).c_str(),
+                  describeWavFormat(input.format()).c_str(), clockTextExact(input.seconds()).c_str());
+    run.quiet = options.quiet;
     std::fflush(stdout);
     run.folder = settings.folder;
 
@@ -160,8 +170,10 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     if (!csv.finish(error)) return fail(error);
     const double audioSeconds = static_cast<double>(windowing.framesSeen()) / rate;
     if (lastProgress > started) std::fprintf(stderr, "\r%40s\r", ""); // the progress line goes
-    std::printf("read     %s of audio in %.2f s (%.0fx real time)\n", clockTextExact(audioSeconds).c_str(),
-                took, took > 0 ? audioSeconds / took : 0.0);
+    run.readSeconds = took;
+    if (!options.quiet)
+        std::printf("read     %s of audio in %.2f s (%.0fx real time)\n",
+                    clockTextExact(audioSeconds).c_str(), took, took > 0 ? audioSeconds / took : 0.0);
     run.files.push_back({csv.part(), csvPath, "phase-report.csv", ""});
     csv.release();
 
@@ -236,8 +248,9 @@ int finishPhaseReport(PhaseReportRun& run) {
             return fail(error);
         }
     }
-    for (const PendingFile& f : run.files)
-        printText(stdout, "wrote %s%s\n", fullPath(f.path).c_str(), f.what.c_str());
+    if (!run.quiet)
+        for (const PendingFile& f : run.files)
+            printText(stdout, "wrote %s%s\n", fullPath(f.path).c_str(), f.what.c_str());
     std::fflush(stdout);
     run.files.clear();
     return 0;

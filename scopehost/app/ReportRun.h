@@ -34,6 +34,8 @@ struct PhaseReportRun {
     PhaseReport report;
     double chartsAtSeconds = 0;
     bool charts = true;
+    bool quiet = false;
+    double readSeconds = 0;
     ReportVerdict verdict;
 };
 
@@ -41,6 +43,8 @@ struct PhaseReportRun {
 // Points the headless run that follows at the moment to picture (options.at, unless the user
 // gave one) under that moment's name (options.namePrefix, likewise), into the report's folder.
 int runPhaseReport(HostOptions& options, PhaseReportRun& run);
+// The reason the last report run gave on stderr, "" for none (a batch's summary names it).
+const std::string& lastReportError();
 // After the charts: the JSON, then the whole set renamed into place and the previous set's other
 // files removed (the old JSON first, so that no folder ever holds a JSON beside files of another
 // set). 0, or 1 with a reason on stderr and none of the new set left.
