@@ -171,7 +171,8 @@ int runWithModule(HostOptions& options, PhaseReportRun& report) {
                                     : layout.container == wavBw64 ? " (BW64)"
                                                                   : "";
             if (!options.quiet)
-                printText(stdout, "source   %s: %s%s, %.1f s, looped\n", fullPath(options.wavPath).c_str(),
+                printText(stdout, "source   %s: %s%s, %.1f s, looped\n",
+                          (options.wavLabel.empty() ? fullPath(options.wavPath) : options.wavLabel).c_str(),
                           describeWavFormat(layout.format).c_str(), container,
                           layout.frames / static_cast<double>(layout.format.sampleRate));
         } else {

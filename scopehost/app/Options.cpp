@@ -80,6 +80,7 @@ std::string hostUsage() {
     text += "  --wav FILE          a WAV file (PCM 8/16/24/32-bit or float; RIFF, RF64 or BW64; 1000 to\n"
             "                      768000 Hz; mono or more channels; any length, streamed from the disk),\n"
             "                      played in a loop at its own rate. A lone FILE argument means --wav FILE.\n"
+            "  --source-name NAME  the name to show for the file just given (run.sh: a file it decoded)\n"
             "  --rate HZ           sample rate of the test signals, 1000 to 768000 (default 44100)\n"
             "\n"
             "Effect settings (set through setParameter, as a host restoring a project does):\n"
@@ -165,10 +166,19 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                 error = "--wav needs a file name";
                 return false;
             }
-            if (!options.wavPath.empty())
+            if (!options.wavPath.empty()) {
                 options.moreFiles.push_back(v); // a report takes many; anything else refuses them below
-            else
+                options.moreLabels.emplace_back();
+            } else {
                 options.wavPath = v;
+            }
+        } else if (a == "--source-name") {
+            if (!value(v)) return false;
+            if (options.wavPath.empty() || v.empty()) {
+                error = "--source-name NAME follows the file it names";
+                return false;
+            }
+            (options.moreFiles.empty() ? options.wavLabel : options.moreLabels.back()) = v;
         } else if (a == "--rate") {
             if (!value(v)) return false;
             int32_t rate = 0;

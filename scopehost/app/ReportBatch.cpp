@@ -57,31 +57,38 @@ bool isReportBatch(const HostOptions& options) {
     return !options.report.folder.empty() && (!options.moreFiles.empty() || isFolder(options.wavPath));
 }
 
-bool reportBatchFiles(const HostOptions& options, std::vector<std::string>& files, std::string& error) {
-    std::vector<std::string> given = {options.wavPath};
+bool reportBatchFiles(const HostOptions& options, std::vector<std::string>& files,
+                      std::vector<std::string>& labels, std::string& error) {
+    std::vector<std::string> given = {options.wavPath}, named = {options.wavLabel};
     given.insert(given.end(), options.moreFiles.begin(), options.moreFiles.end());
-    for (const std::string& g : given)
-        if (isFolder(g)) {
-            if (!listFolder(g, files, error)) return false;
+    named.insert(named.end(), options.moreLabels.begin(), options.moreLabels.end());
+    for (size_t i = 0; i < given.size(); ++i)
+        if (isFolder(given[i])) {
+            if (!listFolder(given[i], files, error)) return false;
+            labels.resize(files.size());
         } else {
-            files.push_back(g);
+            files.push_back(given[i]);
+            labels.push_back(named[i]);
         }
     return true;
 }
 
 int runReportBatch(const HostOptions& options, ReportFileRunner runFile) {
     std::string error;
-    std::vector<std::string> files;
+    std::vector<std::string> files, labels;
     const std::string& dir = options.report.folder;
     auto fail = [](const std::string& message) {
         printText(stderr, "lumivector-host: %s\n", message.c_str());
         return 1;
     };
-    if (!reportBatchFiles(options, files, error)) return fail(error);
+    if (!reportBatchFiles(options, files, labels, error)) return fail(error);
     if (files.empty()) return fail("no WAV, RF64 or BW64 files in " + options.wavPath);
     if (!makeFolders(dir, error)) return fail(error);
     removeLeftoverParts(dir, ofTheSummary);
-    const std::vector<std::string> folders = reportFolderNames(files);
+    std::vector<std::string> shown = files;
+    for (size_t i = 0; i < files.size(); ++i)
+        if (!labels[i].empty()) shown[i] = labels[i];
+    const std::vector<std::string> folders = reportFolderNames(shown);
     PartFile csv, json;
     if (!csv.open(joinPath(dir, "summary.csv"), error) || !csv.write(summaryCsvHeader(), error) ||
         !json.open(joinPath(dir, "summary.json"), error) || !json.write(summaryJsonStart(), error))
@@ -91,15 +98,17 @@ int runReportBatch(const HostOptions& options, ReportFileRunner runFile) {
     for (size_t i = 0; i < files.size(); ++i) {
         HostOptions one = options;
         one.moreFiles.clear();
+        one.moreLabels.clear();
         one.wavPath = files[i];
+        one.wavLabel = labels[i];
         one.report.folder = joinPath(dir, folders[i]);
         one.quiet = true;
         printText(stdout, "[%u/%u] %s -> %s\n", static_cast<unsigned>(i + 1),
-                  static_cast<unsigned>(files.size()), files[i].c_str(), fullPath(one.report.folder).c_str());
+                  static_cast<unsigned>(files.size()), shown[i].c_str(), fullPath(one.report.folder).c_str());
         std::fflush(stdout);
         int result = 0;
         SummaryEntry entry;
-        entry.file = files[i];
+        entry.file = shown[i];
         entry.folder = folders[i];
         {
             // Each file's run holds its own state only while it goes: memory does not grow with
@@ -121,14 +130,14 @@ int runReportBatch(const HostOptions& options, ReportFileRunner runFile) {
             }
             std::string line;
             if (entry.failed) {
-                line = "verdict  " + files[i] + ": ERROR, no report";
+                line = "verdict  " + shown[i] + ": ERROR, no report";
                 ++errors;
             } else if (run.verdict.rules.empty()) {
-                line = "verdict  " + files[i] + ": checked, no rules; " +
+                line = "verdict  " + shown[i] + ": checked, no rules; " +
                        run.summary[0].substr(run.summary[0].find(": ") + 2);
                 ++passed;
             } else {
-                line = verdictLine(files[i], run.verdict);
+                line = verdictLine(shown[i], run.verdict);
                 ++(run.verdict.passed() ? passed : broke);
             }
             printText(stdout, "%s\n", line.c_str());

@@ -13,7 +13,9 @@
 bool isReportBatch(const HostOptions& options);
 // The files of a batch in order: each folder's WAV, RF64 and BW64 files by name (not its
 // subfolders). False with a reason when a name is neither a file nor a folder.
-bool reportBatchFiles(const HostOptions& options, std::vector<std::string>& files, std::string& error);
+// `labels`: the name shown for each ("" for the path itself).
+bool reportBatchFiles(const HostOptions& options, std::vector<std::string>& files,
+                      std::vector<std::string>& labels, std::string& error);
 
 // `runFile` does the rest of one file's report after its reading, as a single run does.
 using ReportFileRunner = int (*)(HostOptions& options, PhaseReportRun& run);

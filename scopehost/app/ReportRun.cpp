@@ -109,7 +109,8 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     // What a killed run of this set left under part names goes before this one writes its own.
     removeLeftoverParts(settings.folder, ofAReportSet);
     if (!options.quiet)
-        printText(stdout, "report   %s: %s, %s\n", fullPath(options.wavPath).c_str(),
+        printText(stdout, "report   %s: %s, %s\n",
+                  (options.wavLabel.empty() ? fullPath(options.wavPath) : options.wavLabel).c_str(),
                   describeWavFormat(input.format()).c_str(), clockTextExact(input.seconds()).c_str());
     run.quiet = options.quiet;
     std::fflush(stdout);
@@ -178,7 +179,7 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     csv.release();
 
     // 2. The whole file and its passages, and the timeline.
-    run.info.name = options.wavPath;
+    run.info.name = shownWavName(options);
     run.info.seconds = audioSeconds;
     run.info.sampleRate = rate;
     run.info.channels = input.format().channels;

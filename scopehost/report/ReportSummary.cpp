@@ -108,32 +108,47 @@ std::string summaryJsonEnd(int files, int passed, int failedRules, int errors) {
            ",\n  \"errors\": " + std::to_string(errors) + "\n}\n";
 }
 
+namespace {
+
+std::string lowered(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
 std::vector<std::string> reportFolderNames(const std::vector<std::string>& files) {
-    std::vector<std::string> names, lowered;
+    std::vector<std::string> full, base;
     for (const std::string& file : files) {
         std::string name = file;
         while (!name.empty() && (name.back() == '/' || name.back() == '\\'))
             name.pop_back();
         const size_t slash = name.find_last_of("/\\");
         if (slash != std::string::npos) name.erase(0, slash + 1);
-        const size_t dot = name.rfind('.');
-        if (dot != std::string::npos && dot > 0) name.erase(dot);
         if (name.empty() || name == "." || name == "..") name = "file";
-        auto lower = [](std::string s) {
-            for (char& c : s)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            return s;
-        };
+        full.push_back(name);
+        const size_t dot = name.rfind('.');
+        base.push_back(dot != std::string::npos && dot > 0 ? name.substr(0, dot) : name);
+    }
+    std::vector<std::string> names, taken;
+    for (size_t i = 0; i < files.size(); ++i) {
+        // Where two files share a name but for the extension (a mix as WAV and as MP3), the
+        // extension stays: each folder says which file it is.
+        std::string name = base[i];
+        for (size_t k = 0; k < files.size(); ++k)
+            if (k != i && lowered(base[k]) == lowered(base[i]) && lowered(full[k]) != lowered(full[i]))
+                name = full[i];
         std::string unique = name;
         for (int k = 2;; ++k) {
-            bool taken = false;
-            for (const std::string& l : lowered)
-                taken = taken || l == lower(unique);
-            if (!taken) break;
+            bool used = false;
+            for (const std::string& t : taken)
+                used = used || t == lowered(unique);
+            if (!used) break;
             unique = name + " (" + std::to_string(k) + ")";
         }
         names.push_back(unique);
-        lowered.push_back(lower(unique));
+        taken.push_back(lowered(unique));
     }
     return names;
 }
