@@ -15,6 +15,10 @@ TEST(ReportSummary, EachFileGetsAFolderOfItsOwn) {
                                             "two.dots.wav", "mix (2).wav"};
     const std::vector<std::string> want = {"mix",  "mix (2)", "MIX (3)", "take",     "noext",
                                            ".wav", "dir",     "file",    "two.dots", "mix (2) (2)"};
+    EXPECT_EQ(reportFolderNames(files), want);
+    const std::vector<std::string> formats = {"song.flac", "song.mp3", "other.wav", "x/song.mp3"};
+    const std::vector<std::string> kept = {"song.flac", "song.mp3", "other", "song.mp3 (2)"};
+    EXPECT_EQ(reportFolderNames(formats), kept) << "the extension tells the formats apart";
 }
 
 TEST(ReportSummary, CsvCellsAndRows) {
