@@ -20,7 +20,7 @@
 
 namespace {
 
-const size_t readFrames = 65536;
+const size_t readFrames = 262144;
 const double progressSeconds = 0.25;
 
 std::string lastError;
@@ -126,7 +126,7 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     reportSettings.gateDbfs = settings.gateDbfs;
     reportSettings.sampleRate = input.format().sampleRate;
     PhaseReport report(reportSettings);
-    ReportAnalysis windowing(input.format().sampleRate);
+    ReportAnalysis windowing(input.format().sampleRate, true);
     if (!windowing.loudnessOk()) return fail("the loudness meter does not start at this rate");
     PhaseTimeline timeline(timelinePlotWidth(), input.seconds(), settings.gateDbfs);
     std::vector<double> left(readFrames), right(readFrames);

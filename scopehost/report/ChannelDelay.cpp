@@ -160,13 +160,15 @@ void ChannelDelay::closeReady(std::vector<DelayWindow>& done, bool atEnd) {
         w.estimate = estimateDelay(w.curve, cut_.sampleRate());
         done.push_back(std::move(w));
         ++index_;
-        const int64_t keepFrom = cut_.boundary(index_) - maxLag_;
-        const int64_t drop = std::min<int64_t>(keepFrom - base_, static_cast<int64_t>(left_.size()));
-        if (drop > 0) {
-            left_.erase(left_.begin(), left_.begin() + drop);
-            right_.erase(right_.begin(), right_.begin() + drop);
-            base_ += drop;
-        }
+    }
+    // What no window needs any more goes once per call, not once per window: a block holds many
+    // windows, and moving the rest of it down for each would cost more than the FFTs.
+    const int64_t keepFrom = cut_.boundary(index_) - maxLag_;
+    const int64_t drop = std::min<int64_t>(keepFrom - base_, static_cast<int64_t>(left_.size()));
+    if (drop > 0) {
+        left_.erase(left_.begin(), left_.begin() + drop);
+        right_.erase(right_.begin(), right_.begin() + drop);
+        base_ += drop;
     }
 }
 

@@ -1,9 +1,11 @@
 #include "scopehost/report/ReportAnalysis.h"
 
+#include <thread>
 #include <utility>
 
-ReportAnalysis::ReportAnalysis(double sampleRate)
-    : windowing_(sampleRate), loudness_(sampleRate), delay_(sampleRate), bands_(sampleRate) {}
+ReportAnalysis::ReportAnalysis(double sampleRate, bool parallel)
+    : parallel_(parallel), windowing_(sampleRate), loudness_(sampleRate), delay_(sampleRate),
+      bands_(sampleRate) {}
 
 ReportAnalysis::Entry& ReportAnalysis::entry(int64_t index) {
     if (pending_.empty()) {
@@ -58,11 +60,24 @@ void ReportAnalysis::emit(std::vector<DiagnosedWindow>& done, bool all) {
 
 void ReportAnalysis::feed(const double* left, const double* right, size_t n,
                           std::vector<DiagnosedWindow>& done) {
-    addInputFrames(input_, left, right, n);
-    windowing_.feed(left, right, n, phaseDone_);
-    delay_.feed(left, right, n, delayDone_);
-    bands_.feed(left, right, n, bandDone_);
-    loudness_.feed(left, right, n, loudnessDone_);
+    if (parallel_) {
+        // Each measure keeps to its own state and output; the samples are only read. The three
+        // slow ones go to threads that end with the block, so nothing outlives a call.
+        std::thread delay([&] { delay_.feed(left, right, n, delayDone_); });
+        std::thread loudness([&] { loudness_.feed(left, right, n, loudnessDone_); });
+        std::thread bands([&] { bands_.feed(left, right, n, bandDone_); });
+        addInputFrames(input_, left, right, n);
+        windowing_.feed(left, right, n, phaseDone_);
+        delay.join();
+        loudness.join();
+        bands.join();
+    } else {
+        addInputFrames(input_, left, right, n);
+        windowing_.feed(left, right, n, phaseDone_);
+        delay_.feed(left, right, n, delayDone_);
+        bands_.feed(left, right, n, bandDone_);
+        loudness_.feed(left, right, n, loudnessDone_);
+    }
     join();
     emit(done, false);
 }

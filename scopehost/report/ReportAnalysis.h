@@ -31,7 +31,9 @@ struct DiagnosedWindow {
 
 class ReportAnalysis {
   public:
-    explicit ReportAnalysis(double sampleRate);
+    // `parallel`: the delay, the loudness and the bands each on a thread of their own while the
+    // phase windows run on the caller's, block by block (the figures are the same either way).
+    explicit ReportAnalysis(double sampleRate, bool parallel = false);
     // Samples at full scale 1. Appends every window whose measures are all in.
     void feed(const double* left, const double* right, size_t n, std::vector<DiagnosedWindow>& done);
     // The rest, the last one partial.
@@ -52,6 +54,7 @@ class ReportAnalysis {
     void join();
     void emit(std::vector<DiagnosedWindow>& done, bool all);
 
+    bool parallel_;
     PhaseWindowing windowing_;
     MonoLoudness loudness_;
     ChannelDelay delay_;
