@@ -31,8 +31,9 @@ struct DiagnosedWindow {
 
 class ReportAnalysis {
   public:
-    // `parallel`: the delay, the loudness and the bands each on a thread of their own while the
-    // phase windows run on the caller's, block by block (the figures are the same either way).
+    // `parallel`: the delay (two threads, odd and even windows), the loudness and the bands each
+    // on threads of their own while the phase windows run on the caller's, block by block (the figures are
+    // the same either way).
     explicit ReportAnalysis(double sampleRate, bool parallel = false);
     // Samples at full scale 1. Appends every window whose measures are all in.
     void feed(const double* left, const double* right, size_t n, std::vector<DiagnosedWindow>& done);
@@ -57,12 +58,12 @@ class ReportAnalysis {
     bool parallel_;
     PhaseWindowing windowing_;
     MonoLoudness loudness_;
-    ChannelDelay delay_;
+    ChannelDelay delay_, oddDelay_; // the second only when parallel
     BandCorrelation bands_;
     InputSums input_;
     std::deque<Entry> pending_; // by window index, contiguous
     std::vector<PhaseWindow> phaseDone_;
-    std::vector<DelayWindow> delayDone_;
+    std::vector<DelayWindow> delayDone_, oddDelayDone_;
     std::vector<BandWindow> bandDone_;
     std::vector<LoudnessWindow> loudnessDone_;
 };
