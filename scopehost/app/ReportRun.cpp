@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <thread>
 
 #include "scopehost/app/ReportInput.h"
 #include "scopehost/app/TimelinePicture.h"
@@ -129,7 +130,9 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     ReportAnalysis windowing(input.format().sampleRate, true);
     if (!windowing.loudnessOk()) return fail("the loudness meter does not start at this rate");
     PhaseTimeline timeline(timelinePlotWidth(), input.seconds(), settings.gateDbfs);
-    std::vector<double> left(readFrames), right(readFrames);
+    // Two blocks: the file's next is read on a thread while the measures take this one.
+    std::vector<double> left[2] = {std::vector<double>(readFrames), std::vector<double>(readFrames)};
+    std::vector<double> right[2] = {std::vector<double>(readFrames), std::vector<double>(readFrames)};
     std::vector<DiagnosedWindow> done;
     std::string rows;
     auto take = [&] {
@@ -148,12 +151,22 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     double lastProgress = started;
     const double rate = static_cast<double>(input.format().sampleRate);
     const double total = static_cast<double>(std::max<int64_t>(1, input.frames()));
-    for (;;) {
-        size_t got = 0;
-        if (!input.read(left.data(), right.data(), readFrames, got, error)) return fail(error);
-        if (got == 0) break;
-        windowing.feed(left.data(), right.data(), got, done);
+    size_t got = 0;
+    if (!input.read(left[0].data(), right[0].data(), readFrames, got, error)) return fail(error);
+    for (int at = 0; got > 0; at = 1 - at) {
+        size_t next = 0;
+        bool read = true;
+        std::string readError;
+        {
+            std::thread reader([&] {
+                read = input.read(left[1 - at].data(), right[1 - at].data(), readFrames, next, readError);
+            });
+            windowing.feed(left[at].data(), right[at].data(), got, done);
+            reader.join();
+        }
+        if (!read) return fail(readError);
         if (!take()) return fail(error);
+        got = next;
         const double t = now();
         if (t - lastProgress >= progressSeconds) {
             lastProgress = t;
