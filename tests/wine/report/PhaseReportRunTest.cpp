@@ -261,6 +261,13 @@ TEST_F(PhaseReportRun, BadArgumentsAreRefusedInOneLine) {
         {{"--wav", notWav, "--report", dir, "--phase-threshold", "-1.5"}, 2, "--phase-threshold takes"},
         {{"--wav", notWav, "--report", dir, "--phase-min-seconds", "abc"}, 2, "--phase-min-seconds takes"},
         {{"--wav", notWav, "--phase-threshold", "-0.5"}, 2, "go with --report"},
+        {{"--wav", notWav, "--fail-if", "passage"}, 2, "go with --report"},
+        {{"--wav", notWav, "--no-charts"}, 2, "go with --report"},
+        {{"--wav", notWav, "--report", dir, "--fail-if", "delay<1"}, 2, "--fail-if delay takes delay>NUMBER"},
+        {{"--source-name", "x.flac", "--wav", notWav, "--report", dir},
+         2,
+         "--source-name NAME follows the file"},
+        {{"--wav", notWav, notWav}, 2, "one WAV file at a time"},
         {{"--wav", notWav, "--report", dir}, 1, "not.wav"},
         {{"--wav", folder.file("missing.wav"), "--report", dir}, 1, "missing.wav"},
     };
