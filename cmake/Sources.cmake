@@ -77,6 +77,12 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/report/PhaseTimeline.h
   scopehost/report/PhaseWindows.cpp
   scopehost/report/PhaseWindows.h
+  scopehost/report/QualityRules.cpp
+  scopehost/report/QualityRules.h
+  scopehost/report/ReportAnalysis.cpp
+  scopehost/report/ReportAnalysis.h
+  scopehost/report/ReportSummary.cpp
+  scopehost/report/ReportSummary.h
   scopehost/report/ReportWindowCut.cpp
   scopehost/report/ReportWindowCut.h
   scopehost/hostlib/BlockPacing.h
@@ -91,11 +97,19 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/hostlib/TextMatch.cpp
 )
 
-# The ThreadSanitizer build runs only the threaded tests: the signal path and the display gate.
+# The ThreadSanitizer build runs only the threaded tests: the signal path, the display gate and
+# the report's measures on threads of their own.
 set(LUMI_THREAD_TEST_FILES
   effect/dsp/HostBlockProcessing.cpp
   effect/dsp/PictureProcessing.cpp
   effect/dsp/PolarStep.cpp
   effect/dsp/SignalBuffers.cpp
   scopehost/hostlib/ProcessGate.cpp
+  scopehost/report/BandCorrelation.cpp
+  scopehost/report/ChannelDelay.cpp
+  scopehost/report/InputFlags.cpp
+  scopehost/report/MonoLoudness.cpp
+  scopehost/report/PhaseWindows.cpp
+  scopehost/report/ReportAnalysis.cpp
+  scopehost/report/ReportWindowCut.cpp
 )

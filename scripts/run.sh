@@ -66,8 +66,79 @@ run_host() ( # LIVE(0|1) host arguments...
     exit "$status"
 )
 
+# Recordings that are not WAV (FLAC, AIFF, MP3, Ogg Vorbis, Opus and whatever else Debian's
+# ffmpeg reads) are decoded by ffmpeg into temporary RF64 files of 32-bit float samples, which
+# keep every bit of a 24-bit source and the overs of a lossy decode, and go when the run ends.
+# The host gets each under its original name (--source-name) for its lines and the report.
+decoded_dir=""
+trap '[ -n "$decoded_dir" ] && rm -rf "$decoded_dir"' EXIT
+is_wav() { [ "$(head -c 4 "$1" 2>/dev/null)" = RIFF ] || [ "$(head -c 4 "$1" 2>/dev/null)" = RF64 ] ||
+    [ "$(head -c 4 "$1" 2>/dev/null)" = BW64 ]; }
+is_audio_name() {
+    case "${1,,}" in
+        *.wav | *.wave | *.rf64 | *.bw64 | *.flac | *.aif | *.aiff | *.aifc | *.mp3 | *.ogg | *.oga | *.opus | \
+            *.m4a | *.wv | *.mka) return 0 ;;
+    esac
+    return 1
+}
+decoded_args=()
+add_recording() { # FILE: itself when WAV, else a decoded copy and its name
+    if [ ! -f "$1" ] || is_wav "$1"; then
+        decoded_args+=("$1")
+        return 0
+    fi
+    command -v ffmpeg >/dev/null || { echo "run.sh: $1 is not WAV, and reading it needs ffmpeg (scripts/setup.sh installs it)" >&2; return 1; }
+    [ -n "$decoded_dir" ] || decoded_dir=$(mktemp -d "${TMPDIR:-/tmp}/lumivector-decoded.XXXXXX")
+    local out
+    out="$decoded_dir/$(( ${#decoded_args[@]} + 1 )).wav"
+    local why
+    if ! why=$(ffmpeg -nostdin -v error -i "$1" -map 0:a:0 -vn -c:a pcm_f32le -rf64 always -f wav -y "$out" 2>&1); then
+        echo "run.sh: cannot decode $1: $(printf '%s' "$why" | head -n 1)" >&2
+        return 1
+    fi
+    decoded_args+=("$out" --source-name "$1")
+}
+# Options whose value is not a recording.
+takes_value=" --signal --rate --set --snapshot --at --name --size --seconds --module --block-length --sample-format --report --phase-threshold --phase-min-seconds --gate --fail-if --source-name "
+report_run=0
+for a in "$@"; do [ "$a" = --report ] && report_run=1; done
 if [ $# -gt 0 ]; then
-    run_host $live "$@"
+    args=("$@")
+    i=0
+    while [ $i -lt ${#args[@]} ]; do
+        a=${args[$i]}
+        if [[ "$takes_value" == *" $a "* ]] && [ $((i + 1)) -lt ${#args[@]} ]; then
+            decoded_args+=("$a" "${args[$((i + 1))]}")
+            i=$((i + 2))
+            continue
+        fi
+        if [ "$a" = --wav ] && [ $((i + 1)) -lt ${#args[@]} ]; then
+            i=$((i + 1))
+            a=${args[$i]}
+            decoded_args+=(--wav)
+            add_recording "$a" || exit 1
+        elif [ "${a:0:1}" != - ] && [ -d "$a" ] && [ $report_run = 1 ]; then
+            # A folder of recordings: any that is not WAV makes the folder go file by file.
+            listed=()
+            others=0
+            while IFS= read -r -d '' f; do
+                is_audio_name "$f" || continue
+                listed+=("$f")
+                is_wav "$f" || others=1
+            done < <(find "$a" -maxdepth 1 -type f -print0 | sort -z)
+            if [ $others = 0 ]; then
+                decoded_args+=("$a")
+            else
+                for f in "${listed[@]}"; do add_recording "$f" || exit 1; done
+            fi
+        elif [ "${a:0:1}" != - ]; then
+            add_recording "$a" || exit 1
+        else
+            decoded_args+=("$a")
+        fi
+        i=$((i + 1))
+    done
+    run_host $live "${decoded_args[@]}"
     exit $?
 fi
 run_host 0 || exit $?

@@ -13,6 +13,7 @@
 #include "scopehost/app/HostSession.h"
 #include "scopehost/app/LiveRun.h"
 #include "scopehost/app/Options.h"
+#include "scopehost/app/ReportBatch.h"
 #include "scopehost/app/ReportRun.h"
 #include "scopehost/app/SlotTour.h"
 #include "scopehost/app/SnapshotRun.h"
@@ -148,29 +149,15 @@ void noteExitCode(int code) {
         DeleteFileW(part.c_str());
 }
 
-int hostMain() {
-    const std::vector<std::string> args = commandArguments();
-    HostOptions options;
+// After the report's reading (or without a report): the source through the module, the charts
+// or the mode's work, and a report's set put in place.
+int runWithModule(HostOptions& options, PhaseReportRun& report) {
     std::string error;
-    if (!parseHostOptions(args, options, error)) return fail(error, exitUsage);
-    if (options.help) {
-        std::fputs(hostUsage().c_str(), stdout);
-        return 0;
+    if (report.ran && !report.charts) {
+        const int result = finishPhaseReport(report);
+        if (!options.quiet) printReportSummary(report, stdout);
+        return reportExitCode(report, result);
     }
-    if (options.mode == tourMode) return runTour(options);
-    if (options.mode == versionMode) {
-        std::string version;
-        if (!moduleVersion(options.modulePath, version, error)) return fail(error);
-        printText(stdout, "Lumivector %s (%s), with its scope host\n", version.c_str(),
-                  fullPath(options.modulePath).c_str());
-        return 0;
-    }
-    PhaseReportRun report;
-    if (!options.report.folder.empty())
-        if (const int failed = runPhaseReport(options, report)) {
-            discardPhaseReport(report);
-            return failed;
-        }
 
     // The source first: a bad file is reported before any module is loaded.
     WavFile wav;
@@ -183,9 +170,11 @@ int hostMain() {
             const char* container = layout.container == wavRf64   ? " (RF64)"
                                     : layout.container == wavBw64 ? " (BW64)"
                                                                   : "";
-            printText(stdout, "source   %s: %s%s, %.1f s, looped\n", fullPath(options.wavPath).c_str(),
-                      describeWavFormat(layout.format).c_str(), container,
-                      layout.frames / static_cast<double>(layout.format.sampleRate));
+            if (!options.quiet)
+                printText(stdout, "source   %s: %s%s, %.1f s, looped\n",
+                          (options.wavLabel.empty() ? fullPath(options.wavPath) : options.wavLabel).c_str(),
+                          describeWavFormat(layout.format).c_str(), container,
+                          layout.frames / static_cast<double>(layout.format.sampleRate));
         } else {
             feeder.source = signalSource(options.signal, options.signalRate);
             std::printf("source   signal %s at %.0f Hz: %s\n", signalName(options.signal), options.signalRate,
@@ -198,9 +187,10 @@ int hostMain() {
         closeSession(session);
         return fail(error);
     }
-    printText(stdout, "effect   \"%s\" from %s, blocks of %d, %s samples\n", session.effectName,
-              fullPath(options.modulePath).c_str(), options.blockLength,
-              options.sampleFormat == 2 ? "32-bit" : "16-bit");
+    if (!options.quiet)
+        printText(stdout, "effect   \"%s\" from %s, blocks of %d, %s samples\n", session.effectName,
+                  fullPath(options.modulePath).c_str(), options.blockLength,
+                  options.sampleFormat == 2 ? "32-bit" : "16-bit");
     if (options.pictureWidth > 0 &&
         !sizeForPictures(session.window, options.pictureWidth, options.pictureHeight, error)) {
         closeSession(session);
@@ -224,7 +214,8 @@ int hostMain() {
         result = runHeadless(session, feeder, options, report.ran ? &report.files : nullptr);
         break;
     }
-    if (options.mode != listPropertiesMode) printSummary(session, feeder, sourceRate(feeder.source));
+    if (options.mode != listPropertiesMode && !options.quiet)
+        printSummary(session, feeder, sourceRate(feeder.source));
     closeSession(session);
     if (report.ran) {
         if (result == 0 && !wav.stream.failed)
@@ -232,12 +223,40 @@ int hostMain() {
         else
             discardPhaseReport(report);
     }
-    printReportSummary(report, stdout);
+    if (!options.quiet) printReportSummary(report, stdout);
+    result = reportExitCode(report, result);
     if (wav.stream.failed) {
         fail(options.wavPath + ": " + wav.stream.error + "; silence was played after it");
         result = exitFailed;
     }
     return result;
+}
+
+int hostMain() {
+    const std::vector<std::string> args = commandArguments();
+    HostOptions options;
+    std::string error;
+    if (!parseHostOptions(args, options, error)) return fail(error, exitUsage);
+    if (options.help) {
+        std::fputs(hostUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.mode == tourMode) return runTour(options);
+    if (options.mode == versionMode) {
+        std::string version;
+        if (!moduleVersion(options.modulePath, version, error)) return fail(error);
+        printText(stdout, "Lumivector %s (%s), with its scope host\n", version.c_str(),
+                  fullPath(options.modulePath).c_str());
+        return 0;
+    }
+    if (isReportBatch(options)) return runReportBatch(options, runWithModule);
+    PhaseReportRun report;
+    if (!options.report.folder.empty())
+        if (const int failed = runPhaseReport(options, report)) {
+            discardPhaseReport(report);
+            return failed;
+        }
+    return runWithModule(options, report);
 }
 
 } // namespace

@@ -80,6 +80,7 @@ std::string hostUsage() {
     text += "  --wav FILE          a WAV file (PCM 8/16/24/32-bit or float; RIFF, RF64 or BW64; 1000 to\n"
             "                      768000 Hz; mono or more channels; any length, streamed from the disk),\n"
             "                      played in a loop at its own rate. A lone FILE argument means --wav FILE.\n"
+            "  --source-name NAME  the name to show for the file just given (run.sh: a file it decoded)\n"
             "  --rate HZ           sample rate of the test signals, 1000 to 768000 (default 44100)\n"
             "\n"
             "Effect settings (set through setParameter, as a host restoring a project does):\n"
@@ -166,10 +167,18 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                 return false;
             }
             if (!options.wavPath.empty()) {
-                error = "one WAV file at a time, not '" + options.wavPath + "' and '" + v + "'";
+                options.moreFiles.push_back(v); // a report takes many; anything else refuses them below
+                options.moreLabels.emplace_back();
+            } else {
+                options.wavPath = v;
+            }
+        } else if (a == "--source-name") {
+            if (!value(v)) return false;
+            if (options.wavPath.empty() || v.empty()) {
+                error = "--source-name NAME follows the file it names";
                 return false;
             }
-            options.wavPath = v;
+            (options.moreFiles.empty() ? options.wavLabel : options.moreLabels.back()) = v;
         } else if (a == "--rate") {
             if (!value(v)) return false;
             int32_t rate = 0;
@@ -252,6 +261,11 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
     }
     if (signalGiven && !options.wavPath.empty()) {
         error = "--signal and --wav exclude each other";
+        return false;
+    }
+    if (!options.moreFiles.empty() && options.report.folder.empty()) {
+        error = "one WAV file at a time, not '" + options.wavPath + "' and '" + options.moreFiles[0] +
+                "' (many go with --report DIR)";
         return false;
     }
     if (!checkReportOptions(options, snapshotGiven, error)) return false;

@@ -33,7 +33,16 @@ struct HostOptions {
     int pictureHeight = 0;
     double seconds = 0.0; // live mode: stop after this long; 0 runs until the window closes
     ReportOptions report;
+    std::string wavLabel;                // --source-name: the name shown for wavPath, "" for itself
+    std::vector<std::string> moreFiles;  // with --report: files (or folders) after the first
+    std::vector<std::string> moreLabels; // their --source-name, "" for none
+    bool quiet = false;                  // one file of many: only its progress and verdict lines
 };
+
+// The name to show for the file: what --source-name gave, else the path as typed.
+inline const std::string& shownWavName(const HostOptions& o) {
+    return o.wavLabel.empty() ? o.wavPath : o.wavLabel;
+}
 
 // false with a one-line message for an unknown, malformed or contradictory argument.
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error);

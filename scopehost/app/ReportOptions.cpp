@@ -6,14 +6,24 @@
 int takeReportOption(const std::vector<std::string>& args, size_t& i, HostOptions& options,
                      std::string& error) {
     const std::string& a = args[i];
-    if (a != "--report" && a != "--phase-threshold" && a != "--phase-min-seconds" && a != "--gate") return 0;
+    if (a == "--no-charts") {
+        options.report.charts = false;
+        return 1;
+    }
+    if (a != "--fail-if" && a != "--report" && a != "--phase-threshold" && a != "--phase-min-seconds" &&
+        a != "--gate")
+        return 0;
     if (i + 1 >= args.size()) {
         error = a + " needs a value";
         return -1;
     }
     const std::string& v = args[++i];
     ReportOptions& r = options.report;
-    if (a == "--report") {
+    if (a == "--fail-if") {
+        QualityRule rule;
+        if (!parseQualityRule(v, rule, error)) return -1;
+        r.rules.push_back(rule);
+    } else if (a == "--report") {
         if (v.empty()) {
             error = "--report needs a folder";
             return -1;
@@ -41,8 +51,9 @@ bool checkReportOptions(const HostOptions& options, bool snapshotGiven, std::str
     const ReportOptions defaults;
     if (r.folder.empty()) {
         if (r.threshold != defaults.threshold || r.minSeconds != defaults.minSeconds ||
-            r.gateDbfs != defaults.gateDbfs) {
-            error = "--phase-threshold, --phase-min-seconds and --gate go with --report";
+            r.gateDbfs != defaults.gateDbfs || !r.rules.empty() || !r.charts) {
+            error =
+                "--phase-threshold, --phase-min-seconds, --gate, --fail-if and --no-charts go with --report";
             return false;
         }
         return true;
@@ -74,5 +85,8 @@ std::string reportUsage() {
            "  --phase-min-seconds S  for at least S seconds (default 0.5)\n"
            "  --gate DB           windows quieter than DB dBFS RMS (each channel's DC removed) count as\n"
            "                      silence for the headline figures, the passages and the timeline\n"
-           "                      (default -70; -120 keeps all but digital silence)\n";
+           "                      (default -70; -120 keeps all but digital silence)\n"
+           "  --fail-if RULE      exit 3 when the file breaks RULE (repeatable): passage, mono-loss<DB,\n"
+           "                      mono-lu<LU, correlation<C, low-correlation<C, delay>MS, dc>DBFS\n"
+           "  --no-charts         the figures and the timeline only, without the four charts\n";
 }

@@ -6,13 +6,19 @@
 #include <vector>
 
 #include "scopehost/report/PhaseWindows.h"
+#include "scopehost/report/QualityRules.h"
 
 struct ReportOptions {
     std::string folder; // empty: no report
     double threshold = -0.3;
     double minSeconds = 0.5;
     double gateDbfs = phaseDefaultGateDbfs;
+    std::vector<QualityRule> rules; // --fail-if, in order
+    bool charts = true;             // --no-charts: the figures and the timeline only
 };
+
+// A file that fails a rule: the run goes on and exits with this.
+const int exitRuleFailed = 3;
 
 struct HostOptions;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <thread>
 
 #include "scopehost/app/ReportInput.h"
 #include "scopehost/app/TimelinePicture.h"
@@ -16,13 +17,17 @@
 #include "scopehost/report/PhaseReportText.h"
 #include "scopehost/report/PhaseTimeline.h"
 #include "scopehost/report/PhaseWindows.h"
+#include "scopehost/report/ReportAnalysis.h"
 
 namespace {
 
-const size_t readFrames = 65536;
+const size_t readFrames = 262144;
 const double progressSeconds = 0.25;
 
+std::string lastError;
+
 int fail(const std::string& message) {
+    lastError = message;
     printText(stderr, "lumivector-host: %s\n", message.c_str());
     return 1;
 }
@@ -91,7 +96,12 @@ bool ofAReportSet(const std::string& name) {
 
 } // namespace
 
+const std::string& lastReportError() {
+    return lastError;
+}
+
 int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
+    lastError.clear();
     const ReportOptions& settings = options.report;
     std::string error;
     ReportInput input;
@@ -99,8 +109,11 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     if (!makeFolders(settings.folder, error)) return fail(error);
     // What a killed run of this set left under part names goes before this one writes its own.
     removeLeftoverParts(settings.folder, ofAReportSet);
-    printText(stdout, "report   %s: %s, %s\n", fullPath(options.wavPath).c_str(),
-              describeWavFormat(input.format()).c_str(), clockTextExact(input.seconds()).c_str());
+    if (!options.quiet)
+        printText(stdout, "report   %s: %s, %s\n",
+                  (options.wavLabel.empty() ? fullPath(options.wavPath) : options.wavLabel).c_str(),
+                  describeWavFormat(input.format()).c_str(), clockTextExact(input.seconds()).c_str());
+    run.quiet = options.quiet;
     std::fflush(stdout);
     run.folder = settings.folder;
 
@@ -112,18 +125,22 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     reportSettings.threshold = settings.threshold;
     reportSettings.minSeconds = settings.minSeconds;
     reportSettings.gateDbfs = settings.gateDbfs;
+    reportSettings.sampleRate = input.format().sampleRate;
     PhaseReport report(reportSettings);
-    PhaseWindowing windowing(input.format().sampleRate);
+    ReportAnalysis windowing(input.format().sampleRate, true);
+    if (!windowing.loudnessOk()) return fail("the loudness meter does not start at this rate");
     PhaseTimeline timeline(timelinePlotWidth(), input.seconds(), settings.gateDbfs);
-    std::vector<double> left(readFrames), right(readFrames);
-    std::vector<PhaseWindow> done;
+    // Two blocks: the file's next is read on a thread while the measures take this one.
+    std::vector<double> left[2] = {std::vector<double>(readFrames), std::vector<double>(readFrames)};
+    std::vector<double> right[2] = {std::vector<double>(readFrames), std::vector<double>(readFrames)};
+    std::vector<DiagnosedWindow> done;
     std::string rows;
     auto take = [&] {
         rows.clear();
-        for (const PhaseWindow& w : done) {
-            rows += phaseCsvRow(w);
-            report.add(w);
-            timeline.add(w);
+        for (const DiagnosedWindow& w : done) {
+            rows += phaseCsvRow(w.phase, w.diagnosis);
+            report.add(w.phase, w.diagnosis);
+            timeline.add(w.phase);
         }
         done.clear();
         return csv.write(rows, error);
@@ -134,12 +151,22 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     double lastProgress = started;
     const double rate = static_cast<double>(input.format().sampleRate);
     const double total = static_cast<double>(std::max<int64_t>(1, input.frames()));
-    for (;;) {
-        size_t got = 0;
-        if (!input.read(left.data(), right.data(), readFrames, got, error)) return fail(error);
-        if (got == 0) break;
-        windowing.feed(left.data(), right.data(), got, done);
+    size_t got = 0;
+    if (!input.read(left[0].data(), right[0].data(), readFrames, got, error)) return fail(error);
+    for (int at = 0; got > 0; at = 1 - at) {
+        size_t next = 0;
+        bool read = true;
+        std::string readError;
+        {
+            std::thread reader([&] {
+                read = input.read(left[1 - at].data(), right[1 - at].data(), readFrames, next, readError);
+            });
+            windowing.feed(left[at].data(), right[at].data(), got, done);
+            reader.join();
+        }
+        if (!read) return fail(readError);
         if (!take()) return fail(error);
+        got = next;
         const double t = now();
         if (t - lastProgress >= progressSeconds) {
             lastProgress = t;
@@ -151,18 +178,21 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     }
     windowing.finish(done);
     if (!take()) return fail(error);
+    report.setWhole(windowing.wholeLoudness(), inputFlags(windowing.inputSums(), input.format().channels));
     report.finish();
     const double took = now() - started;
     if (!csv.finish(error)) return fail(error);
     const double audioSeconds = static_cast<double>(windowing.framesSeen()) / rate;
     if (lastProgress > started) std::fprintf(stderr, "\r%40s\r", ""); // the progress line goes
-    std::printf("read     %s of audio in %.2f s (%.0fx real time)\n", clockTextExact(audioSeconds).c_str(),
-                took, took > 0 ? audioSeconds / took : 0.0);
+    run.readSeconds = took;
+    if (!options.quiet)
+        std::printf("read     %s of audio in %.2f s (%.0fx real time)\n",
+                    clockTextExact(audioSeconds).c_str(), took, took > 0 ? audioSeconds / took : 0.0);
     run.files.push_back({csv.part(), csvPath, "phase-report.csv", ""});
     csv.release();
 
     // 2. The whole file and its passages, and the timeline.
-    run.info.name = options.wavPath;
+    run.info.name = shownWavName(options);
     run.info.seconds = audioSeconds;
     run.info.sampleRate = rate;
     run.info.channels = input.format().channels;
@@ -170,6 +200,9 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     ReportMoment moment = reportMoment(report);
     moment.seconds = roundedToMilliseconds(moment.seconds);
     run.summary = phaseSummaryLines(run.info, report, moment);
+    run.verdict.failures = checkQualityRules(settings.rules, report);
+    for (const QualityRule& rule : settings.rules)
+        run.verdict.rules.push_back(rule.text);
     const std::string pngPath = joinPath(settings.folder, "phase-report.png");
     {
         GdiplusScope gdiplus;
@@ -180,7 +213,11 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     }
 
     // 3. The charts: at the worst passage's middle, or the loudest moment; one rounding for all.
-    if (options.at < 0) {
+    run.charts = settings.charts;
+    if (!run.charts) {
+        run.summary.back() = "no charts (--no-charts)";
+        options.at = moment.seconds;
+    } else if (options.at < 0) {
         options.at = moment.seconds;
     } else {
         options.at = roundedToMilliseconds(options.at);
@@ -202,7 +239,7 @@ int finishPhaseReport(PhaseReportRun& run) {
     const std::string jsonPath = joinPath(run.folder, jsonName);
     PartFile json;
     if (!json.open(jsonPath, error) ||
-        !json.write(phaseReportJson(run.info, run.report, run.chartsAtSeconds, names), error) ||
+        !json.write(phaseReportJson(run.info, run.report, run.chartsAtSeconds, names, run.verdict), error) ||
         !json.finish(error)) {
         discardPhaseReport(run);
         return fail(error);
@@ -225,8 +262,9 @@ int finishPhaseReport(PhaseReportRun& run) {
             return fail(error);
         }
     }
-    for (const PendingFile& f : run.files)
-        printText(stdout, "wrote %s%s\n", fullPath(f.path).c_str(), f.what.c_str());
+    if (!run.quiet)
+        for (const PendingFile& f : run.files)
+            printText(stdout, "wrote %s%s\n", fullPath(f.path).c_str(), f.what.c_str());
     std::fflush(stdout);
     run.files.clear();
     return 0;
@@ -246,4 +284,10 @@ void printReportSummary(const PhaseReportRun& run, std::FILE* out) {
     if (!run.ran) return;
     for (const std::string& line : run.summary)
         printText(out, "%s\n", line.c_str());
+    if (!run.verdict.rules.empty()) printText(out, "%s\n", verdictLine(run.info.name, run.verdict).c_str());
+}
+
+int reportExitCode(const PhaseReportRun& run, int result) {
+    if (result != 0 || !run.ran) return result;
+    return run.verdict.passed() ? 0 : exitRuleFailed;
 }

@@ -33,12 +33,18 @@ struct PhaseReportRun {
     RecordingInfo info;
     PhaseReport report;
     double chartsAtSeconds = 0;
+    bool charts = true;
+    bool quiet = false;
+    double readSeconds = 0;
+    ReportVerdict verdict;
 };
 
 // 0 when the CSV and the timeline were written, 1 otherwise (with a one-line reason on stderr).
 // Points the headless run that follows at the moment to picture (options.at, unless the user
 // gave one) under that moment's name (options.namePrefix, likewise), into the report's folder.
 int runPhaseReport(HostOptions& options, PhaseReportRun& run);
+// The reason the last report run gave on stderr, "" for none (a batch's summary names it).
+const std::string& lastReportError();
 // After the charts: the JSON, then the whole set renamed into place and the previous set's other
 // files removed (the old JSON first, so that no folder ever holds a JSON beside files of another
 // set). 0, or 1 with a reason on stderr and none of the new set left.
@@ -46,3 +52,5 @@ int finishPhaseReport(PhaseReportRun& run);
 // Removes what the run has written under part names (a failed or stopped run).
 void discardPhaseReport(PhaseReportRun& run);
 void printReportSummary(const PhaseReportRun& run, std::FILE* out);
+// The run's exit code: a failure stays one, a finished report whose file broke a rule is 3.
+int reportExitCode(const PhaseReportRun& run, int result);

@@ -104,7 +104,9 @@ std::string delayText(const DelayEstimate& e) {
     return text;
 }
 
-ChannelDelay::ChannelDelay(double sampleRate) : cut_(sampleRate), maxLag_(delayMaxLag(cut_.sampleRate())) {
+ChannelDelay::ChannelDelay(double sampleRate, int share, int shares)
+    : cut_(sampleRate), maxLag_(delayMaxLag(cut_.sampleRate())), share_(share),
+      shares_(shares < 1 ? 1 : shares) {
     const int64_t longest = static_cast<int64_t>(std::ceil(cut_.sampleRate() / 10.0)) + 1;
     int size = 2;
     while (size < longest + 2 * maxLag_)
@@ -153,20 +155,24 @@ void ChannelDelay::closeReady(std::vector<DelayWindow>& done, bool atEnd) {
         } else if (base_ + static_cast<int64_t>(left_.size()) < end + maxLag_) {
             break;
         }
-        DelayWindow w;
-        w.index = index_;
-        w.startFrame = start;
-        measure(start, end, w);
-        w.estimate = estimateDelay(w.curve, cut_.sampleRate());
-        done.push_back(std::move(w));
-        ++index_;
-        const int64_t keepFrom = cut_.boundary(index_) - maxLag_;
-        const int64_t drop = std::min<int64_t>(keepFrom - base_, static_cast<int64_t>(left_.size()));
-        if (drop > 0) {
-            left_.erase(left_.begin(), left_.begin() + drop);
-            right_.erase(right_.begin(), right_.begin() + drop);
-            base_ += drop;
+        if (index_ % shares_ == share_) {
+            DelayWindow w;
+            w.index = index_;
+            w.startFrame = start;
+            measure(start, end, w);
+            w.estimate = estimateDelay(w.curve, cut_.sampleRate());
+            done.push_back(std::move(w));
         }
+        ++index_;
+    }
+    // What no window needs any more goes once per call, not once per window: a block holds many
+    // windows, and moving the rest of it down for each would cost more than the FFTs.
+    const int64_t keepFrom = cut_.boundary(index_) - maxLag_;
+    const int64_t drop = std::min<int64_t>(keepFrom - base_, static_cast<int64_t>(left_.size()));
+    if (drop > 0) {
+        left_.erase(left_.begin(), left_.begin() + drop);
+        right_.erase(right_.begin(), right_.begin() + drop);
+        base_ += drop;
     }
 }
 

@@ -54,7 +54,9 @@ struct DelayWindow {
 
 class ChannelDelay {
   public:
-    explicit ChannelDelay(double sampleRate);
+    // `share` of `shares`: only the windows whose index is `share` modulo `shares` are measured
+    // and given, so that that many instances fed the same frames can split the work.
+    explicit ChannelDelay(double sampleRate, int share = 0, int shares = 1);
     ~ChannelDelay();
     ChannelDelay(const ChannelDelay&) = delete;
     ChannelDelay& operator=(const ChannelDelay&) = delete;
@@ -73,6 +75,7 @@ class ChannelDelay {
 
     ReportWindowCut cut_;
     int maxLag_;
+    int share_, shares_;
     int64_t total_ = 0; // frames fed
     int64_t base_ = 0;  // absolute frame of buffer index 0 (negative before the start)
     int64_t index_ = 0; // next window to close

@@ -1,6 +1,8 @@
 #include "scopehost/report/PhaseReport.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -9,9 +11,59 @@ const double timeSlack = 1e-6;
 
 } // namespace
 
+void SpanDiagnoses::add(const WindowDiagnosis& d, bool withLoudness) {
+    if (d.hasDelay) {
+        if (curve_.cross.empty())
+            curve_ = d.delay.curve;
+        else
+            curve_.add(d.delay.curve);
+    }
+    if (d.hasBands)
+        for (int b = 0; b < bandCount; ++b)
+            addSums(bands_[static_cast<size_t>(b)], d.bands.sums[static_cast<size_t>(b)]);
+    if (d.hasLoudness && withLoudness) loudness_.add(d.loudness);
+    any_ = any_ || d.hasDelay || d.hasBands || d.hasLoudness;
+}
+
+SpanDiagnosis SpanDiagnoses::result(double sampleRate) const {
+    SpanDiagnosis s;
+    s.hasDiagnoses = any_;
+    if (!any_) return s;
+    if (!curve_.cross.empty() && sampleRate > 0) s.delay = estimateDelay(curve_, sampleRate);
+    for (size_t b = 0; b < bandCount; ++b) {
+        const PhaseMeasures m = measurePhase(bands_[b]);
+        s.hasBand[b] = m.hasCorrelation;
+        s.bandCorrelation[b] = m.correlation;
+    }
+    s.loudness = loudness_.integrated();
+    return s;
+}
+
+void SpanDiagnoses::clear() {
+    *this = SpanDiagnoses();
+}
+
+double secondsDelayedBeyond(const PhaseTotals& t, double ms) {
+    double seconds = 0;
+    for (int bin = 0; bin < delayHistogramBins; ++bin)
+        if (std::abs(bin - delayHistogramZero) * 0.01 > ms + 1e-9)
+            seconds += t.delayHistogram[static_cast<size_t>(bin)];
+    return seconds;
+}
+
 PhaseReport::PhaseReport(const PhaseReportSettings& settings) : settings_(settings) {}
 
 void PhaseReport::add(const PhaseWindow& w) {
+    add(w, WindowDiagnosis());
+}
+
+void PhaseReport::setWhole(const IntegratedLoudness& loudness, const InputFlags& input) {
+    totals_.whole.loudness = loudness;
+    totals_.hasInput = true;
+    totals_.input = input;
+}
+
+void PhaseReport::add(const PhaseWindow& w, const WindowDiagnosis& d) {
     const PhaseMeasures& m = w.measures;
     PhaseTotals& t = totals_;
     addSums(t.sums, w.sums);
@@ -30,6 +82,20 @@ void PhaseReport::add(const PhaseWindow& w) {
         t.lowestCorrelation = m.correlation;
         t.lowestCorrelationSeconds = w.startSeconds;
     }
+    // Like every headline figure, of audible windows only: a DC step's ring in the filters is
+    // no band of the mix.
+    if (audible) wholeDiagnoses_.add(d, false);
+    if (audible && d.hasLoudness && d.loudness.hasShortTermDifference &&
+        (!t.hasWorstShortTermLu || d.loudness.shortTermDifferenceLu < t.worstShortTermLu)) {
+        t.hasWorstShortTermLu = true;
+        t.worstShortTermLu = d.loudness.shortTermDifferenceLu;
+        t.worstShortTermLuSeconds = w.startSeconds;
+    }
+    if (audible && d.hasDelay && d.delay.estimate.found) {
+        const long bin = std::lround(d.delay.estimate.milliseconds * 100.0) + delayHistogramZero;
+        t.delayHistogram[static_cast<size_t>(
+            std::max<long>(0, std::min<long>(bin, delayHistogramBins - 1)))] += w.seconds;
+    }
     if (m.hasLevels && (!t.hasLoudest || m.meanSquare > t.loudestMeanSquare)) {
         t.hasLoudest = true;
         t.loudestMeanSquare = m.meanSquare;
@@ -44,7 +110,9 @@ void PhaseReport::add(const PhaseWindow& w) {
             current_.startSeconds = w.startSeconds;
             current_.lowestCorrelation = m.correlation;
             current_.worstMonoLossDb = m.monoLossDb;
+            passageDiagnoses_.clear();
         }
+        passageDiagnoses_.add(d);
         current_.endSeconds = w.startSeconds + w.seconds;
         current_.lowestCorrelation = std::min(current_.lowestCorrelation, m.correlation);
         current_.worstMonoLossDb = std::min(current_.worstMonoLossDb, m.monoLossDb);
@@ -55,11 +123,35 @@ void PhaseReport::add(const PhaseWindow& w) {
 
 void PhaseReport::finish() {
     closePassage();
+    const IntegratedLoudness loudness = totals_.whole.loudness;
+    totals_.whole = wholeDiagnoses_.result(settings_.sampleRate);
+    totals_.whole.loudness = loudness;
+    // The delay named longest, with its neighbours (the windows' refinement scatters a little).
+    DelayEstimate delay;
+    totals_.delayedSeconds = 0;
+    const std::vector<double>& h = totals_.delayHistogram;
+    for (int bin = 0; bin < delayHistogramBins; ++bin) {
+        double seconds = 0, weighted = 0;
+        for (int k = std::max(0, bin - 2); k <= std::min(delayHistogramBins - 1, bin + 2); ++k) {
+            seconds += h[static_cast<size_t>(k)];
+            weighted += h[static_cast<size_t>(k)] * (k - delayHistogramZero) * 0.01;
+        }
+        if (seconds > totals_.delayedSeconds + 1e-9) {
+            totals_.delayedSeconds = seconds;
+            delay.found = true;
+            delay.milliseconds = weighted / seconds;
+        }
+    }
+    delay.hasCorrelation = totals_.whole.delay.hasCorrelation;
+    delay.correlationAtZero = totals_.whole.delay.correlationAtZero;
+    totals_.whole.delay = delay;
 }
 
 void PhaseReport::closePassage() {
-    if (open_ && current_.endSeconds - current_.startSeconds >= settings_.minSeconds - timeSlack)
+    if (open_ && current_.endSeconds - current_.startSeconds >= settings_.minSeconds - timeSlack) {
+        current_.diagnosis = passageDiagnoses_.result(settings_.sampleRate);
         passages_.push_back(current_);
+    }
     open_ = false;
 }
 

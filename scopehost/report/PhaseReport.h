@@ -2,21 +2,54 @@
 // correlation stays below a threshold, and the moment worth picturing. One thread.
 #pragma once
 
+#include <array>
 #include <vector>
 
+#include "scopehost/report/InputFlags.h"
 #include "scopehost/report/PhaseWindows.h"
+#include "scopehost/report/ReportAnalysis.h"
 
 struct PhaseReportSettings {
     double threshold = -0.3;                // a passage's windows all have a correlation below this
     double minSeconds = 0.5;                // and it lasts at least this long
     double gateDbfs = phaseDefaultGateDbfs; // quieter windows count as silence for everything below
+    double sampleRate = 0;                  // for the delays of spans; 0 gives none
 };
+
+// A span's diagnoses from the sums of its windows: the delay of its summed cross-correlation, the
+// correlation of each band, and its integrated loudness folded to mono against the pair.
+struct SpanDiagnosis {
+    bool hasDiagnoses = false; // any window of the span came with them
+    DelayEstimate delay;
+    std::array<bool, bandCount> hasBand{};
+    std::array<double, bandCount> bandCorrelation{};
+    IntegratedLoudness loudness;
+};
+
+class SpanDiagnoses {
+  public:
+    // `withLoudness` false: the span's loudness comes from elsewhere (the whole file's meter).
+    void add(const WindowDiagnosis& d, bool withLoudness = true);
+    SpanDiagnosis result(double sampleRate) const;
+    void clear();
+
+  private:
+    bool any_ = false;
+    DelayCurve curve_;
+    std::array<PhaseSums, bandCount> bands_;
+    LoudnessSpan loudness_;
+};
+
+// Audible windows that name a delay, by its size: seconds per 0.01 ms, -5 to +5 ms.
+const int delayHistogramBins = 1001;
+const int delayHistogramZero = 500;
 
 struct PhasePassage {
     double startSeconds = 0;
     double endSeconds = 0;
     double lowestCorrelation = 0;
     double worstMonoLossDb = 0;
+    SpanDiagnosis diagnosis;
 };
 
 // The headline figures (worst mono loss, lowest correlation, the share below 0) and the passages
@@ -36,13 +69,31 @@ struct PhaseTotals {
     bool hasLoudest = false;
     double loudestSeconds = 0; // middle of the loudest window
     double loudestMeanSquare = 0;
+    // The diagnoses of the whole file's audible windows (its loudness and input come at the end,
+    // from the analysis). Its delay is the one its windows name for the longest time (within
+    // 0.02 ms), not that of the summed curve: aligned and late stretches would sum to a lag
+    // between them that no stretch has.
+    SpanDiagnosis whole;
+    double delayedSeconds = 0;        // how long the windows name that delay
+    bool hasWorstShortTermLu = false; // the fold's worst 3 s against the pair, audible windows only
+    double worstShortTermLu = 0;
+    double worstShortTermLuSeconds = 0; // start of the window that ends those 3 s
+    std::vector<double> delayHistogram = std::vector<double>(delayHistogramBins, 0.0);
+    bool hasInput = false;
+    InputFlags input;
 };
+
+// Seconds of audible windows whose named delay exceeds `ms` (at the 0.01 ms the report prints).
+double secondsDelayedBeyond(const PhaseTotals& totals, double ms);
 
 class PhaseReport {
   public:
     explicit PhaseReport(const PhaseReportSettings& settings = PhaseReportSettings());
     // Windows in time order, as PhaseWindowing gives them.
     void add(const PhaseWindow& window);
+    void add(const PhaseWindow& window, const WindowDiagnosis& diagnosis);
+    // What only the whole stream gives: integrated loudness and the input's flags.
+    void setWhole(const IntegratedLoudness& loudness, const InputFlags& input);
     // Closes a passage still open at the end of the file.
     void finish();
 
@@ -58,6 +109,7 @@ class PhaseReport {
     std::vector<PhasePassage> passages_;
     bool open_ = false;
     PhasePassage current_;
+    SpanDiagnoses passageDiagnoses_, wholeDiagnoses_;
 };
 
 // The passage with the lowest correlation (the first of equals), or null without one.

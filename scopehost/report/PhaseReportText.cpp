@@ -91,7 +91,84 @@ std::string jsonString(const std::string& text) {
 }
 
 std::string phaseCsvHeader() {
-    return "time_s,correlation,balance_db,width,peak_left_dbfs,peak_right_dbfs,mono_loss_db\n";
+    return "time_s,correlation,balance_db,width,peak_left_dbfs,peak_right_dbfs,mono_loss_db,"
+           "delay_ms,low_correlation,mid_correlation,high_correlation,mono_lu\n";
+}
+
+std::string phaseCsvRow(const PhaseWindow& w, const WindowDiagnosis& d) {
+    std::string row = phaseCsvRow(w);
+    row.pop_back();
+    row += ",";
+    // Silence has no figures: the filters' ring of a DC step is no band of the mix.
+    if (!w.measures.hasCorrelation) return row + ",,,,\n";
+    if (d.hasDelay && d.delay.estimate.found) row += fixed(d.delay.estimate.milliseconds, 3);
+    for (size_t b = 0; b < bandCount; ++b) {
+        row += ",";
+        if (d.hasBands && d.bands.hasCorrelation[b]) row += fixed(d.bands.correlation[b], 4);
+    }
+    row += ",";
+    if (d.hasLoudness && d.loudness.hasMomentaryDifference) row += fixed(d.loudness.momentaryDifferenceLu, 2);
+    return row + "\n";
+}
+
+std::string delayOrNone(const DelayEstimate& delay) {
+    return delay.found ? delayText(delay) : "no delay";
+}
+
+namespace {
+
+// The diagnoses of a span as JSON fields, each after ", ".
+std::string spanJson(const SpanDiagnosis& d, const char* loudnessKey) {
+    std::string j = "\"delay_ms\": " + jsonNumber(d.delay.found, d.delay.milliseconds, 3);
+    j += ", \"delay\": " + (d.delay.found ? jsonString(delayText(d.delay)) : std::string("null"));
+    static const char* const keys[] = {"low_correlation", "mid_correlation", "high_correlation"};
+    for (size_t b = 0; b < bandCount; ++b)
+        j += ", \"" + std::string(keys[b]) + "\": " + jsonNumber(d.hasBand[b], d.bandCorrelation[b], 4);
+    j += ", \"" + std::string(loudnessKey) +
+         "\": " + jsonNumber(d.loudness.hasDifference, d.loudness.differenceLu, 2);
+    return j;
+}
+
+std::string bandsText(const SpanDiagnosis& d) {
+    auto one = [&](int b) {
+        return d.hasBand[static_cast<size_t>(b)] ? signedFixed(d.bandCorrelation[static_cast<size_t>(b)], 2)
+                                                 : std::string("none");
+    };
+    return "correlation below 200 Hz " + one(bandLow) + ", 200 Hz to 5 kHz " + one(bandMid) +
+           ", above 5 kHz " + one(bandHigh);
+}
+
+} // namespace
+
+std::vector<std::string> diagnosisLines(const PhaseReport& report) {
+    const PhaseTotals& t = report.totals();
+    std::vector<std::string> lines;
+    if (!t.whole.hasDiagnoses) return lines;
+    std::string line = "delay " + delayOrNone(t.whole.delay);
+    if (t.whole.delay.found) line += " for " + clockTextExact(t.delayedSeconds);
+    line += "; " + bandsText(t.whole);
+    const IntegratedLoudness& l = t.whole.loudness;
+    if (l.hasDifference)
+        line += "; folded to mono " + signedFixed(l.differenceLu, 1) + " LU (" + fixed(l.lufs, 1) +
+                " LUFS, mono " + fixed(l.foldLufs, 1) + ")";
+    if (t.hasWorstShortTermLu)
+        line += ", worst 3 s " + signedFixed(t.worstShortTermLu, 1) + " LU to " +
+                clockTextExact(t.worstShortTermLuSeconds + phaseWindowSeconds);
+    lines.push_back(line);
+    if (t.hasInput)
+        for (const std::string& flag : inputFlagLines(t.input))
+            lines.push_back("input: " + flag);
+    return lines;
+}
+
+std::string verdictLine(const std::string& name, const ReportVerdict& v) {
+    if (v.passed())
+        return "verdict  " + name + ": pass (" + std::to_string(v.rules.size()) + " rule" +
+               (v.rules.size() == 1 ? "" : "s") + ")";
+    std::string line = "verdict  " + name + ": FAIL";
+    for (size_t i = 0; i < v.failures.size(); ++i)
+        line += (i ? "; " : " ") + v.failures[i].rule + " (" + v.failures[i].reason + ")";
+    return line;
 }
 
 std::string phaseCsvRow(const PhaseWindow& w) {
@@ -109,7 +186,7 @@ std::string phaseCsvRow(const PhaseWindow& w) {
 }
 
 std::string phaseReportJson(const RecordingInfo& info, const PhaseReport& report, double chartsAtSeconds,
-                            const std::vector<std::string>& files) {
+                            const std::vector<std::string>& files, const ReportVerdict& verdict) {
     const PhaseTotals& t = report.totals();
     const PhaseMeasures whole = measurePhase(t.sums);
     const double share = t.audibleSeconds > 0 ? t.belowZeroSeconds / t.audibleSeconds : 0.0;
@@ -141,14 +218,55 @@ std::string phaseReportJson(const RecordingInfo& info, const PhaseReport& report
         j += i ? ",\n    " : "\n    ";
         j += "{\"start_s\": " + fixed(p.startSeconds, 1) + ", \"end_s\": " + fixed(p.endSeconds, 1) +
              ", \"lowest_correlation\": " + fixed(p.lowestCorrelation, 4) +
-             ", \"mono_loss_db\": " + fixed(p.worstMonoLossDb, 2) + "}";
+             ", \"mono_loss_db\": " + fixed(p.worstMonoLossDb, 2);
+        if (p.diagnosis.hasDiagnoses) j += ", " + spanJson(p.diagnosis, "mono_lu");
+        j += "}";
     }
     j += passages.empty() ? "],\n" : "\n  ],\n";
     j += "  \"charts_at_s\": " + secondsText(chartsAtSeconds) + ",\n";
     j += "  \"files\": [";
     for (size_t i = 0; i < files.size(); ++i)
         j += (i ? ", " : "") + jsonString(files[i]);
-    return j + "]\n}\n";
+    j += "]";
+    if (t.whole.hasDiagnoses) {
+        std::string whole = spanJson(t.whole, "mono_lu");
+        for (size_t at = whole.find(", \""); at != std::string::npos; at = whole.find(", \"", at + 4))
+            whole.replace(at, 2, ",\n  ");
+        j += ",\n  " + whole;
+        j += ",\n  \"delay_s\": " + fixed(t.delayedSeconds, 3);
+        const IntegratedLoudness& l = t.whole.loudness;
+        j += ",\n  \"loudness_lufs\": " + jsonNumber(l.hasLoudness, l.lufs, 2);
+        j += ",\n  \"mono_loudness_lufs\": " + jsonNumber(l.hasLoudness, l.foldLufs, 2);
+        j += ",\n  \"worst_short_term_mono_lu\": " + jsonNumber(t.hasWorstShortTermLu, t.worstShortTermLu, 2);
+        j += ",\n  \"worst_short_term_mono_lu_at_s\": " +
+             jsonNumber(t.hasWorstShortTermLu, t.worstShortTermLuSeconds + phaseWindowSeconds, 3);
+    }
+    if (t.hasInput) {
+        const InputFlags& f = t.input;
+        j += ",\n  \"input\": {\"mono_source\": " + std::string(f.monoSource ? "true" : "false") +
+             ", \"dual_mono\": " + (f.dualMono ? "true" : "false") +
+             ", \"left_silent\": " + (f.leftSilent ? "true" : "false") +
+             ", \"right_silent\": " + (f.rightSilent ? "true" : "false") +
+             ", \"dropped_channels\": " + std::to_string(f.droppedChannels) +
+             ", \"dc_left_dbfs\": " + fixed(f.dcLeftDbfs, 1) +
+             ", \"dc_right_dbfs\": " + fixed(f.dcRightDbfs, 1) + ", \"flags\": [";
+        const std::vector<std::string> flags = inputFlagLines(f);
+        for (size_t i = 0; i < flags.size(); ++i)
+            j += (i ? ", " : "") + jsonString(flags[i]);
+        j += "]}";
+    }
+    if (!verdict.rules.empty()) {
+        j += ",\n  \"verdict\": " + std::string(verdict.passed() ? "\"pass\"" : "\"fail\"");
+        j += ",\n  \"rules\": [";
+        for (size_t i = 0; i < verdict.rules.size(); ++i)
+            j += (i ? ", " : "") + jsonString(verdict.rules[i]);
+        j += "],\n  \"failed_rules\": [";
+        for (size_t i = 0; i < verdict.failures.size(); ++i)
+            j += std::string(i ? ", " : "") + "{\"rule\": " + jsonString(verdict.failures[i].rule) +
+                 ", \"reason\": " + jsonString(verdict.failures[i].reason) + "}";
+        j += "]";
+    }
+    return j + "\n}\n";
 }
 
 std::vector<std::string> phaseSummaryLines(const RecordingInfo& info, const PhaseReport& report,
@@ -170,6 +288,13 @@ std::vector<std::string> phaseSummaryLines(const RecordingInfo& info, const Phas
         second += "; worst " + clockTextExact(worst->startSeconds) + " to " +
                   clockTextExact(worst->endSeconds) + " (lowest " + signedFixed(worst->lowestCorrelation, 2) +
                   ", mono loss " + fixed(worst->worstMonoLossDb, 1) + " dB)";
+    const PhasePassage* worst = worstPassage(passages);
+    if (worst && worst->diagnosis.hasDiagnoses) {
+        const SpanDiagnosis& d = worst->diagnosis;
+        second += ", in it " + delayOrNone(d.delay) + ", below 200 Hz " +
+                  (d.hasBand[bandLow] ? signedFixed(d.bandCorrelation[bandLow], 2) : std::string("none"));
+        if (d.loudness.hasDifference) second += ", folded " + signedFixed(d.loudness.differenceLu, 1) + " LU";
+    }
     const double share = t.audibleSeconds > 0 ? 100.0 * t.belowZeroSeconds / t.audibleSeconds : 0.0;
     second += "; " + fixed(share, 1) + "% of the time below 0";
     lines.push_back(second);
@@ -182,6 +307,8 @@ std::vector<std::string> phaseSummaryLines(const RecordingInfo& info, const Phas
                         (t.gatedSeconds > 0 ? "; " + clockTextExact(t.gatedSeconds) + " below the gate (" +
                                                   fixed(report.settings().gateDbfs, 0) + " dBFS) left out"
                                             : ""));
+    for (const std::string& line : diagnosisLines(report))
+        lines.push_back(line);
     const char* why = moment.inPassage ? ", the middle of the worst passage"
                       : t.hasLoudest   ? ", the loudest moment"
                                        : ", the start (the file is silent)";

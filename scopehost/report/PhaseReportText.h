@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scopehost/report/PhaseReport.h"
+#include "scopehost/report/QualityRules.h"
 
 struct RecordingInfo {
     std::string name;   // as the user named the file
@@ -15,13 +16,31 @@ struct RecordingInfo {
 };
 
 // The header line and one line per window, each ending in "\n". Undefined measures are empty.
+// The phase columns come first, then the diagnoses: delay_ms (> 0: the right channel later;
+// empty where none is named), the three bands' correlations and mono_lu (the fold's momentary
+// loudness against the pair's).
 std::string phaseCsvHeader();
+std::string phaseCsvRow(const PhaseWindow& window, const WindowDiagnosis& diagnosis);
+// The phase columns alone.
 std::string phaseCsvRow(const PhaseWindow& window);
+
+// The rules a file was checked against and those it failed; none checked: no verdict.
+struct ReportVerdict {
+    std::vector<std::string> rules;
+    std::vector<RuleFailure> failures;
+    bool passed() const { return failures.empty(); }
+};
 
 // `chartsAtSeconds`: the moment pictured; `files`: every file of the report's set, by name in
 // its folder, the JSON's own included.
 std::string phaseReportJson(const RecordingInfo& info, const PhaseReport& report, double chartsAtSeconds,
-                            const std::vector<std::string>& files);
+                            const std::vector<std::string>& files,
+                            const ReportVerdict& verdict = ReportVerdict());
+// The diagnoses' line, the input's lines, and the verdict's (only with rules), for the summary.
+std::vector<std::string> diagnosisLines(const PhaseReport& report);
+std::string verdictLine(const std::string& name, const ReportVerdict& verdict);
+// "right 1.00 ms late", or "no delay" when none is named.
+std::string delayOrNone(const DelayEstimate& delay);
 
 // Three or four lines, without line ends: the whole file, the passages, the worst mono loss,
 // and where the charts were taken.

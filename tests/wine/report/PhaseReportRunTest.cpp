@@ -123,10 +123,11 @@ TEST_F(PhaseReportRun, SectionsOfAMixGiveOnePassageAndTheirCorrelations) {
     // The CSV: 300 windows of 0.1 s, each section's correlation.
     std::string header;
     const std::vector<CsvRow> rows = readCsv(readText(dir + "\\phase-report.csv"), header);
-    EXPECT_EQ(header, "time_s,correlation,balance_db,width,peak_left_dbfs,peak_right_dbfs,mono_loss_db");
+    EXPECT_EQ(header, "time_s,correlation,balance_db,width,peak_left_dbfs,peak_right_dbfs,mono_loss_db,"
+                      "delay_ms,low_correlation,mid_correlation,high_correlation,mono_lu");
     ASSERT_EQ(rows.size(), 300u);
     for (size_t i = 0; i < rows.size(); ++i) {
-        ASSERT_EQ(rows[i].fields.size(), 7u) << i;
+        ASSERT_EQ(rows[i].fields.size(), 12u) << i;
         EXPECT_NEAR(rows[i].time, 0.1 * i, 1e-6);
         EXPECT_TRUE(rows[i].hasCorrelation) << rows[i].time;
     }
@@ -260,6 +261,13 @@ TEST_F(PhaseReportRun, BadArgumentsAreRefusedInOneLine) {
         {{"--wav", notWav, "--report", dir, "--phase-threshold", "-1.5"}, 2, "--phase-threshold takes"},
         {{"--wav", notWav, "--report", dir, "--phase-min-seconds", "abc"}, 2, "--phase-min-seconds takes"},
         {{"--wav", notWav, "--phase-threshold", "-0.5"}, 2, "go with --report"},
+        {{"--wav", notWav, "--fail-if", "passage"}, 2, "go with --report"},
+        {{"--wav", notWav, "--no-charts"}, 2, "go with --report"},
+        {{"--wav", notWav, "--report", dir, "--fail-if", "delay<1"}, 2, "--fail-if delay takes delay>NUMBER"},
+        {{"--source-name", "x.flac", "--wav", notWav, "--report", dir},
+         2,
+         "--source-name NAME follows the file"},
+        {{"--wav", notWav, notWav}, 2, "one WAV file at a time"},
         {{"--wav", notWav, "--report", dir}, 1, "not.wav"},
         {{"--wav", folder.file("missing.wav"), "--report", dir}, 1, "missing.wav"},
     };

@@ -166,7 +166,8 @@ TEST(PhaseReport, SectionsOfAMix) {
 
 TEST(PhaseReportText, CsvRows) {
     EXPECT_EQ(phaseCsvHeader(),
-              "time_s,correlation,balance_db,width,peak_left_dbfs,peak_right_dbfs,mono_loss_db\n");
+              "time_s,correlation,balance_db,width,peak_left_dbfs,peak_right_dbfs,mono_loss_db,"
+              "delay_ms,low_correlation,mid_correlation,high_correlation,mono_lu\n");
     PhaseWindow w;
     w.startSeconds = 12.3;
     w.measures.peakLeftDbfs = -6.0206;

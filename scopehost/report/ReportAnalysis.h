@@ -1,0 +1,69 @@
+// Every measure of the report over one stream of frames, joined window by window: the phase
+// window with its delay, three bands and fold loudness, and the whole file's input sums. The
+// delay's windows come 5 ms after the others, so a few windows wait here for it. One thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "scopehost/report/BandCorrelation.h"
+#include "scopehost/report/ChannelDelay.h"
+#include "scopehost/report/InputFlags.h"
+#include "scopehost/report/MonoLoudness.h"
+#include "scopehost/report/PhaseWindows.h"
+
+// What a window holds beyond its phase measures; a part it lacks (the end of a file) is unset.
+struct WindowDiagnosis {
+    bool hasDelay = false;
+    DelayWindow delay;
+    bool hasBands = false;
+    BandWindow bands;
+    bool hasLoudness = false;
+    LoudnessWindow loudness;
+};
+
+struct DiagnosedWindow {
+    PhaseWindow phase;
+    WindowDiagnosis diagnosis;
+};
+
+class ReportAnalysis {
+  public:
+    // `parallel`: the delay (two threads, odd and even windows), the loudness and the bands each
+    // on threads of their own while the phase windows run on the caller's, block by block (the figures are
+    // the same either way).
+    explicit ReportAnalysis(double sampleRate, bool parallel = false);
+    // Samples at full scale 1. Appends every window whose measures are all in.
+    void feed(const double* left, const double* right, size_t n, std::vector<DiagnosedWindow>& done);
+    // The rest, the last one partial.
+    void finish(std::vector<DiagnosedWindow>& done);
+
+    double sampleRate() const { return windowing_.sampleRate(); }
+    int64_t framesSeen() const { return windowing_.framesSeen(); }
+    const InputSums& inputSums() const { return input_; }
+    IntegratedLoudness wholeLoudness() const { return loudness_.whole(); }
+    bool loudnessOk() const { return loudness_.ok(); }
+
+  private:
+    struct Entry {
+        DiagnosedWindow window;
+        bool hasPhase = false;
+    };
+    Entry& entry(int64_t index);
+    void join();
+    void emit(std::vector<DiagnosedWindow>& done, bool all);
+
+    bool parallel_;
+    PhaseWindowing windowing_;
+    MonoLoudness loudness_;
+    ChannelDelay delay_, oddDelay_; // the second only when parallel
+    BandCorrelation bands_;
+    InputSums input_;
+    std::deque<Entry> pending_; // by window index, contiguous
+    std::vector<PhaseWindow> phaseDone_;
+    std::vector<DelayWindow> delayDone_, oddDelayDone_;
+    std::vector<BandWindow> bandDone_;
+    std::vector<LoudnessWindow> loudnessDone_;
+};
