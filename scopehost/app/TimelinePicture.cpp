@@ -20,10 +20,9 @@ const int titleTop = 8;
 const int bandTop = timelineBandTop, bandHeight = timelineBandHeight;
 // The foot of the band that shows each column's lowest correlation.
 const int lowestHeight = timelineBandHeight / 4;
-// The lanes under the band, each laneHeight high, laneStep apart.
-const int lanesTop = 194, laneHeight = 52, laneStep = 64;
-enum Lane { lowBandLane, monoLossLane, levelLane, widthLane, balanceLane, laneCount };
-const int lanesBottom = lanesTop + (laneCount - 1) * laneStep + laneHeight;
+using Lane = TimelineLane;
+const int laneHeight = timelineLaneHeight, laneCount = timelineLaneCount;
+const int lanesBottom = timelineLaneTop(balanceLane) + laneHeight;
 const int axisTop = lanesBottom + 10;
 const int legendTop = axisTop + 56;
 const int passageMarkTop = 30, passageMarkHeight = 6;
@@ -37,7 +36,7 @@ const Gdiplus::ARGB levelFill = 0xFF60B8A0, gatedLevelFill = 0xFF8A8A8A, gateLin
 const Gdiplus::ARGB passageMark = 0xFFE03020, passageShade = 0x40FF2010, pastMark = 0xFFFFFFFF;
 
 int laneTop(Lane lane) {
-    return lanesTop + lane * laneStep;
+    return timelineLaneTop(lane);
 }
 
 int plotWidth() {

@@ -14,6 +14,12 @@ const int timelineHeight = 620;
 // The plot's columns (time 0 at the left edge, the end at the right) and the correlation band.
 const int timelinePlotLeft = 96, timelinePlotRight = timelineWidth - 24;
 const int timelineBandTop = 40, timelineBandHeight = 140;
+// The lanes under the band, top to bottom, each timelineLaneHeight high.
+enum TimelineLane { lowBandLane, monoLossLane, levelLane, widthLane, balanceLane, timelineLaneCount };
+const int timelineLanesTop = 194, timelineLaneHeight = 52, timelineLaneStep = 64;
+inline int timelineLaneTop(TimelineLane lane) {
+    return timelineLanesTop + lane * timelineLaneStep;
+}
 // Pixels of the plot across: the most columns a PhaseTimeline for the picture needs.
 inline int timelinePlotWidth() {
     return timelinePlotRight - timelinePlotLeft;
