@@ -140,7 +140,7 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
         for (const DiagnosedWindow& w : done) {
             rows += phaseCsvRow(w.phase, w.diagnosis);
             report.add(w.phase, w.diagnosis);
-            timeline.add(w.phase);
+            timeline.add(w.phase, w.diagnosis.hasBands ? &w.diagnosis.bands : nullptr);
         }
         done.clear();
         return csv.write(rows, error);

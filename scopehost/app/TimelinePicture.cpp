@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "graph/GdiPlus.h"
@@ -19,16 +20,24 @@ const int titleTop = 8;
 const int bandTop = timelineBandTop, bandHeight = timelineBandHeight;
 // The foot of the band that shows each column's lowest correlation.
 const int lowestHeight = timelineBandHeight / 4;
-const int widthTop = 196, widthHeight = 56;
-const int balanceTop = 268, balanceHeight = 56;
-const int axisTop = 332;
+using Lane = TimelineLane;
+const int laneHeight = timelineLaneHeight, laneCount = timelineLaneCount;
+const int lanesBottom = timelineLaneTop(balanceLane) + laneHeight;
+const int axisTop = lanesBottom + 10;
+const int legendTop = axisTop + 56;
 const int passageMarkTop = 30, passageMarkHeight = 6;
-const double widthScale = 2.0;    // the width strip's top
-const double balanceScaleDb = 12; // the balance strip's top and bottom
-
+const int pastMarkHeight = 3;
+const double widthScale = 2.0;    // the width lane's top
+const double monoLossScaleDb = 6; // the mono loss lane's bottom
 const Gdiplus::ARGB background = 0xFF1C1C1C, text = 0xFFE0E0E0, dimText = 0xFFA0A0A0, grid = 0xFF3A3A3A;
-const Gdiplus::ARGB silenceFill = 0xFF4A4A4A, curve = 0xFF101010, widthFill = 0xFF4A90D0;
-const Gdiplus::ARGB balanceFill = 0xFFC08AE0, passageMark = 0xFFE03020, passageShade = 0x40FF2010;
+const Gdiplus::ARGB laneFill = 0xFF262626, silenceFill = 0xFF4A4A4A, curve = 0xFF101010;
+const Gdiplus::ARGB widthFill = 0xFF4A90D0, balanceFill = 0xFFC08AE0, monoLossFill = 0xFFE09040;
+const Gdiplus::ARGB levelFill = 0xFF60B8A0, gatedLevelFill = 0xFF8A8A8A, gateLine = 0xFFE0E0E0;
+const Gdiplus::ARGB passageMark = 0xFFE03020, passageShade = 0x40FF2010, pastMark = 0xFFFFFFFF;
+
+int laneTop(Lane lane) {
+    return timelineLaneTop(lane);
+}
 
 int plotWidth() {
     return timelinePlotWidth();
@@ -126,32 +135,78 @@ void drawCorrelation(Canvas& c, const PhaseTimeline& t) {
     c.write("-1", plotLeft - 6.0f, yOf(-1) - 6, 2, dimText);
 }
 
-void drawWidthAndBalance(Canvas& c, const PhaseTimeline& t) {
+// A lane's frame: its background, its name and the scale's ends at the left.
+void drawLaneFrame(Canvas& c, Lane lane, const std::string& name, const std::string& top,
+                   const std::string& bottom) {
+    const float y = static_cast<float>(laneTop(lane));
+    c.fill(laneFill, plotLeft, y, static_cast<float>(plotWidth()), laneHeight);
+    c.write(name, 8, y + laneHeight / 2.0f, 0, text);
+    c.write(top, plotLeft - 6.0f, y + 6, 2, dimText);
+    c.write(bottom, plotLeft - 6.0f, y + laneHeight - 6, 2, dimText);
+}
+
+void midLine(Canvas& c, Gdiplus::ARGB colour, float y) {
+    c.line(colour, 1.0f, plotLeft, y, static_cast<float>(plotLeft + plotWidth()), y);
+}
+
+// A value of 0..1 down from the lane's top (or up from its bottom) as a bar; past 1, a mark at
+// the far edge.
+void laneBar(Canvas& c, Lane lane, float x0, float x1, double from, double to, Gdiplus::ARGB colour) {
+    const float top = static_cast<float>(laneTop(lane));
+    const double a = std::max(0.0, std::min(1.0, std::min(from, to)));
+    const double b = std::max(0.0, std::min(1.0, std::max(from, to)));
+    const float y0 = static_cast<float>(top + a * laneHeight), y1 = static_cast<float>(top + b * laneHeight);
+    if (y1 > y0) c.fill(colour, x0, y0, x1 - x0, y1 - y0);
+    if (std::min(from, to) < 0) c.fill(pastMark, x0, top, x1 - x0, pastMarkHeight);
+    if (std::max(from, to) > 1)
+        c.fill(pastMark, x0, top + laneHeight - pastMarkHeight, x1 - x0, pastMarkHeight);
+}
+
+void drawLanes(Canvas& c, const PhaseTimeline& t) {
+    const double balanceScale = balanceScaleDb(t);
+    const double levelFloor = levelFloorDbfs(t.gateDbfs());
+    const std::string balanceText = std::to_string(static_cast<int>(balanceScale));
+    drawLaneFrame(c, lowBandLane, "low band", "+1", "-1");
+    drawLaneFrame(c, monoLossLane, "mono loss", "0",
+                  "-" + std::to_string(static_cast<int>(monoLossScaleDb)) + " dB");
+    drawLaneFrame(c, levelLane, "level dBFS", "0", std::to_string(static_cast<int>(levelFloor)));
+    drawLaneFrame(c, widthLane, "width", "2", "0");
+    drawLaneFrame(c, balanceLane, "balance", "L " + balanceText + " dB", "R " + balanceText + " dB");
     const int n = t.columns();
-    const float balanceMid = balanceTop + balanceHeight / 2.0f;
-    c.fill(0xFF262626, plotLeft, widthTop, static_cast<float>(plotWidth()), widthHeight);
-    c.fill(0xFF262626, plotLeft, balanceTop, static_cast<float>(plotWidth()), balanceHeight);
     for (int i = 0; i < n; ++i) {
         float x0, x1;
         columnSpan(i, n, x0, x1);
-        const PhaseMeasures m = measurePhase(t.column(i).sums);
+        const TimelineColumn& column = t.column(i);
+        const PhaseMeasures m = measurePhase(column.sums);
+        double level = 0;
+        const bool hasLevel = columnLevelDbfs(column, level);
+        if (!m.hasLevels) { // silence or gated: grey in every lane, the level still drawn
+            for (int lane = 0; lane < laneCount; ++lane)
+                c.fill(silenceFill, x0, static_cast<float>(laneTop(static_cast<Lane>(lane))), x1 - x0,
+                       laneHeight);
+        }
+        if (hasLevel)
+            laneBar(c, levelLane, x0, x1, -level / -levelFloor, 1, m.hasLevels ? levelFill : gatedLevelFill);
         if (!m.hasLevels) continue;
-        const float w = static_cast<float>(std::min(m.width, widthScale) / widthScale * widthHeight);
-        c.fill(widthFill, x0, widthTop + widthHeight - w, x1 - x0, w);
-        const double b = std::max(-balanceScaleDb, std::min(balanceScaleDb, m.balanceDb));
-        const float h = static_cast<float>(std::fabs(b) / balanceScaleDb * balanceHeight / 2);
-        if (h > 0) c.fill(balanceFill, x0, b > 0 ? balanceMid - h : balanceMid, x1 - x0, h);
+        const PhaseMeasures low = measurePhase(column.lowBand);
+        if (low.hasCorrelation)
+            laneBar(c, lowBandLane, x0, x1, (1 - low.correlation) / 2, 0.5,
+                    argb(correlationColour(low.correlation)));
+        if (column.hasWorstMonoLoss)
+            laneBar(c, monoLossLane, x0, x1, 0, -column.worstMonoLossDb / monoLossScaleDb, monoLossFill);
+        laneBar(c, widthLane, x0, x1, 1 - m.width / widthScale, 1, widthFill);
+        laneBar(c, balanceLane, x0, x1, 0.5 - m.balanceDb / balanceScale / 2, 0.5, balanceFill);
     }
-    const float right = static_cast<float>(plotLeft + plotWidth());
-    c.line(grid, 1.0f, plotLeft, widthTop + widthHeight / 2.0f, right, widthTop + widthHeight / 2.0f);
-    c.line(0xFF707070, 1.0f, plotLeft, balanceMid, right, balanceMid);
-    c.write("width", 8, widthTop + widthHeight / 2.0f, 0, text);
-    c.write("2", plotLeft - 6.0f, widthTop + 6.0f, 2, dimText);
-    c.write("1", plotLeft - 6.0f, widthTop + widthHeight / 2.0f, 2, dimText);
-    c.write("0", plotLeft - 6.0f, widthTop + widthHeight - 6.0f, 2, dimText);
-    c.write("balance", 8, balanceMid, 0, text);
-    c.write("L 12 dB", plotLeft - 6.0f, balanceTop + 6.0f, 2, dimText);
-    c.write("R 12 dB", plotLeft - 6.0f, balanceTop + balanceHeight - 6.0f, 2, dimText);
+    const float lowTop = static_cast<float>(laneTop(lowBandLane)),
+                levelTop = static_cast<float>(laneTop(levelLane));
+    midLine(c, 0x80FFFFFF, lowTop + laneHeight / 2.0f);
+    midLine(c, grid, static_cast<float>(laneTop(monoLossLane)) + laneHeight / 2.0f);
+    midLine(c, grid, static_cast<float>(laneTop(widthLane)) + laneHeight / 2.0f);
+    midLine(c, 0xFF707070, static_cast<float>(laneTop(balanceLane)) + laneHeight / 2.0f);
+    // The gate, dashed, where it lies on the level's scale.
+    const float gateY = static_cast<float>(levelTop + t.gateDbfs() / levelFloor * laneHeight);
+    for (float x = plotLeft; x < plotLeft + plotWidth(); x += 12)
+        c.line(gateLine, 1.0f, x, gateY, std::min(x + 6, static_cast<float>(plotLeft + plotWidth())), gateY);
 }
 
 void drawPassages(Canvas& c, const PhaseTimeline& t, const std::vector<PhasePassage>& passages) {
@@ -159,39 +214,53 @@ void drawPassages(Canvas& c, const PhaseTimeline& t, const std::vector<PhasePass
         const float x0 = timeX(t, p.startSeconds);
         const float w = std::max(3.0f, timeX(t, p.endSeconds) - x0); // a short one in a long file still shows
         c.fill(passageMark, x0, passageMarkTop, w, passageMarkHeight);
-        c.fill(passageShade, x0, bandTop, w, balanceTop + balanceHeight - bandTop);
+        c.fill(passageShade, x0, bandTop, w, lanesBottom - bandTop);
     }
 }
 
 void drawTimeAxis(Canvas& c, const PhaseTimeline& t) {
-    const double step = timeTickStep(t.totalSeconds(), 16);
-    const int decimals = step < 1 ? 1 : 0;
-    const float bottom = balanceTop + balanceHeight;
+    const TimeAxis axis = timeAxis(t.totalSeconds(), 16);
+    const float bottom = lanesBottom;
     for (int k = 0;; ++k) {
-        const double s = k * step;
+        const double s = k * axis.step;
         if (s > t.totalSeconds() + 1e-9) break;
         const float x = timeX(t, s);
         c.line(0x30FFFFFF, 1.0f, x, bandTop, x, bottom);
         c.line(dimText, 1.0f, x, bottom, x, bottom + 6);
         // The first and a last one at the very end stay inside the picture.
         const int align = k == 0 ? 0 : x > timelinePlotRight - 30 ? 2 : 1;
-        c.write(clockText(s, decimals), x, axisTop + 12.0f, align, dimText);
+        c.write(timeTickText(s, axis.notation), x, axisTop + 12.0f, align, dimText);
     }
-    c.write(t.totalSeconds() >= 3600 ? "time (h:min:s)" : "time (min:s)", plotLeft + plotWidth() / 2.0f,
-            axisTop + 40.0f, 1, dimText);
+    c.write(timeAxisTitle(axis.notation), plotLeft + plotWidth() / 2.0f, axisTop + 34.0f, 1, dimText);
 }
 
-void drawLegend(Canvas& c) {
-    // The colour scale, right-aligned under the axis label row.
-    const float w = 240, h = 10, x = static_cast<float>(timelinePlotRight) - w, y = axisTop + 56.0f;
+std::string numberText(const char* format, double value) {
+    char out[32];
+    std::snprintf(out, sizeof out, format, value);
+    return out;
+}
+
+void drawLegend(Canvas& c, const PhaseTimeline& t, const PhaseReportSettings& settings) {
+    // The colour scale at the right of the first row.
+    const float w = 240, h = 10, x = static_cast<float>(timelinePlotRight) - w, y = legendTop;
     for (int i = 0; i < static_cast<int>(w); ++i)
         c.fill(argb(correlationColour(1 - 2.0 * i / (w - 1))), x + i, y, 1, h);
     c.write("+1", x - 6, y + h / 2, 2, dimText);
     c.write("-1", x + w + 4, y + h / 2, 0, dimText);
     c.fill(passageMark, plotLeft, y + 2, 24, passageMarkHeight);
-    c.write("passage below the threshold", plotLeft + 30.0f, y + h / 2, 0, dimText);
-    c.write("band: each column's windows pooled; its foot (lowest): the column's lowest window",
-            plotLeft + 230.0f, y + h / 2, 0, dimText);
+    c.write("passage: correlation below " + numberText("%.2f", settings.threshold) + " for " +
+                secondsText(settings.minSeconds) + " s or more",
+            plotLeft + 30.0f, y + h / 2, 0, dimText);
+    c.fill(silenceFill, plotLeft + 420.0f, y, 24, h);
+    c.write("silence, or below the gate (" + numberText("%.0f", t.gateDbfs()) +
+                " dBFS RMS, dashed on the level lane)",
+            plotLeft + 450.0f, y + h / 2, 0, dimText);
+    c.fill(pastMark, plotLeft + 900.0f, y + 4, 24, pastMarkHeight);
+    c.write("past the lane's scale", plotLeft + 930.0f, y + h / 2, 0, dimText);
+    c.write(
+        "band: each column's windows pooled; its foot (lowest): the column's lowest window;  low band: "
+        "below 200 Hz, pooled;  mono loss: the column's worst window;  level: every window, gated ones too",
+        plotLeft, y + 26, 0, dimText);
 }
 
 } // namespace
@@ -221,10 +290,10 @@ bool writeTimelinePng(const PhaseTimeline& timeline, const PhaseReport& report, 
             c.titleFont = makeFont(11.0f);
             GdipGraphicsClear(c.g, background);
             drawCorrelation(c, timeline);
-            drawWidthAndBalance(c, timeline);
+            drawLanes(c, timeline);
             drawPassages(c, timeline, report.passages());
             drawTimeAxis(c, timeline);
-            drawLegend(c);
+            drawLegend(c, timeline, report.settings());
             c.write(title, plotLeft, titleTop + 8.0f, 0, text, c.titleFont);
         }
     }

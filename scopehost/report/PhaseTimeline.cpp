@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 PhaseTimeline::PhaseTimeline(int maxColumns, double totalSeconds, double gateDbfs)
     : totalSeconds_(std::isfinite(totalSeconds) && totalSeconds > 0 ? totalSeconds : phaseWindowSeconds),
@@ -12,18 +13,69 @@ PhaseTimeline::PhaseTimeline(int maxColumns, double totalSeconds, double gateDbf
     columns_.resize(static_cast<size_t>(count));
 }
 
-void PhaseTimeline::add(const PhaseWindow& w) {
+void PhaseTimeline::add(const PhaseWindow& w, const BandWindow* bands) {
     // By the window's middle, so that rounding never puts two windows' worth into one column.
     const double at = position(w.startSeconds + w.seconds / 2); // past the end: the last column
     const int i = std::max(0, std::min(columns() - 1, static_cast<int>(std::floor(at * columns()))));
     TimelineColumn& c = columns_[static_cast<size_t>(i)];
     ++c.windows;
-    if (!phaseAudible(w.measures, gateDbfs_)) return;
-    addSums(c.sums, w.sums);
-    if (w.measures.hasCorrelation && (!c.hasLowest || w.measures.correlation < c.lowestCorrelation)) {
-        c.hasLowest = true;
-        c.lowestCorrelation = w.measures.correlation;
+    const PhaseMeasures& m = w.measures;
+    if (m.hasLevels) {
+        c.hasLevel = true;
+        c.energy += m.meanSquare * static_cast<double>(w.sums.frames);
     }
+    c.levelFrames += w.sums.frames;
+    if (!phaseAudible(m, gateDbfs_)) {
+        c.gatedWindows += m.hasLevels;
+        return;
+    }
+    addSums(c.sums, w.sums);
+    if (m.hasCorrelation && (!c.hasLowest || m.correlation < c.lowestCorrelation)) {
+        c.hasLowest = true;
+        c.lowestCorrelation = m.correlation;
+    }
+    if (!c.hasWorstMonoLoss || m.monoLossDb < c.worstMonoLossDb) {
+        c.hasWorstMonoLoss = true;
+        c.worstMonoLossDb = m.monoLossDb;
+    }
+    if (bands) {
+        addSums(c.lowBand, bands->sums[bandLow]);
+        const double low = bands->correlation[bandLow];
+        if (bands->hasCorrelation[bandLow] && (!c.hasLowestLowBand || low < c.lowestLowBand)) {
+            c.hasLowestLowBand = true;
+            c.lowestLowBand = low;
+        }
+    }
+}
+
+bool columnLevelDbfs(const TimelineColumn& c, double& dbfs) {
+    if (!c.hasLevel || c.levelFrames <= 0) return false;
+    const double meanSquare = c.energy / static_cast<double>(c.levelFrames);
+    dbfs = meanSquare > 0 ? 10 * std::log10(meanSquare) : -phaseDbLimit;
+    dbfs = std::max(-phaseDbLimit, std::min(phaseDbLimit, dbfs));
+    return true;
+}
+
+double balanceScaleDb(const PhaseTimeline& t) {
+    std::vector<double> magnitudes;
+    for (int i = 0; i < t.columns(); ++i) {
+        const PhaseMeasures m = measurePhase(t.column(i).sums);
+        if (m.hasLevels) magnitudes.push_back(std::fabs(m.balanceDb));
+    }
+    const double scales[] = {1, 3, 6, 12};
+    if (magnitudes.empty()) return 12;
+    for (double scale : scales) {
+        const auto held =
+            std::count_if(magnitudes.begin(), magnitudes.end(), [scale](double b) { return b <= scale; });
+        if (static_cast<double>(held) >= balanceScaleShare * static_cast<double>(magnitudes.size()))
+            return scale;
+    }
+    return 12;
+}
+
+double levelFloorDbfs(double gateDbfs) {
+    if (!std::isfinite(gateDbfs)) return -60;
+    return std::max(-phaseDbLimit, std::min(-60.0, 10 * std::floor((gateDbfs - 10) / 10)));
 }
 
 double PhaseTimeline::position(double seconds) const {
@@ -51,4 +103,41 @@ double timeTickStep(double totalSeconds, int maxTicks) {
     for (double decade = 1;; decade *= 10)
         for (double m : {1.0, 2.0, 5.0})
             if (m * decade >= hours) return 3600.0 * m * decade;
+}
+
+TimeAxis timeAxis(double totalSeconds, int maxTicks) {
+    TimeAxis axis;
+    axis.step = timeTickStep(totalSeconds, maxTicks);
+    if (axis.step < 1)
+        axis.notation = TimeNotation::tenths;
+    else if (std::isfinite(totalSeconds) && totalSeconds >= 3600)
+        axis.notation = TimeNotation::hours;
+    else
+        axis.notation = TimeNotation::minutes;
+    return axis;
+}
+
+std::string timeTickText(double seconds, TimeNotation notation) {
+    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+    const long long tenths = static_cast<long long>(std::floor(seconds * 10 + 0.5));
+    const long long whole = notation == TimeNotation::tenths ? tenths / 10 : (tenths + 5) / 10;
+    char text[48];
+    if (notation == TimeNotation::hours)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+    else if (notation == TimeNotation::tenths)
+        std::snprintf(text, sizeof text, "%lld:%02lld.%lld", whole / 60, whole % 60, tenths % 10);
+    else
+        std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+    return text;
+}
+
+std::string timeAxisTitle(TimeNotation notation) {
+    switch (notation) {
+    case TimeNotation::tenths:
+        return "time (m:ss.s)";
+    case TimeNotation::hours:
+        return "time (h:mm:ss)";
+    default:
+        return "time (m:ss)";
+    }
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "scopehost/report/BandCorrelation.h"
 #include "scopehost/report/PhaseWindows.h"
 
 // Only audible windows (phaseAudible with the timeline's gate) go into a column: one without
@@ -13,19 +15,36 @@
 struct TimelineColumn {
     PhaseSums sums; // every frame of the column's audible windows
     int windows = 0;
+    int gatedWindows = 0; // with sound, below the gate
     bool hasLowest = false;
     double lowestCorrelation = 0; // of any one window in it
+    // The level of every window, gated ones too, so that the gate shows on the level lane.
+    double energy = 0; // mean square times frames
+    int64_t levelFrames = 0;
+    bool hasLevel = false; // a window with sound
+    // The worst mono loss of any one audible window: the pooled sums would smooth a short one.
+    bool hasWorstMonoLoss = false;
+    double worstMonoLossDb = 0;
+    // The low band of the audible windows, and its lowest window.
+    PhaseSums lowBand;
+    bool hasLowestLowBand = false;
+    double lowestLowBand = 0;
 };
+
+// The column's level in dBFS RMS over all its frames (within +-phaseDbLimit); false for silence.
+bool columnLevelDbfs(const TimelineColumn& column, double& dbfs);
 
 class PhaseTimeline {
   public:
     // At most `maxColumns`, and no more than the recording has windows.
     PhaseTimeline(int maxColumns, double totalSeconds, double gateDbfs = phaseDefaultGateDbfs);
-    void add(const PhaseWindow& window);
+    // `bands`, when the window has them, feeds the low-band lane.
+    void add(const PhaseWindow& window, const BandWindow* bands = nullptr);
 
     int columns() const { return static_cast<int>(columns_.size()); }
     const TimelineColumn& column(int i) const { return columns_[static_cast<size_t>(i)]; }
     double totalSeconds() const { return totalSeconds_; }
+    double gateDbfs() const { return gateDbfs_; }
     // The fraction 0..1 of the width at which `seconds` lies.
     double position(double seconds) const;
 
@@ -42,6 +61,26 @@ struct Rgb {
 // Green at +1, yellow at 0, red at -1, linear between; outside the range the ends.
 Rgb correlationColour(double correlation);
 
+// The balance lane's scale (dB either way): the smallest of 1, 3, 6 and 12 that holds at least
+// balanceScaleShare of the columns with sound, pooled balance; 12 when none does or none has sound.
+const double balanceScaleShare = 0.95;
+double balanceScaleDb(const PhaseTimeline& timeline);
+
+// The level lane's floor (dBFS): -60, or lower to keep the gate and 10 dB under it in sight.
+double levelFloorDbfs(double gateDbfs);
+
 // The time between ticks for an axis over `totalSeconds` with at most `maxTicks` ticks: a
 // step of 0.1, 0.2 or 0.5 s, 1, 2, 5, 10, 15 or 30 s, 1, 2, 5, 10, 15 or 30 min, or 1, 2, 5, 10... h.
 double timeTickStep(double totalSeconds, int maxTicks);
+
+// One notation for an axis' ticks and its title: tenths under a second's step, hours from an hour.
+enum class TimeNotation { tenths, minutes, hours };
+struct TimeAxis {
+    double step = 1;
+    TimeNotation notation = TimeNotation::minutes;
+};
+TimeAxis timeAxis(double totalSeconds, int maxTicks);
+// "0:05.5" (m:ss.s), "3:05" (m:ss), "0:05:00" (h:mm:ss): every tick alike, 0 too.
+std::string timeTickText(double seconds, TimeNotation notation);
+// "time (m:ss.s)", "time (m:ss)", "time (h:mm:ss)".
+std::string timeAxisTitle(TimeNotation notation);

@@ -166,6 +166,20 @@ TEST_F(PhaseReportRun, SectionsOfAMixGiveOnePassageAndTheirCorrelations) {
     EXPECT_TRUE(r(colourAt(12.5)) > 200 && g(colourAt(12.5)) < 90) << std::hex << colourAt(12.5);
     EXPECT_TRUE(r(colourAt(20)) > 200 && g(colourAt(20)) > 180) << std::hex << colourAt(20);
     EXPECT_TRUE(g(colourAt(27.5)) > 150 && r(colourAt(27.5)) < 90) << std::hex << colourAt(27.5);
+    // The lanes: the low band green above its middle in mono, red below it out of phase; the
+    // inverted mono loss past its scale (the white mark at the foot); the level's bar at its foot.
+    auto laneAt = [&](TimelineLane lane, double seconds, int dy) {
+        const int x = timelinePlotLeft + static_cast<int>(seconds / 30 * timelinePlotWidth());
+        return timeline.at(x, timelineLaneTop(lane) + dy) & 0xFFFFFF;
+    };
+    const int mid = timelineLaneHeight / 2, foot = timelineLaneHeight - 1;
+    EXPECT_TRUE(g(laneAt(lowBandLane, 5, mid - 4)) > 150 && r(laneAt(lowBandLane, 5, mid - 4)) < 90);
+    EXPECT_TRUE(r(laneAt(lowBandLane, 12.5, mid + 4)) > 200 && g(laneAt(lowBandLane, 12.5, mid + 4)) < 90);
+    EXPECT_EQ(laneAt(lowBandLane, 5, mid + 4), laneAt(lowBandLane, 5, foot)) << "nothing below 0 in mono";
+    const uint32_t past = laneAt(monoLossLane, 12.5, foot); // white under the passage's shade
+    EXPECT_TRUE(r(past) > 240 && g(past) > 170 && (past & 0xFF) > 170) << std::hex << past;
+    EXPECT_EQ(laneAt(monoLossLane, 5, mid + 4), laneAt(monoLossLane, 5, foot)) << "mono loses nothing";
+    EXPECT_NE(laneAt(levelLane, 5, foot - 2), laneAt(levelLane, 5, 2)) << "a bar from the foot up";
 
     // The four charts at the passage's middle: out of phase, so the Left/Right dots fall.
     const char* charts[4] = {"lissajous-left-right.png", "lissajous-mid-side.png", "polar-linear.png",
