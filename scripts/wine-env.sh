@@ -2,7 +2,8 @@
 # services already started, so that test processes neither hang nor pay the start-up cost.
 # Usage: source scripts/wine-env.sh; wine_start; ...; wine_stop
 # With LUMI_WINE_LIVE=1 the prefix is another one (build/wineprefix-live) that keeps Wine's own
-# graphics driver and the caller's DISPLAY, for a window a user can see.
+# graphics driver and the caller's DISPLAY, for a window a user can see. With LUMI_WINE_PLAIN=1 it
+# is a headless one without the project's font mappings (build/wineprefix-plain), as a user has it.
 #
 # Runs from one checkout share a prefix and its server, so no run ever ends or restarts it: the
 # first run starts it to stay LUMI_WINE_LINGER seconds (default 30) after its last process ends,
@@ -12,6 +13,10 @@ repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 if [ "${LUMI_WINE_LIVE:-0}" = 1 ]; then
     export WINEPREFIX="${WINEPREFIX_OVERRIDE:-$repo_root/build/wineprefix-live}"
     wine_setup_files=("$repo_root/scripts/wine/setup.reg")
+elif [ "${LUMI_WINE_PLAIN:-0}" = 1 ]; then
+    export WINEPREFIX="${WINEPREFIX_OVERRIDE:-$repo_root/build/wineprefix-plain}"
+    wine_setup_files=("$repo_root/scripts/wine/plain.reg" "$repo_root/scripts/wine/headless.reg")
+    unset DISPLAY
 else
     export WINEPREFIX="${WINEPREFIX_OVERRIDE:-$repo_root/build/wineprefix}"
     wine_setup_files=("$repo_root/scripts/wine/setup.reg" "$repo_root/scripts/wine/headless.reg")

@@ -10,48 +10,19 @@ set -uo pipefail
 repo_root=$(cd "$(dirname "$0")/../.." && pwd)
 bin=$repo_root/build/windows/bin
 work=$(mktemp -d)
-started=()
-cleanup() {
-    for prefix in "${started[@]}"; do WINEPREFIX=$prefix wineserver -k 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 [ -f "$bin/wine_effect.exe" ] && [ -f "$bin/lumivector-host.exe" ] || { echo "SKIP: no Windows build"; exit 77; }
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY
-# Headless and without a crash dialog, nothing more: no font mapping of any kind.
-cat >"$work/plain.reg" <<'EOF'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Wine\WineDbg]
-"ShowCrashDialog"=dword:00000000
-EOF
-
-# prefix: set up once (kept in build/), then a running server with Wine's services started.
+# A prefix of its own, set up and started as every run does (scripts/wine-env.sh): headless and
+# without a crash dialog, nothing more, no font mapping of any kind. Runs side by side share it.
 start_prefix() { # prefix fonts-folder-or-empty
-    export WINEPREFIX=$1
-    local stamp
-    stamp=$(cat "$repo_root/scripts/wine/headless.reg" "$work/plain.reg" | sha256sum | cut -d' ' -f1)
-    if [ "$(cat "$WINEPREFIX/.lumivector-plain" 2>/dev/null)" != "$stamp" ]; then
-        echo "plain-prefix: setting up $WINEPREFIX"
-        rm -rf "$WINEPREFIX"
-        mkdir -p "$WINEPREFIX"
-        wineboot -i </dev/null >/dev/null 2>&1
-        wine regedit /S "$repo_root/scripts/wine/headless.reg" </dev/null >/dev/null 2>&1
-        wine regedit /S "$work/plain.reg" </dev/null >/dev/null 2>&1
-        wineserver -w
-        echo "$stamp" >"$WINEPREFIX/.lumivector-plain"
-    fi
+    LUMI_WINE_PLAIN=1 WINEPREFIX_OVERRIDE=$1 source "$repo_root/scripts/wine-env.sh"
+    wine_start
     local fonts=$WINEPREFIX/drive_c/windows/Fonts
-    rm -f "$fonts"/lumivector-*
     if [ -n "$2" ]; then
         for f in "$2"/*.ttf "$2"/*.ttc "$2"/*.fon; do [ -f "$f" ] && cp "$f" "$fonts/lumivector-$(basename "$f")"; done
     fi
-    started+=("$WINEPREFIX")
-    wineserver -p </dev/null >/dev/null 2>&1
-    wine wineboot </dev/null >/dev/null 2>&1 || true
 }
 
 check_prefix() { # name prefix fonts-folder-or-empty
@@ -74,7 +45,6 @@ check_prefix() { # name prefix fonts-folder-or-empty
         mkdir -p "$LUMI_PLAIN_PICTURES/$name"
         cp "$out"/pictures/*.png "$LUMI_PLAIN_PICTURES/$name/"
     fi
-    WINEPREFIX=$2 wineserver -k 2>/dev/null
     echo "plain-prefix: $name: the panel's texts fit ($(tr -d '\r' <"$out/effect.txt" | grep -o 'asked.*' | head -1)), the charts have their text"
 }
 
