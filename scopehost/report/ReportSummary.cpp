@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -13,11 +14,6 @@ std::string number(bool defined, double v, int decimals) {
     std::string s = text;
     if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
     return s;
-}
-
-std::string jsonNumber(bool defined, double v, int decimals) {
-    const std::string s = number(defined, v, decimals);
-    return s.empty() ? "null" : s;
 }
 
 std::string failedRules(const ReportVerdict* v, const char* between) {
@@ -46,26 +42,81 @@ std::string summaryVerdict(const SummaryEntry& e) {
     return e.verdict->passed() ? "pass" : "fail";
 }
 
+namespace {
+
+// The whole file's figures of a summary row, in column order: the CSV and the JSON both list them.
+struct Figure {
+    const char* name;
+    int decimals;
+    bool (*get)(const SummaryEntry& e, double& value);
+};
+
+const PhaseTotals& totalsOf(const SummaryEntry& e) {
+    return e.report->totals();
+}
+
+const Figure figures[] = {
+    {"length_s", 3, [](const SummaryEntry& e, double& v) { return v = e.info->seconds, true; }},
+    {"correlation", 4,
+     [](const SummaryEntry& e, double& v) {
+         const PhaseMeasures whole = measurePhase(totalsOf(e).sums);
+         return v = whole.correlation, whole.hasCorrelation;
+     }},
+    {"worst_mono_loss_db", 2,
+     [](const SummaryEntry& e, double& v) {
+         return v = totalsOf(e).worstMonoLossDb, totalsOf(e).hasWorstMonoLoss;
+     }},
+    {"lowest_window_correlation", 4,
+     [](const SummaryEntry& e, double& v) {
+         return v = totalsOf(e).lowestCorrelation, totalsOf(e).hasLowestCorrelation;
+     }},
+    {"passages", 0,
+     [](const SummaryEntry& e, double& v) {
+         return v = static_cast<double>(e.report->passages().size()), true;
+     }},
+    {"delay_ms", 3,
+     [](const SummaryEntry& e, double& v) {
+         return v = totalsOf(e).whole.delay.milliseconds, totalsOf(e).whole.delay.found;
+     }},
+    {"delay_s", 3, [](const SummaryEntry& e, double& v) { return v = totalsOf(e).delayedSeconds, true; }},
+    {"low_correlation", 4,
+     [](const SummaryEntry& e, double& v) {
+         return v = totalsOf(e).whole.bandCorrelation[bandLow], totalsOf(e).whole.hasBand[bandLow];
+     }},
+    {"mono_lu", 2,
+     [](const SummaryEntry& e, double& v) {
+         return v = totalsOf(e).whole.loudness.differenceLu, totalsOf(e).whole.loudness.hasDifference;
+     }},
+    {"dc_left_dbfs", 1,
+     [](const SummaryEntry& e, double& v) { return v = totalsOf(e).input.dcLeftDbfs, totalsOf(e).hasInput; }},
+    {"dc_right_dbfs", 1,
+     [](const SummaryEntry& e, double& v) {
+         return v = totalsOf(e).input.dcRightDbfs, totalsOf(e).hasInput;
+     }},
+};
+
+std::string figureText(const Figure& f, const SummaryEntry& e) {
+    double v = 0;
+    const bool defined = f.get(e, v);
+    return number(defined, v, f.decimals);
+}
+
+} // namespace
+
 std::string summaryCsvHeader() {
-    return "file,folder,verdict,length_s,correlation,worst_mono_loss_db,lowest_window_correlation,passages,"
-           "delay_ms,delay_s,low_correlation,mono_lu,dc_left_dbfs,dc_right_dbfs,input,failed_rules,error\n";
+    std::string header = "file,folder,verdict";
+    for (const Figure& f : figures)
+        header += std::string(",") + f.name;
+    return header + ",input,failed_rules,error\n";
 }
 
 std::string summaryCsvRow(const SummaryEntry& e) {
     std::string row = csvCell(e.file) + "," + csvCell(e.folder) + "," + summaryVerdict(e);
-    if (e.failed || !e.report || !e.info) return row + ",,,,,,,,,,,,,," + csvCell(e.error) + "\n";
-    const PhaseTotals& t = e.report->totals();
-    const PhaseMeasures whole = measurePhase(t.sums);
-    row += "," + number(true, e.info->seconds, 3);
-    row += "," + number(whole.hasCorrelation, whole.correlation, 4);
-    row += "," + number(t.hasWorstMonoLoss, t.worstMonoLossDb, 2);
-    row += "," + number(t.hasLowestCorrelation, t.lowestCorrelation, 4);
-    row += "," + std::to_string(e.report->passages().size());
-    row += "," + number(t.whole.delay.found, t.whole.delay.milliseconds, 3);
-    row += "," + number(true, t.delayedSeconds, 3);
-    row += "," + number(t.whole.hasBand[bandLow], t.whole.bandCorrelation[bandLow], 4);
-    row += "," + number(t.whole.loudness.hasDifference, t.whole.loudness.differenceLu, 2);
-    row += "," + number(t.hasInput, t.input.dcLeftDbfs, 1) + "," + number(t.hasInput, t.input.dcRightDbfs, 1);
+    if (e.failed || !e.report || !e.info)
+        return row + std::string(std::size(figures) + 3, ',') + csvCell(e.error) + "\n";
+    for (const Figure& f : figures)
+        row += "," + figureText(f, e);
+    const PhaseTotals& t = totalsOf(e);
     std::string flags;
     if (t.hasInput)
         for (const std::string& f : inputFlagLines(t.input))
@@ -83,17 +134,10 @@ std::string summaryJsonEntry(const SummaryEntry& e, bool first) {
     j += "\"file\": " + jsonString(e.file) + ", \"folder\": " + jsonString(e.folder) +
          ", \"verdict\": " + jsonString(summaryVerdict(e));
     if (e.failed || !e.report || !e.info) return j + ", \"error\": " + jsonString(e.error) + "}";
-    const PhaseTotals& t = e.report->totals();
-    const PhaseMeasures whole = measurePhase(t.sums);
-    j += ", \"length_s\": " + jsonNumber(true, e.info->seconds, 3);
-    j += ", \"correlation\": " + jsonNumber(whole.hasCorrelation, whole.correlation, 4);
-    j += ", \"worst_mono_loss_db\": " + jsonNumber(t.hasWorstMonoLoss, t.worstMonoLossDb, 2);
-    j += ", \"lowest_window_correlation\": " + jsonNumber(t.hasLowestCorrelation, t.lowestCorrelation, 4);
-    j += ", \"passages\": " + std::to_string(e.report->passages().size());
-    j += ", \"delay_ms\": " + jsonNumber(t.whole.delay.found, t.whole.delay.milliseconds, 3);
-    j +=
-        ", \"low_correlation\": " + jsonNumber(t.whole.hasBand[bandLow], t.whole.bandCorrelation[bandLow], 4);
-    j += ", \"mono_lu\": " + jsonNumber(t.whole.loudness.hasDifference, t.whole.loudness.differenceLu, 2);
+    for (const Figure& f : figures) {
+        const std::string text = figureText(f, e);
+        j += std::string(", \"") + f.name + "\": " + (text.empty() ? "null" : text);
+    }
     j += ", \"failed_rules\": [";
     if (e.verdict)
         for (size_t i = 0; i < e.verdict->failures.size(); ++i)
