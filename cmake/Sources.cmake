@@ -85,6 +85,8 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/report/ReportSummary.h
   scopehost/report/ReportWindowCut.cpp
   scopehost/report/ReportWindowCut.h
+  scopehost/report/SegmentedAnalysis.cpp
+  scopehost/report/SegmentedAnalysis.h
   scopehost/hostlib/BlockPacing.h
   scopehost/hostlib/BlockPacing.cpp
   scopehost/hostlib/NumberText.h
@@ -98,7 +100,7 @@ set(LUMI_PLATFORM_FREE_FILES
 )
 
 # The ThreadSanitizer build runs only the threaded tests: the signal path, the display gate and
-# the report's measures on threads of their own.
+# the report's measures over parts of a file on threads of their own.
 set(LUMI_THREAD_TEST_FILES
   effect/dsp/HostBlockProcessing.cpp
   effect/dsp/PictureProcessing.cpp
@@ -112,4 +114,5 @@ set(LUMI_THREAD_TEST_FILES
   scopehost/report/PhaseWindows.cpp
   scopehost/report/ReportAnalysis.cpp
   scopehost/report/ReportWindowCut.cpp
+  scopehost/report/SegmentedAnalysis.cpp
 )

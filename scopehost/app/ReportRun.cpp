@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "scopehost/app/ReportInput.h"
@@ -13,15 +14,15 @@
 #include "scopehost/hostlib/HostPaths.h"
 #include "scopehost/hostlib/OutputFile.h"
 #include "scopehost/hostlib/Snapshot.h"
+#include "scopehost/report/MonoLoudness.h"
 #include "scopehost/report/PhaseReport.h"
 #include "scopehost/report/PhaseReportText.h"
 #include "scopehost/report/PhaseTimeline.h"
 #include "scopehost/report/PhaseWindows.h"
-#include "scopehost/report/ReportAnalysis.h"
+#include "scopehost/report/SegmentedAnalysis.h"
 
 namespace {
 
-const size_t readFrames = 262144;
 const double progressSeconds = 0.25;
 
 std::string lastError;
@@ -127,62 +128,51 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     reportSettings.gateDbfs = settings.gateDbfs;
     reportSettings.sampleRate = input.format().sampleRate;
     PhaseReport report(reportSettings);
-    ReportAnalysis windowing(input.format().sampleRate, true);
-    if (!windowing.loudnessOk()) return fail("the loudness meter does not start at this rate");
+    if (!MonoLoudness(input.format().sampleRate).ok())
+        return fail("the loudness meter does not start at this rate");
     PhaseTimeline timeline(timelinePlotWidth(), input.seconds(), settings.gateDbfs);
-    // Two blocks: the file's next is read on a thread while the measures take this one.
-    std::vector<double> left[2] = {std::vector<double>(readFrames), std::vector<double>(readFrames)};
-    std::vector<double> right[2] = {std::vector<double>(readFrames), std::vector<double>(readFrames)};
-    std::vector<DiagnosedWindow> done;
     std::string rows;
-    auto take = [&] {
+
+    // 1. Every frame once, in parts on every core, the windows taken in order.
+    SegmentedAnalysisSettings parts;
+    parts.sampleRate = input.format().sampleRate;
+    parts.frames = input.frames();
+    parts.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    SegmentedAnalysis analysis(parts);
+    const double started = now();
+    double lastProgress = started;
+    const double rate = static_cast<double>(input.format().sampleRate);
+    const double total = static_cast<double>(std::max<int64_t>(1, input.frames()));
+    auto take = [&](std::vector<DiagnosedWindow>& done, std::string& why) {
         rows.clear();
         for (const DiagnosedWindow& w : done) {
             rows += phaseCsvRow(w.phase, w.diagnosis);
             report.add(w.phase, w.diagnosis);
             timeline.add(w.phase, w.diagnosis.hasBands ? &w.diagnosis.bands : nullptr);
         }
-        done.clear();
-        return csv.write(rows, error);
-    };
-
-    // 1. Every frame once, front to back.
-    const double started = now();
-    double lastProgress = started;
-    const double rate = static_cast<double>(input.format().sampleRate);
-    const double total = static_cast<double>(std::max<int64_t>(1, input.frames()));
-    size_t got = 0;
-    if (!input.read(left[0].data(), right[0].data(), readFrames, got, error)) return fail(error);
-    for (int at = 0; got > 0; at = 1 - at) {
-        size_t next = 0;
-        bool read = true;
-        std::string readError;
-        {
-            std::thread reader([&] {
-                read = input.read(left[1 - at].data(), right[1 - at].data(), readFrames, next, readError);
-            });
-            windowing.feed(left[at].data(), right[at].data(), got, done);
-            reader.join();
-        }
-        if (!read) return fail(readError);
-        if (!take()) return fail(error);
-        got = next;
+        if (!csv.write(rows, why)) return false;
         const double t = now();
         if (t - lastProgress >= progressSeconds) {
             lastProgress = t;
-            const double audio = static_cast<double>(windowing.framesSeen()) / rate;
-            std::fprintf(stderr, "\rreading  %3.0f%%  %.0fx real time ",
-                         100.0 * static_cast<double>(windowing.framesSeen()) / total, audio / (t - started));
+            const double seen = static_cast<double>(analysis.framesSeen());
+            std::fprintf(stderr, "\rreading  %3.0f%%  %.0fx real time ", 100.0 * seen / total,
+                         seen / rate / (t - started));
             std::fflush(stderr);
         }
-    }
-    windowing.finish(done);
-    if (!take()) return fail(error);
-    report.setWhole(windowing.wholeLoudness(), inputFlags(windowing.inputSums(), input.format().channels));
+        return true;
+    };
+    const std::string path = options.wavPath;
+    const OpenFrameSource open = [&path](std::string& why) {
+        auto source = std::make_unique<ReportInput>();
+        if (!source->open(path, why)) source.reset();
+        return std::unique_ptr<FrameSource>(std::move(source));
+    };
+    if (!analysis.run(open, take, error)) return fail(error);
+    report.setWhole(analysis.wholeLoudness(), inputFlags(analysis.inputSums(), input.format().channels));
     report.finish();
     const double took = now() - started;
     if (!csv.finish(error)) return fail(error);
-    const double audioSeconds = static_cast<double>(windowing.framesSeen()) / rate;
+    const double audioSeconds = static_cast<double>(analysis.framesSeen()) / rate;
     if (lastProgress > started) std::fprintf(stderr, "\r%40s\r", ""); // the progress line goes
     run.readSeconds = took;
     if (!options.quiet)

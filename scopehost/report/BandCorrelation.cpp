@@ -6,6 +6,10 @@
 #include <cfloat>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 inline double finiteOrZero(double v) {
@@ -32,27 +36,131 @@ BiquadCoefficients butterworth(double edgeHz, double rate, bool high) {
     return c;
 }
 
-// One sample of one channel through both sections of a crossover filter.
-inline double step(const BiquadCoefficients& c, double (&s)[2][2][2], int ch, double x) {
-    for (int k = 0; k < 2; ++k) {
-        double* z = s[k][ch];
-        const double y = c.b0 * x + z[0];
-        z[0] = c.b1 * x - c.a1 * y + z[1];
-        z[1] = c.b2 * x - c.a2 * y;
-        x = y;
-    }
-    return x;
+// Left and right side by side: both channels take the same filters, so one SSE2 operation does
+// the sample of each (plain doubles where SSE2 is missing; the figures are the same).
+#if defined(__SSE2__)
+struct Pair {
+    __m128d v;
+};
+inline Pair pairOf(double l, double r) {
+    return {_mm_set_pd(r, l)};
 }
+inline Pair splat(double a) {
+    return {_mm_set1_pd(a)};
+}
+inline Pair load(const double* p) {
+    return {_mm_loadu_pd(p)};
+}
+inline void store(double* p, Pair a) {
+    _mm_storeu_pd(p, a.v);
+}
+inline Pair operator+(Pair a, Pair b) {
+    return {_mm_add_pd(a.v, b.v)};
+}
+inline Pair operator-(Pair a, Pair b) {
+    return {_mm_sub_pd(a.v, b.v)};
+}
+inline Pair operator*(Pair a, Pair b) {
+    return {_mm_mul_pd(a.v, b.v)};
+}
+inline Pair swapped(Pair a) {
+    return {_mm_shuffle_pd(a.v, a.v, 1)};
+}
+inline Pair peakOf(Pair peak, Pair a) {
+    return {_mm_max_pd(peak.v, _mm_andnot_pd(_mm_set1_pd(-0.0), a.v))};
+}
+inline double left(Pair a) {
+    return _mm_cvtsd_f64(a.v);
+}
+inline double right(Pair a) {
+    return _mm_cvtsd_f64(_mm_unpackhi_pd(a.v, a.v));
+}
+#else
+struct Pair {
+    double l, r;
+};
+inline Pair pairOf(double l, double r) {
+    return {l, r};
+}
+inline Pair splat(double a) {
+    return {a, a};
+}
+inline Pair load(const double* p) {
+    return {p[0], p[1]};
+}
+inline void store(double* p, Pair a) {
+    p[0] = a.l;
+    p[1] = a.r;
+}
+inline Pair operator+(Pair a, Pair b) {
+    return {a.l + b.l, a.r + b.r};
+}
+inline Pair operator-(Pair a, Pair b) {
+    return {a.l - b.l, a.r - b.r};
+}
+inline Pair operator*(Pair a, Pair b) {
+    return {a.l * b.l, a.r * b.r};
+}
+inline Pair swapped(Pair a) {
+    return {a.r, a.l};
+}
+inline Pair peakOf(Pair peak, Pair a) {
+    return {std::max(peak.l, std::fabs(a.l)), std::max(peak.r, std::fabs(a.r))};
+}
+inline double left(Pair a) {
+    return a.l;
+}
+inline double right(Pair a) {
+    return a.r;
+}
+#endif
 
-inline void addPair(PhaseSums& s, double l, double r) {
-    s.sumL += l;
-    s.sumR += r;
-    s.sumLL += l * l;
-    s.sumRR += r * r;
-    s.sumLR += l * r;
-    s.peakL = std::max(s.peakL, std::fabs(l));
-    s.peakR = std::max(s.peakR, std::fabs(r));
-}
+// A crossover filter's coefficients and state, held in registers over a run of samples.
+struct Filter {
+    Pair b0, b1, b2, a1, a2;
+    Pair z[2][2]; // [section][state]
+    Filter(const BiquadCoefficients& c, const double (&s)[2][2][2])
+        : b0(splat(c.b0)), b1(splat(c.b1)), b2(splat(c.b2)), a1(splat(c.a1)), a2(splat(c.a2)) {
+        for (int k = 0; k < 2; ++k)
+            for (int j = 0; j < 2; ++j)
+                z[k][j] = load(s[k][j]);
+    }
+    void keep(double (&s)[2][2][2]) const {
+        for (int k = 0; k < 2; ++k)
+            for (int j = 0; j < 2; ++j)
+                store(s[k][j], z[k][j]);
+    }
+    Pair step(Pair x) {
+        for (int k = 0; k < 2; ++k) {
+            const Pair y = b0 * x + z[k][0];
+            z[k][0] = b1 * x - a1 * y + z[k][1];
+            z[k][1] = b2 * x - a2 * y;
+            x = y;
+        }
+        return x;
+    }
+};
+
+// One band's sums over a run of samples, both channels at once.
+struct PairSums {
+    Pair sum = splat(0), squares = splat(0), cross = splat(0), peak = splat(0);
+    void add(Pair v) {
+        sum = sum + v;
+        squares = squares + v * v;
+        cross = cross + v * swapped(v);
+        peak = peakOf(peak, v);
+    }
+    void into(PhaseSums& s, size_t frames) const {
+        s.frames += static_cast<int64_t>(frames);
+        s.sumL += left(sum);
+        s.sumR += right(sum);
+        s.sumLL += left(squares);
+        s.sumRR += right(squares);
+        s.sumLR += left(cross);
+        s.peakL = std::max(s.peakL, left(peak));
+        s.peakR = std::max(s.peakR, right(peak));
+    }
+};
 
 } // namespace
 
@@ -83,7 +191,7 @@ BiquadCoefficients butterworthHighPass(double edgeHz, double rate) {
     return butterworth(edgeHz, rate, true);
 }
 
-BandCorrelation::BandCorrelation(double sampleRate) : cut_(sampleRate) {
+BandCorrelation::BandCorrelation(double sampleRate, int64_t firstIndex) : cut_(sampleRate, firstIndex) {
     const double rate = cut_.sampleRate();
     for (int b = 0; b < bandCount; ++b)
         available_[b] = bandAvailable(b, rate);
@@ -97,26 +205,27 @@ void BandCorrelation::feed(const double* left, const double* right, size_t n, st
     const bool split = available_[bandHigh];
     while (n > 0) {
         const size_t take = cut_.room(n);
-        PhaseSums low = sums_[bandLow], mid = sums_[bandMid], high = sums_[bandHigh];
+        Filter lowPass(lowPass_.c, lowPass_.s), highPass(highPass_.c, highPass_.s),
+            midLowPass(midLowPass_.c, midLowPass_.s), midHighPass(midHighPass_.c, midHighPass_.s);
+        PairSums low, mid, high;
         for (size_t i = 0; i < take; ++i) {
-            const double l = finiteOrZero(left[i]), r = finiteOrZero(right[i]);
-            addPair(low, step(lowPass_.c, lowPass_.s, 0, l), step(lowPass_.c, lowPass_.s, 1, r));
-            const double restL = step(highPass_.c, highPass_.s, 0, l),
-                         restR = step(highPass_.c, highPass_.s, 1, r);
+            const Pair x = pairOf(finiteOrZero(left[i]), finiteOrZero(right[i]));
+            low.add(lowPass.step(x));
+            const Pair rest = highPass.step(x);
             if (split) {
-                addPair(mid, step(midLowPass_.c, midLowPass_.s, 0, restL),
-                        step(midLowPass_.c, midLowPass_.s, 1, restR));
-                addPair(high, step(midHighPass_.c, midHighPass_.s, 0, restL),
-                        step(midHighPass_.c, midHighPass_.s, 1, restR));
+                mid.add(midLowPass.step(rest));
+                high.add(midHighPass.step(rest));
             } else {
-                addPair(mid, restL, restR);
+                mid.add(rest);
             }
         }
-        for (PhaseSums* s : {&low, &mid, &high})
-            s->frames += static_cast<int64_t>(take);
-        sums_[bandLow] = low;
-        sums_[bandMid] = mid;
-        sums_[bandHigh] = high;
+        lowPass.keep(lowPass_.s);
+        highPass.keep(highPass_.s);
+        midLowPass.keep(midLowPass_.s);
+        midHighPass.keep(midHighPass_.s);
+        low.into(sums_[bandLow], take);
+        mid.into(sums_[bandMid], take);
+        high.into(sums_[bandHigh], take);
         left += take;
         right += take;
         n -= take;

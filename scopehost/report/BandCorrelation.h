@@ -43,7 +43,8 @@ BiquadCoefficients butterworthHighPass(double edgeHz, double sampleRate);
 
 class BandCorrelation {
   public:
-    explicit BandCorrelation(double sampleRate);
+    // From window `firstIndex` on, as ReportWindowCut.
+    explicit BandCorrelation(double sampleRate, int64_t firstIndex = 0);
     // Samples at full scale 1; non-finite ones count as 0.
     void feed(const double* left, const double* right, size_t n, std::vector<BandWindow>& done);
     void finish(std::vector<BandWindow>& done);
@@ -52,7 +53,7 @@ class BandCorrelation {
     // Two sections of one crossover filter, for both channels: transposed direct form II.
     struct Lr4 {
         BiquadCoefficients c;
-        double s[2][2][2] = {}; // [section][channel][state]
+        double s[2][2][2] = {}; // [section][state][channel]
     };
     void close(std::vector<BandWindow>& done);
 

@@ -16,6 +16,18 @@ inline float finiteOrZero(double v) {
 // A mean square above -100 dBFS RMS, as the report's silence rule.
 const double soundMeanSquare = 1e-10;
 
+// The smallest even size of at least `n` whose half has no prime factor above 5: kissfft's
+// fast radices, at some 60 % of the next power of two for a 100 ms window at 44.1 kHz.
+int fftSizeFor(int64_t n) {
+    for (int64_t size = std::max<int64_t>(2, n + (n & 1));; size += 2) {
+        int64_t rest = size / 2;
+        for (int64_t p : {2, 5})
+            while (rest % p == 0)
+                rest /= p;
+        if (rest == 1) return static_cast<int>(size);
+    }
+}
+
 } // namespace
 
 struct ChannelDelay::Fft {
@@ -34,7 +46,6 @@ struct ChannelDelay::Fft {
     kiss_fftr_cfg forward = nullptr, inverse = nullptr;
     std::vector<float> x, y, out;
     std::vector<kiss_fft_cpx> spectrumX, spectrumY;
-    std::vector<double> sumY, sumYY; // prefix sums over the right channel's segment
 };
 
 void DelayCurve::add(const DelayCurve& more) {
@@ -64,8 +75,8 @@ DelayEstimate estimateDelay(const DelayCurve& c, double sampleRate) {
     e.hasCorrelation = true;
     std::vector<double> r(lags, 0.0);
     for (int k = 0; k < lags; ++k) {
-        const double norm = c.energyLeft * c.energyRight[k];
-        if (norm > 0) r[k] = std::max(-1.0, std::min(1.0, c.cross[k] / std::sqrt(norm)));
+        const double norm = c.energyLeft * static_cast<double>(c.energyRight[k]);
+        if (norm > 0) r[k] = std::max(-1.0, std::min(1.0, static_cast<double>(c.cross[k]) / std::sqrt(norm)));
     }
     int best = c.maxLag;
     for (int k = 0; k < lags; ++k)
@@ -104,15 +115,13 @@ std::string delayText(const DelayEstimate& e) {
     return text;
 }
 
-ChannelDelay::ChannelDelay(double sampleRate, int share, int shares)
-    : cut_(sampleRate), maxLag_(delayMaxLag(cut_.sampleRate())), share_(share),
-      shares_(shares < 1 ? 1 : shares) {
+ChannelDelay::ChannelDelay(double sampleRate, int64_t firstIndex)
+    : cut_(sampleRate, firstIndex), maxLag_(delayMaxLag(cut_.sampleRate())), index_(cut_.index()) {
     const int64_t longest = static_cast<int64_t>(std::ceil(cut_.sampleRate() / 10.0)) + 1;
-    int size = 2;
-    while (size < longest + 2 * maxLag_)
-        size *= 2;
+    const int size = fftSizeFor(longest + 2 * maxLag_);
     fft_ = std::make_unique<Fft>(size);
-    base_ = -maxLag_;
+    total_ = cut_.startFrame();
+    base_ = total_ - maxLag_;
     left_.assign(static_cast<size_t>(maxLag_), 0.0f);
     right_.assign(static_cast<size_t>(maxLag_), 0.0f);
 }
@@ -155,14 +164,12 @@ void ChannelDelay::closeReady(std::vector<DelayWindow>& done, bool atEnd) {
         } else if (base_ + static_cast<int64_t>(left_.size()) < end + maxLag_) {
             break;
         }
-        if (index_ % shares_ == share_) {
-            DelayWindow w;
-            w.index = index_;
-            w.startFrame = start;
-            measure(start, end, w);
-            w.estimate = estimateDelay(w.curve, cut_.sampleRate());
-            done.push_back(std::move(w));
-        }
+        DelayWindow w;
+        w.index = index_;
+        w.startFrame = start;
+        measure(start, end, w);
+        w.estimate = estimateDelay(w.curve, cut_.sampleRate());
+        done.push_back(std::move(w));
         ++index_;
     }
     // What no window needs any more goes once per call, not once per window: a block holds many
@@ -207,12 +214,6 @@ void ChannelDelay::measure(int64_t start, int64_t end, DelayWindow& w) {
     }
     kiss_fftri(f.inverse, f.spectrumY.data(), f.out.data());
 
-    f.sumY.assign(span + 1, 0.0);
-    f.sumYY.assign(span + 1, 0.0);
-    for (size_t i = 0; i < span; ++i) {
-        f.sumY[i + 1] = f.sumY[i] + y[i];
-        f.sumYY[i + 1] = f.sumYY[i] + static_cast<double>(y[i]) * y[i];
-    }
     DelayCurve& c = w.curve;
     c.maxLag = lag;
     c.frames = static_cast<int64_t>(n);
@@ -220,10 +221,20 @@ void ChannelDelay::measure(int64_t start, int64_t end, DelayWindow& w) {
     c.cross.resize(static_cast<size_t>(lags));
     c.energyRight.resize(static_cast<size_t>(lags));
     const double scale = 1.0 / f.size, frames = static_cast<double>(n);
+    // The right channel's sums over each lag's frames, slid along one frame per lag.
+    double sum = 0, sumSquares = 0;
+    for (size_t i = 0; i < n; ++i) {
+        sum += y[i];
+        sumSquares += static_cast<double>(y[i]) * y[i];
+    }
     for (int k = 0; k < lags; ++k) {
-        const size_t a = static_cast<size_t>(k), b = a + n;
-        const double sum = f.sumY[b] - f.sumY[a];
-        c.cross[a] = f.out[a] * scale;
-        c.energyRight[a] = std::max(0.0, (f.sumYY[b] - f.sumYY[a]) - sum * sum / frames);
+        const size_t a = static_cast<size_t>(k);
+        c.cross[a] = static_cast<float>(f.out[a] * scale);
+        c.energyRight[a] = static_cast<float>(std::max(0.0, sumSquares - sum * sum / frames));
+        if (k + 1 < lags) {
+            const double in = y[a + n], out = y[a];
+            sum += in - out;
+            sumSquares += in * in - out * out;
+        }
     }
 }

@@ -25,9 +25,10 @@ const double delayMinMargin = 0.05;
 struct DelayCurve {
     int maxLag = 0;
     int64_t frames = 0;
-    double energyLeft = 0;            // sum of (L - mean)^2
-    std::vector<double> cross;        // sum of (L - mean) * R shifted by the lag, lag + maxLag
-    std::vector<double> energyRight;  // sum of (R shifted - its mean)^2, likewise
+    double energyLeft = 0; // sum of (L - mean)^2
+    // In float, as the FFT gives them: a window holds some 900 of these while it waits its turn.
+    std::vector<float> cross;         // sum of (L - mean) * R shifted by the lag, lag + maxLag
+    std::vector<float> energyRight;   // sum of (R shifted - its mean)^2, likewise
     void add(const DelayCurve& more); // of the same maxLag
 };
 
@@ -54,9 +55,8 @@ struct DelayWindow {
 
 class ChannelDelay {
   public:
-    // `share` of `shares`: only the windows whose index is `share` modulo `shares` are measured
-    // and given, so that that many instances fed the same frames can split the work.
-    explicit ChannelDelay(double sampleRate, int share = 0, int shares = 1);
+    // From window `firstIndex` on, as ReportWindowCut; the frames before it read as silence.
+    explicit ChannelDelay(double sampleRate, int64_t firstIndex = 0);
     ~ChannelDelay();
     ChannelDelay(const ChannelDelay&) = delete;
     ChannelDelay& operator=(const ChannelDelay&) = delete;
@@ -75,8 +75,7 @@ class ChannelDelay {
 
     ReportWindowCut cut_;
     int maxLag_;
-    int share_, shares_;
-    int64_t total_ = 0; // frames fed
+    int64_t total_ = 0; // the frame after the last one fed
     int64_t base_ = 0;  // absolute frame of buffer index 0 (negative before the start)
     int64_t index_ = 0; // next window to close
     std::vector<float> left_, right_;

@@ -24,6 +24,16 @@ std::string dcLine(const char* side, double mean, double db) {
 
 } // namespace
 
+void addInputSums(InputSums& into, const InputSums& more) {
+    into.frames += more.frames;
+    into.sumL += more.sumL;
+    into.sumR += more.sumR;
+    into.sumLL += more.sumLL;
+    into.sumRR += more.sumRR;
+    into.sumDiff2 += more.sumDiff2;
+    into.sumSum2 += more.sumSum2;
+}
+
 void addInputFrames(InputSums& s, const double* left, const double* right, size_t n) {
     double sl = 0, sr = 0, sll = 0, srr = 0, sd = 0, ss = 0;
     for (size_t i = 0; i < n; ++i) {

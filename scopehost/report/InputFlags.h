@@ -28,6 +28,7 @@ struct InputSums {
 };
 
 void addInputFrames(InputSums& sums, const double* left, const double* right, size_t n);
+void addInputSums(InputSums& into, const InputSums& more);
 
 struct InputFlags {
     int channels = 2;        // of the file

@@ -88,33 +88,37 @@ void LoudnessSpan::clear() {
     fold_.clear();
 }
 
+// The pair's energy is that of its mid and side: K(L)^2 + K(R)^2 = 2 K(M)^2 + 2 K(S)^2 for
+// M = (L + R) / 2, S = (L - R) / 2, the K-weighting being linear. So two mono meters, each
+// counted as dual mono, measure both the fold (the mid) and the pair (mid plus side): two
+// channels filtered instead of three.
 struct MonoLoudness::Meters {
-    ebur128_state* stereo = nullptr;
-    ebur128_state* fold = nullptr;
+    ebur128_state* mid = nullptr;
+    ebur128_state* side = nullptr;
     ~Meters() {
-        if (stereo != nullptr) ebur128_destroy(&stereo);
-        if (fold != nullptr) ebur128_destroy(&fold);
+        if (mid != nullptr) ebur128_destroy(&mid);
+        if (side != nullptr) ebur128_destroy(&side);
     }
 };
 
-MonoLoudness::MonoLoudness(double sampleRate) : meters_(std::make_unique<Meters>()), cut_(sampleRate) {
+MonoLoudness::MonoLoudness(double sampleRate, int64_t firstIndex, bool gatesWhole)
+    : meters_(std::make_unique<Meters>()), cut_(sampleRate, firstIndex), history_(sampleRate, gatesWhole) {
     const unsigned long rate = static_cast<unsigned long>(std::lround(cut_.sampleRate()));
-    // The histogram keeps the whole file's gating in fixed memory, whatever its length.
-    const int mode = EBUR128_MODE_M | EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM;
-    meters_->stereo = ebur128_init(2, rate, mode);
-    meters_->fold = ebur128_init(1, rate, mode);
-    if (meters_->fold != nullptr &&
-        ebur128_set_channel(meters_->fold, 0, EBUR128_DUAL_MONO) != EBUR128_SUCCESS)
-        ebur128_destroy(&meters_->fold);
-    blockFrames_ = static_cast<int64_t>(rate) * 400 / 1000;
-    interleaved_.resize(2 * chunk);
-    folded_.resize(chunk);
+    // The library's K-weighting and its 100 ms energies only: the gating is done here, from the
+    // windows, so that a file read in parts gates as one.
+    for (ebur128_state** meter : {&meters_->mid, &meters_->side}) {
+        *meter = ebur128_init(1, rate, EBUR128_MODE_M);
+        if (*meter != nullptr && ebur128_set_channel(*meter, 0, EBUR128_DUAL_MONO) != EBUR128_SUCCESS)
+            ebur128_destroy(meter);
+    }
+    mid_.resize(chunk);
+    side_.resize(chunk);
 }
 
 MonoLoudness::~MonoLoudness() = default;
 
 bool MonoLoudness::ok() const {
-    return meters_->stereo != nullptr && meters_->fold != nullptr;
+    return meters_->mid != nullptr && meters_->side != nullptr;
 }
 
 void MonoLoudness::feed(const double* left, const double* right, size_t n,
@@ -124,12 +128,11 @@ void MonoLoudness::feed(const double* left, const double* right, size_t n,
         const size_t take = std::min(chunk, cut_.room(n));
         for (size_t i = 0; i < take; ++i) {
             const double l = finiteOrZero(left[i]), r = finiteOrZero(right[i]);
-            interleaved_[2 * i] = l;
-            interleaved_[2 * i + 1] = r;
-            folded_[i] = (l + r) / 2;
+            mid_[i] = (l + r) / 2;
+            side_[i] = (l - r) / 2;
         }
-        ebur128_add_frames_double(meters_->stereo, interleaved_.data(), take);
-        ebur128_add_frames_double(meters_->fold, folded_.data(), take);
+        ebur128_add_frames_double(meters_->mid, mid_.data(), take);
+        ebur128_add_frames_double(meters_->side, side_.data(), take);
         left += take;
         right += take;
         n -= take;
@@ -148,25 +151,42 @@ void MonoLoudness::close(std::vector<LoudnessWindow>& done) {
     LoudnessWindow w;
     w.index = cut_.index();
     w.startFrame = cut_.startFrame();
-    // The window's own K-weighted energy from the library; momentary and short-term are the
-    // frame-weighted means of the last 4 and 30 windows, the time before the start as silence,
-    // as the library's meters take it.
+    // The window's own K-weighted energy from the library.
     const int64_t frames = cut_.framesIn();
     const unsigned long ms = static_cast<unsigned long>(
         std::max<int64_t>(1, std::llround(static_cast<double>(frames) * 1000.0 / cut_.sampleRate())));
-    double e = -HUGE_VAL, ef = -HUGE_VAL;
-    ebur128_loudness_window(meters_->stereo, ms, &e);
-    ebur128_loudness_window(meters_->fold, ms, &ef);
-    const size_t slot = static_cast<size_t>(w.index % shortTermWindows);
-    recent_[slot] = {energyOfLoudness(e) * static_cast<double>(frames),
-                     energyOfLoudness(ef) * static_cast<double>(frames), frames};
-    ++windowsClosed_;
+    double mid = -HUGE_VAL, side = -HUGE_VAL;
+    ebur128_loudness_window(meters_->mid, ms, &mid);
+    ebur128_loudness_window(meters_->side, ms, &side);
+    w.foldEnergy = energyOfLoudness(mid);
+    w.energy = w.foldEnergy + energyOfLoudness(side);
+    w.frames = frames;
+    history_.complete(w);
+    done.push_back(w);
+}
+
+LoudnessHistory::LoudnessHistory(double sampleRate, bool gatesWhole)
+    : cut_(sampleRate), gatesWhole_(gatesWhole) {
+    if (gatesWhole_) {
+        stereo_ = std::make_unique<Histogram>();
+        fold_ = std::make_unique<Histogram>();
+    }
+    blockFrames_ = static_cast<int64_t>(std::lround(cut_.sampleRate())) * 400 / 1000;
+}
+
+void LoudnessHistory::complete(LoudnessWindow& w) {
+    // Momentary and short-term are the frame-weighted means of the last 4 and 30 windows, the
+    // time before the start as silence, as the library's meters take it.
+    recent_[static_cast<size_t>(windows_ % shortTermWindows)] = {
+        w.energy * static_cast<double>(w.frames), w.foldEnergy * static_cast<double>(w.frames), w.frames};
+    ++windows_;
+    frames_ += w.frames;
     auto mean = [this](int64_t windows, int64_t nominalFrames, double& stereo, double& fold) {
         double se = 0, sf = 0;
         int64_t n = 0;
-        const int64_t have = std::min<int64_t>(windows, windowsClosed_);
+        const int64_t have = std::min<int64_t>(windows, windows_);
         for (int64_t k = 0; k < have; ++k) {
-            const Recent& r = recent_[static_cast<size_t>((windowsClosed_ - 1 - k) % shortTermWindows)];
+            const Recent& r = recent_[static_cast<size_t>((windows_ - 1 - k) % shortTermWindows)];
             se += r.energy;
             sf += r.foldEnergy;
             n += r.frames;
@@ -177,31 +197,77 @@ void MonoLoudness::close(std::vector<LoudnessWindow>& done) {
     };
     double m, mf, st, stf;
     mean(4, blockFrames_, m, mf);
-    mean(shortTermWindows, 30 * blockFrames_ / 4, st, stf);
+    mean(shortTermWindows, shortTermWindows * blockFrames_ / 4, st, stf);
     w.momentaryLufs = loudnessOfEnergy(m);
     w.momentaryFoldLufs = loudnessOfEnergy(mf);
     w.shortTermLufs = loudnessOfEnergy(st);
     w.shortTermFoldLufs = loudnessOfEnergy(stf);
     const double gate = energyOfLoudness(loudnessAbsoluteGateLufs);
     w.hasMomentaryDifference = m >= gate;
-    if (w.hasMomentaryDifference) w.momentaryDifferenceLu = difference(rawLoudness(mf), rawLoudness(m));
+    w.momentaryDifferenceLu = w.hasMomentaryDifference ? difference(rawLoudness(mf), rawLoudness(m)) : 0;
     w.hasShortTermDifference = st >= gate;
-    if (w.hasShortTermDifference) w.shortTermDifferenceLu = difference(rawLoudness(stf), rawLoudness(st));
-    w.hasBlock = cut_.framesSeen() >= blockFrames_;
-    if (w.hasBlock) {
-        w.blockEnergy = m;
-        w.blockFoldEnergy = mf;
+    w.shortTermDifferenceLu = w.hasShortTermDifference ? difference(rawLoudness(stf), rawLoudness(st)) : 0;
+    // A short last window would make a block of less than 400 ms.
+    w.hasBlock = frames_ >= blockFrames_ && w.frames == cut_.boundary(w.index + 1) - cut_.boundary(w.index);
+    w.blockEnergy = w.hasBlock ? m : 0;
+    w.blockFoldEnergy = w.hasBlock ? mf : 0;
+    if (w.hasBlock && gatesWhole_) {
+        stereo_->add(m);
+        fold_->add(mf);
     }
-    done.push_back(w);
 }
 
-IntegratedLoudness MonoLoudness::whole() const {
+namespace {
+
+const double histogramLowLufs = loudnessAbsoluteGateLufs, histogramHighLufs = 30.0, histogramStepLu = 0.01;
+const size_t histogramBins = static_cast<size_t>((histogramHighLufs - histogramLowLufs) / histogramStepLu);
+
+// The bin of a block of at least the absolute gate; the loudest bin takes all above it.
+size_t histogramBin(double energy) {
+    const double at = (rawLoudness(energy) - histogramLowLufs) / histogramStepLu;
+    return at >= static_cast<double>(histogramBins - 1) ? histogramBins - 1
+                                                        : static_cast<size_t>(std::max(0.0, at));
+}
+
+} // namespace
+
+LoudnessHistory::Histogram::Histogram() : count(histogramBins, 0), sum(histogramBins, 0.0) {}
+
+void LoudnessHistory::Histogram::add(double energy) {
+    if (!(energy >= energyOfLoudness(loudnessAbsoluteGateLufs))) return;
+    const size_t bin = histogramBin(energy);
+    ++count[bin];
+    sum[bin] += energy;
+}
+
+bool LoudnessHistory::Histogram::gated(double& lufs) const {
+    double total = 0;
+    int64_t blocks = 0;
+    for (size_t b = 0; b < histogramBins; ++b) {
+        total += sum[b];
+        blocks += count[b];
+    }
+    if (blocks == 0) return false;
+    const double relative = total / static_cast<double>(blocks) * 0.1; // -10 LU
+    const size_t from = histogramBin(relative);
+    total = 0;
+    blocks = 0;
+    for (size_t b = from; b < histogramBins; ++b) {
+        // The gate's own bin counts as a whole where its blocks' mean passes.
+        if (b == from && count[b] > 0 && sum[b] / static_cast<double>(count[b]) < relative) continue;
+        total += sum[b];
+        blocks += count[b];
+    }
+    lufs = blocks > 0 ? rawLoudness(total / static_cast<double>(blocks)) : -HUGE_VAL;
+    return true;
+}
+
+IntegratedLoudness LoudnessHistory::whole() const {
     IntegratedLoudness out;
-    if (!ok()) return out;
     double stereo = -HUGE_VAL, fold = -HUGE_VAL;
-    ebur128_loudness_global(meters_->stereo, &stereo);
-    ebur128_loudness_global(meters_->fold, &fold);
-    out.hasLoudness = std::isfinite(stereo);
+    if (!gatesWhole_) return out;
+    out.hasLoudness = stereo_->gated(stereo) && std::isfinite(stereo);
+    fold_->gated(fold);
     out.lufs = clampLufs(stereo);
     out.foldLufs = clampLufs(fold);
     if (out.hasLoudness) {

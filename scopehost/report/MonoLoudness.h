@@ -1,4 +1,4 @@
-// Loudness per ITU-R BS.1770 (K-weighted, gated; libebur128) of the stereo pair and of its fold
+// Loudness per ITU-R BS.1770 (K-weighted by libebur128, gated) of the stereo pair and of its fold
 // to mono, (L + R) / 2, as one speaker plays it: whole file, per 100 ms window (momentary, 400 ms;
 // short-term, 3 s) and over any span of windows, with the fold's difference in LU.
 // The fold is measured as dual mono (counted on both speakers), so material with L = R differs
@@ -30,10 +30,14 @@ struct LoudnessWindow {
     // absolute gate.
     bool hasMomentaryDifference = false, hasShortTermDifference = false;
     double momentaryDifferenceLu = 0, shortTermDifferenceLu = 0;
-    // The 400 ms gating block that ends with this window (none before 400 ms of audio): the
-    // energies a span's integrated loudness is gated from.
+    // The 400 ms gating block that ends with this window (none before 400 ms of audio, nor at
+    // a file's short last window): the energies a span's integrated loudness is gated from.
     bool hasBlock = false;
     double blockEnergy = 0, blockFoldEnergy = 0;
+    // The window's own K-weighted energies (mean squares) and frames: all the rest follows from
+    // these and the windows before (LoudnessHistory).
+    double energy = 0, foldEnergy = 0;
+    int64_t frames = 0;
 };
 
 struct IntegratedLoudness {
@@ -61,9 +65,45 @@ class LoudnessSpan {
 IntegratedLoudness gatedLoudness(const std::vector<double>& stereoBlocks,
                                  const std::vector<double>& foldBlocks);
 
+// Momentary and short-term loudness, their differences and the gating blocks, from the windows'
+// own energies in the order of the file (the 4 and 30 windows before, the time before the start
+// as silence), and the whole file's gating over those blocks in fixed memory: a histogram of
+// 0.01 LU bins that keeps each bin's exact energy sum, so only the relative gate's own bin is
+// rounded. A file read in parts gets its windows completed here in order.
+class LoudnessHistory {
+  public:
+    // `gatesWhole` false: windows only, no whole file (and none of the histogram's memory).
+    explicit LoudnessHistory(double sampleRate, bool gatesWhole = true);
+    void complete(LoudnessWindow& w);
+    IntegratedLoudness whole() const;
+
+    static const int64_t shortTermWindows = 30;
+
+  private:
+    struct Histogram {
+        std::vector<int64_t> count;
+        std::vector<double> sum;
+        Histogram();
+        void add(double energy);
+        bool gated(double& lufs) const; // false: no block passed the absolute gate
+    };
+    ReportWindowCut cut_;     // for the windows' whole lengths
+    int64_t blockFrames_ = 0; // 400 ms, as libebur128 counts it
+    struct Recent {
+        double energy = 0, foldEnergy = 0;
+        int64_t frames = 0;
+    };
+    Recent recent_[shortTermWindows];
+    int64_t windows_ = 0, frames_ = 0;
+    bool gatesWhole_;
+    std::unique_ptr<Histogram> stereo_, fold_;
+};
+
 class MonoLoudness {
   public:
-    explicit MonoLoudness(double sampleRate);
+    // From window `firstIndex` on, as ReportWindowCut. `gatesWhole` false: no whole file (a
+    // part of one, whose windows are completed in order elsewhere).
+    explicit MonoLoudness(double sampleRate, int64_t firstIndex = 0, bool gatesWhole = true);
     ~MonoLoudness();
     MonoLoudness(const MonoLoudness&) = delete;
     MonoLoudness& operator=(const MonoLoudness&) = delete;
@@ -73,23 +113,15 @@ class MonoLoudness {
     void feed(const double* left, const double* right, size_t n, std::vector<LoudnessWindow>& done);
     // The last, partial window (if it holds frames).
     void finish(std::vector<LoudnessWindow>& done);
-    // Of everything fed so far (libebur128's own gating).
-    IntegratedLoudness whole() const;
+    // Of everything fed so far: the gating of its windows' blocks.
+    IntegratedLoudness whole() const { return history_.whole(); }
 
   private:
     void close(std::vector<LoudnessWindow>& done);
 
-    struct Meters; // libebur128's states of the pair and the fold
+    struct Meters; // libebur128's states of the mid and the side
     std::unique_ptr<Meters> meters_;
     ReportWindowCut cut_;
-    int64_t blockFrames_ = 0; // 400 ms, as libebur128 counts it
-    std::vector<double> interleaved_, folded_;
-    // The last windows' energies times their frames: momentary and short-term.
-    static const int64_t shortTermWindows = 30;
-    struct Recent {
-        double energy = 0, foldEnergy = 0;
-        int64_t frames = 0;
-    };
-    Recent recent_[shortTermWindows];
-    int64_t windowsClosed_ = 0;
+    std::vector<double> mid_, side_;
+    LoudnessHistory history_;
 };

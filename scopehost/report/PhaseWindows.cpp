@@ -91,8 +91,10 @@ PhaseMeasures measurePhase(const PhaseSums& s) {
     return m;
 }
 
-PhaseWindowing::PhaseWindowing(double sampleRate) : rate_(sampleRate > 0 ? sampleRate : 1.0) {
-    end_ = boundary(1);
+PhaseWindowing::PhaseWindowing(double sampleRate, int64_t firstIndex)
+    : rate_(sampleRate > 0 ? sampleRate : 1.0), index_(std::max<int64_t>(0, firstIndex)) {
+    framesSeen_ = boundary(index_);
+    end_ = boundary(index_ + 1);
 }
 
 int64_t PhaseWindowing::boundary(int64_t index) const {

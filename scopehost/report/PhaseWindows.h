@@ -72,7 +72,8 @@ struct PhaseWindow {
 // floor(k * rate / 10), so any rate keeps exact window times). One thread.
 class PhaseWindowing {
   public:
-    explicit PhaseWindowing(double sampleRate);
+    // From window `firstIndex` on: the frames fed start at that window's first frame.
+    explicit PhaseWindowing(double sampleRate, int64_t firstIndex = 0);
     // Appends every window the frames complete to `done`.
     void feed(const double* left, const double* right, size_t n, std::vector<PhaseWindow>& done);
     // The last, partial window (if it holds frames).

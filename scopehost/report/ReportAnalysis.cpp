@@ -1,12 +1,10 @@
 #include "scopehost/report/ReportAnalysis.h"
 
-#include <thread>
 #include <utility>
 
-ReportAnalysis::ReportAnalysis(double sampleRate, bool parallel)
-    : parallel_(parallel), windowing_(sampleRate), loudness_(sampleRate),
-      delay_(sampleRate, 0, parallel ? 2 : 1), oddDelay_(sampleRate, 1, parallel ? 2 : 1),
-      bands_(sampleRate) {}
+ReportAnalysis::ReportAnalysis(double sampleRate, int64_t firstIndex, bool gatesWhole)
+    : windowing_(sampleRate, firstIndex), loudness_(sampleRate, firstIndex, gatesWhole),
+      delay_(sampleRate, firstIndex), bands_(sampleRate, firstIndex) {}
 
 ReportAnalysis::Entry& ReportAnalysis::entry(int64_t index) {
     if (pending_.empty()) {
@@ -28,13 +26,11 @@ void ReportAnalysis::join() {
         e.window.phase = std::move(w);
         e.hasPhase = true;
     }
-    for (std::vector<DelayWindow>* delays : {&delayDone_, &oddDelayDone_})
-        for (DelayWindow& w : *delays) {
-            WindowDiagnosis& d = entry(w.index).window.diagnosis;
-            d.delay = std::move(w);
-            d.hasDelay = true;
-        }
-    oddDelayDone_.clear();
+    for (DelayWindow& w : delayDone_) {
+        WindowDiagnosis& d = entry(w.index).window.diagnosis;
+        d.delay = std::move(w);
+        d.hasDelay = true;
+    }
     for (BandWindow& w : bandDone_) {
         WindowDiagnosis& d = entry(w.index).window.diagnosis;
         d.bands = w;
@@ -62,27 +58,12 @@ void ReportAnalysis::emit(std::vector<DiagnosedWindow>& done, bool all) {
 }
 
 void ReportAnalysis::feed(const double* left, const double* right, size_t n,
-                          std::vector<DiagnosedWindow>& done) {
-    if (parallel_) {
-        // Each measure keeps to its own state and output; the samples are only read. The three
-        // slow ones go to threads that end with the block, so nothing outlives a call.
-        std::thread delay([&] { delay_.feed(left, right, n, delayDone_); });
-        std::thread oddDelay([&] { oddDelay_.feed(left, right, n, oddDelayDone_); });
-        std::thread loudness([&] { loudness_.feed(left, right, n, loudnessDone_); });
-        std::thread bands([&] { bands_.feed(left, right, n, bandDone_); });
-        addInputFrames(input_, left, right, n);
-        windowing_.feed(left, right, n, phaseDone_);
-        delay.join();
-        oddDelay.join();
-        loudness.join();
-        bands.join();
-    } else {
-        addInputFrames(input_, left, right, n);
-        windowing_.feed(left, right, n, phaseDone_);
-        delay_.feed(left, right, n, delayDone_);
-        bands_.feed(left, right, n, bandDone_);
-        loudness_.feed(left, right, n, loudnessDone_);
-    }
+                          std::vector<DiagnosedWindow>& done, bool countInput) {
+    if (countInput) addInputFrames(input_, left, right, n);
+    windowing_.feed(left, right, n, phaseDone_);
+    delay_.feed(left, right, n, delayDone_);
+    bands_.feed(left, right, n, bandDone_);
+    loudness_.feed(left, right, n, loudnessDone_);
     join();
     emit(done, false);
 }
@@ -90,7 +71,6 @@ void ReportAnalysis::feed(const double* left, const double* right, size_t n,
 void ReportAnalysis::finish(std::vector<DiagnosedWindow>& done) {
     windowing_.finish(phaseDone_);
     delay_.finish(delayDone_);
-    if (parallel_) oddDelay_.finish(oddDelayDone_);
     bands_.finish(bandDone_);
     loudness_.finish(loudnessDone_);
     join();

@@ -1,6 +1,7 @@
 // Every measure of the report over one stream of frames, joined window by window: the phase
-// window with its delay, three bands and fold loudness, and the whole file's input sums. The
-// delay's windows come 5 ms after the others, so a few windows wait here for it. One thread.
+// window with its delay, three bands and fold loudness, and the stream's input sums. The
+// delay's windows come 5 ms after the others, so a few windows wait here for it. One thread;
+// SegmentedAnalysis runs many of these over the parts of a file.
 #pragma once
 
 #include <cstddef>
@@ -31,12 +32,13 @@ struct DiagnosedWindow {
 
 class ReportAnalysis {
   public:
-    // `parallel`: the delay (two threads, odd and even windows), the loudness and the bands each
-    // on threads of their own while the phase windows run on the caller's, block by block (the figures are
-    // the same either way).
-    explicit ReportAnalysis(double sampleRate, bool parallel = false);
-    // Samples at full scale 1. Appends every window whose measures are all in.
-    void feed(const double* left, const double* right, size_t n, std::vector<DiagnosedWindow>& done);
+    // From window `firstIndex` on, as ReportWindowCut: the frames fed start at its first frame.
+    // `gatesWhole` false: no whole-file loudness (a part of a file).
+    explicit ReportAnalysis(double sampleRate, int64_t firstIndex = 0, bool gatesWhole = true);
+    // Samples at full scale 1. Appends every window whose measures are all in. `countInput`
+    // false leaves the frames out of the input sums (frames read only to settle the filters).
+    void feed(const double* left, const double* right, size_t n, std::vector<DiagnosedWindow>& done,
+              bool countInput = true);
     // The rest, the last one partial.
     void finish(std::vector<DiagnosedWindow>& done);
 
@@ -55,15 +57,14 @@ class ReportAnalysis {
     void join();
     void emit(std::vector<DiagnosedWindow>& done, bool all);
 
-    bool parallel_;
     PhaseWindowing windowing_;
     MonoLoudness loudness_;
-    ChannelDelay delay_, oddDelay_; // the second only when parallel
+    ChannelDelay delay_;
     BandCorrelation bands_;
     InputSums input_;
     std::deque<Entry> pending_; // by window index, contiguous
     std::vector<PhaseWindow> phaseDone_;
-    std::vector<DelayWindow> delayDone_, oddDelayDone_;
+    std::vector<DelayWindow> delayDone_;
     std::vector<BandWindow> bandDone_;
     std::vector<LoudnessWindow> loudnessDone_;
 };

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-ReportWindowCut::ReportWindowCut(double sampleRate) : rate_(sampleRate > 0 ? sampleRate : 1.0) {
-    end_ = boundary(1);
+ReportWindowCut::ReportWindowCut(double sampleRate, int64_t firstIndex)
+    : rate_(sampleRate > 0 ? sampleRate : 1.0), index_(std::max<int64_t>(0, firstIndex)) {
+    start_ = boundary(index_);
+    seen_ = start_;
+    end_ = boundary(index_ + 1);
     while (end_ <= start_)
         next();
 }

@@ -7,7 +7,9 @@
 
 class ReportWindowCut {
   public:
-    explicit ReportWindowCut(double sampleRate);
+    // From window `firstIndex` on (a part of a file read on its own), its first frame the
+    // `boundary(firstIndex)`-th of the file.
+    explicit ReportWindowCut(double sampleRate, int64_t firstIndex = 0);
     // Frames of `n` that still belong to the current window.
     size_t room(size_t n) const;
     // Counts frames taken; true when they complete the current window.

@@ -4,6 +4,7 @@
 #include "scopehost/report/MonoLoudness.h"
 #include "graph/math/Angles.h"
 
+#include <ebur128.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +27,7 @@ struct Measured {
     std::vector<LoudnessWindow> windows;
     IntegratedLoudness whole;
     IntegratedLoudness span;
+    double library = -HUGE_VAL; // the pair's integrated loudness by libebur128's own gating
 };
 
 using Pair = std::function<void(double tone, int64_t frame, double& l, double& r)>;
@@ -60,6 +62,17 @@ Measured run(const std::vector<Segment>& segments, const Pair& pair = sameOnBoth
     for (const LoudnessWindow& w : out.windows)
         span.add(w);
     out.span = span.integrated();
+    std::vector<double> interleaved;
+    for (size_t i = 0; i < left.size(); ++i) {
+        interleaved.push_back(left[i]);
+        interleaved.push_back(right[i]);
+    }
+    ebur128_state* library = ebur128_init(2, static_cast<unsigned long>(sampleRate), EBUR128_MODE_I);
+    if (library != nullptr) {
+        ebur128_add_frames_double(library, interleaved.data(), left.size());
+        ebur128_loudness_global(library, &out.library);
+        ebur128_destroy(&library);
+    }
     return out;
 }
 
@@ -87,7 +100,8 @@ TEST(MonoLoudness, MatchesTheEbuIntegratedCasesOnThePairTheFoldAndASpan) {
         EXPECT_NEAR(r.whole.foldLufs, c.lufs, 0.1);
         ASSERT_TRUE(r.whole.hasDifference);
         EXPECT_NEAR(r.whole.differenceLu, 0.0, 0.01);
-        // The span's gating of the same blocks agrees with the library's.
+        // The gating of the windows' blocks agrees with the library's own.
+        EXPECT_NEAR(r.whole.lufs, r.library, 0.02);
         ASSERT_TRUE(r.span.hasLoudness);
         EXPECT_NEAR(r.span.lufs, c.lufs, 0.1);
         EXPECT_NEAR(r.span.lufs, r.whole.lufs, 0.05);
