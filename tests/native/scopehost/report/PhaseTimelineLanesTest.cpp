@@ -172,6 +172,7 @@ TEST(PhaseTimelineLanes, LevelFloorFitsMostColumnsWithSound) {
     const std::vector<FloorCase> cases = {
         {"a loud master", master, -70, -24, false},
         {"six columns in a hundred below -24", joined({master, {-30}}), -70, -36, false},
+        {"just above a floor", {-23.9, -10, -12}, -70, -24, false},
         {"a quiet classical file", classical, -70, -60, false},
         {"long fades and silence: the gate comes into the lane", faded, -70, -90, true},
         {"the same with a gate above the fades' tails", faded, -50, -48, false},
