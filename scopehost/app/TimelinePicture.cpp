@@ -164,7 +164,7 @@ void laneBar(Canvas& c, Lane lane, float x0, float x1, double from, double to, G
 
 void drawLanes(Canvas& c, const PhaseTimeline& t) {
     const double balanceScale = balanceScaleDb(t);
-    const double levelFloor = levelFloorDbfs(t.gateDbfs());
+    const double levelFloor = levelFloorDbfs(t);
     const std::string balanceText = std::to_string(static_cast<int>(balanceScale));
     drawLaneFrame(c, lowBandLane, "low band", "+1", "-1");
     drawLaneFrame(c, monoLossLane, "mono loss", "0",
@@ -186,7 +186,7 @@ void drawLanes(Canvas& c, const PhaseTimeline& t) {
                        laneHeight);
         }
         if (hasLevel)
-            laneBar(c, levelLane, x0, x1, -level / -levelFloor, 1, m.hasLevels ? levelFill : gatedLevelFill);
+            laneBar(c, levelLane, x0, x1, level / levelFloor, 1, m.hasLevels ? levelFill : gatedLevelFill);
         if (!m.hasLevels) continue;
         const PhaseMeasures low = measurePhase(column.lowBand);
         if (low.hasCorrelation)
@@ -203,8 +203,10 @@ void drawLanes(Canvas& c, const PhaseTimeline& t) {
     midLine(c, grid, static_cast<float>(laneTop(monoLossLane)) + laneHeight / 2.0f);
     midLine(c, grid, static_cast<float>(laneTop(widthLane)) + laneHeight / 2.0f);
     midLine(c, 0xFF707070, static_cast<float>(laneTop(balanceLane)) + laneHeight / 2.0f);
-    // The gate, dashed, where it lies on the level's scale.
-    const float gateY = static_cast<float>(levelTop + t.gateDbfs() / levelFloor * laneHeight);
+    // The gate, dashed, where it lies on the level's scale; at the floor, on the lane's last row.
+    if (!gateOnLevelLane(t.gateDbfs(), levelFloor)) return;
+    const float gateY = std::min(static_cast<float>(levelTop + t.gateDbfs() / levelFloor * laneHeight),
+                                 levelTop + laneHeight - 1);
     for (float x = plotLeft; x < plotLeft + plotWidth(); x += 12)
         c.line(gateLine, 1.0f, x, gateY, std::min(x + 6, static_cast<float>(plotLeft + plotWidth())), gateY);
 }
@@ -252,15 +254,18 @@ void drawLegend(Canvas& c, const PhaseTimeline& t, const PhaseReportSettings& se
                 secondsText(settings.minSeconds) + " s or more",
             plotLeft + 30.0f, y + h / 2, 0, dimText);
     c.fill(silenceFill, plotLeft + 420.0f, y, 24, h);
-    c.write("silence, or below the gate (" + numberText("%.0f", t.gateDbfs()) +
-                " dBFS RMS, dashed on the level lane)",
+    const bool gateShown = gateOnLevelLane(t.gateDbfs(), levelFloorDbfs(t));
+    c.write("silence, or below the gate (" + numberText("%.0f", t.gateDbfs()) + " dBFS RMS, " +
+                (gateShown ? "dashed on the level lane)" : "below the level lane's floor)"),
             plotLeft + 450.0f, y + h / 2, 0, dimText);
     c.fill(pastMark, plotLeft + 900.0f, y + 4, 24, pastMarkHeight);
     c.write("past the lane's scale", plotLeft + 930.0f, y + h / 2, 0, dimText);
-    c.write(
-        "band: each column's windows pooled; its foot (lowest): the column's lowest window;  low band: "
-        "below 200 Hz, pooled;  mono loss: the column's worst window;  level: every window, gated ones too",
-        plotLeft, y + 26, 0, dimText);
+    const std::string share = numberText("%.0f", laneScaleShare * 100) + "%";
+    c.write("band: each column's windows pooled; its foot (lowest): the column's lowest window;  low band: "
+            "below 200 Hz, pooled;  mono loss: the column's worst window;  level: every window, gated ones "
+            "too;  level and balance: the scale that holds " +
+                share + " of the columns with sound",
+            plotLeft, y + 26, 0, dimText);
 }
 
 } // namespace

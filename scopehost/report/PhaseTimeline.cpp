@@ -56,26 +56,54 @@ bool columnLevelDbfs(const TimelineColumn& c, double& dbfs) {
     return true;
 }
 
-double balanceScaleDb(const PhaseTimeline& t) {
-    std::vector<double> magnitudes;
-    for (int i = 0; i < t.columns(); ++i) {
-        const PhaseMeasures m = measurePhase(t.column(i).sums);
-        if (m.hasLevels) magnitudes.push_back(std::fabs(m.balanceDb));
-    }
-    const double scales[] = {1, 3, 6, 12};
-    if (magnitudes.empty()) return 12;
-    for (double scale : scales) {
-        const auto held =
-            std::count_if(magnitudes.begin(), magnitudes.end(), [scale](double b) { return b <= scale; });
-        if (static_cast<double>(held) >= balanceScaleShare * static_cast<double>(magnitudes.size()))
-            return scale;
-    }
-    return 12;
+namespace {
+
+template <size_t N> double lastScale(const double (&scales)[N]) {
+    return scales[N - 1];
 }
 
-double levelFloorDbfs(double gateDbfs) {
-    if (!std::isfinite(gateDbfs)) return -60;
-    return std::max(-phaseDbLimit, std::min(-60.0, 10 * std::floor((gateDbfs - 10) / 10)));
+// The first of `scales` (in the order tried) that holds laneScaleShare of `values`, a value
+// held when `holds(value, scale)`; the last when none does or there are no values.
+template <size_t N, class Holds>
+double fittingScale(const std::vector<double>& values, const double (&scales)[N], Holds holds) {
+    for (double scale : scales) {
+        if (values.empty()) break;
+        const auto held =
+            std::count_if(values.begin(), values.end(), [&](double v) { return holds(v, scale); });
+        if (static_cast<double>(held) >= laneScaleShare * static_cast<double>(values.size())) return scale;
+    }
+    return lastScale(scales);
+}
+
+} // namespace
+
+double balanceScaleDb(const PhaseTimeline& t) {
+    std::vector<double> balances;
+    for (int i = 0; i < t.columns(); ++i) {
+        const PhaseMeasures m = measurePhase(t.column(i).sums);
+        if (m.hasLevels) balances.push_back(m.balanceDb);
+    }
+    return fittingScale(balances, balanceScalesDb,
+                        [](double b, double scale) { return std::fabs(b) <= scale; });
+}
+
+double levelFloorDbfs(const PhaseTimeline& t) {
+    std::vector<double> levels;
+    for (int i = 0; i < t.columns(); ++i) {
+        const TimelineColumn& column = t.column(i);
+        double level = 0;
+        if (measurePhase(column.sums).hasLevels && columnLevelDbfs(column, level)) levels.push_back(level);
+    }
+    if (levels.empty()) {
+        for (double floor : levelFloorsDbfs)
+            if (floor <= t.gateDbfs()) return floor;
+        return lastScale(levelFloorsDbfs);
+    }
+    return fittingScale(levels, levelFloorsDbfs, [](double level, double floor) { return level >= floor; });
+}
+
+bool gateOnLevelLane(double gateDbfs, double floorDbfs) {
+    return gateDbfs >= floorDbfs && gateDbfs <= 0;
 }
 
 double PhaseTimeline::position(double seconds) const {

@@ -61,13 +61,23 @@ struct Rgb {
 // Green at +1, yellow at 0, red at -1, linear between; outside the range the ends.
 Rgb correlationColour(double correlation);
 
-// The balance lane's scale (dB either way): the smallest of 1, 3, 6 and 12 that holds at least
-// balanceScaleShare of the columns with sound, pooled balance; 12 when none does or none has sound.
-const double balanceScaleShare = 0.95;
+// A lane whose scale fits the file takes the first of its table's scales, tried in order, that
+// holds laneScaleShare of the columns with sound (the rest end past the scale with a mark).
+const double laneScaleShare = 0.95;
+
+// The balance lane's scale (dB either way), pooled balance; the widest when none fits or none
+// has sound.
+const double balanceScalesDb[] = {1, 3, 6, 12};
 double balanceScaleDb(const PhaseTimeline& timeline);
 
-// The level lane's floor (dBFS): -60, or lower to keep the gate and 10 dB under it in sight.
-double levelFloorDbfs(double gateDbfs);
+// The level lane runs from 0 dBFS down to a floor: the highest of these that holds the level of
+// the columns with sound (every window's, gated ones too). With no such column, the highest at
+// or below the gate, so that the gated windows' bars and the gate stay in sight; the lowest
+// when the gate is below them all.
+const double levelFloorsDbfs[] = {-24, -36, -48, -60, -90, -120};
+double levelFloorDbfs(const PhaseTimeline& timeline);
+// Whether the gate lies on a level lane from 0 dBFS down to `floorDbfs`, and so is drawn there.
+bool gateOnLevelLane(double gateDbfs, double floorDbfs);
 
 // The time between ticks for an axis over `totalSeconds` with at most `maxTicks` ticks: a
 // step of 0.1, 0.2 or 0.5 s, 1, 2, 5, 10, 15 or 30 s, 1, 2, 5, 10, 15 or 30 min, or 1, 2, 5, 10... h.

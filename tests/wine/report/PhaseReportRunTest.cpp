@@ -106,6 +106,22 @@ std::vector<double> jsonNumbers(const std::string& json, const std::string& key)
     return out;
 }
 
+// The row of a lane that has the most pixels of the gate's dashes across the plot, and how many.
+struct DashedRow {
+    int dy = -1;
+    int pixels = 0;
+};
+DashedRow mostDashedRow(const DecodedImage& image, TimelineLane lane) {
+    DashedRow best;
+    for (int dy = 0; dy < timelineLaneHeight; ++dy) {
+        int n = 0;
+        for (int x = timelinePlotLeft; x < timelinePlotRight; ++x)
+            n += (image.at(x, timelineLaneTop(lane) + dy) & 0xFFFFFF) == 0xE0E0E0;
+        if (n > best.pixels) best = {dy, n};
+    }
+    return best;
+}
+
 class PhaseReportRun : public ::testing::Test {
   protected:
     GdiplusScope gdiplus;
@@ -180,6 +196,15 @@ TEST_F(PhaseReportRun, SectionsOfAMixGiveOnePassageAndTheirCorrelations) {
     EXPECT_TRUE(r(past) > 240 && g(past) > 170 && (past & 0xFF) > 170) << std::hex << past;
     EXPECT_EQ(laneAt(monoLossLane, 5, mid + 4), laneAt(monoLossLane, 5, foot)) << "mono loses nothing";
     EXPECT_NE(laneAt(levelLane, 5, foot - 2), laneAt(levelLane, 5, 2)) << "a bar from the foot up";
+    // The level lane fits the file, 0 down to -24 dBFS: the mono section's -10 dBFS RMS bar starts
+    // some 10/24 of the lane down, not in a stripe at its top; the default gate (-70) lies below
+    // the floor and is not dashed across it.
+    const uint32_t levelBar = laneAt(levelLane, 6.3, foot - 2);
+    int barTop = 0;
+    while (barTop < foot && laneAt(levelLane, 6.3, barTop) != levelBar)
+        ++barTop;
+    EXPECT_NEAR(barTop, 10.0 / 24 * timelineLaneHeight, 1.5);
+    EXPECT_LT(mostDashedRow(timeline, levelLane).pixels, 20);
 
     // The four charts at the passage's middle: out of phase, so the Left/Right dots fall.
     const char* charts[4] = {"lissajous-left-right.png", "lissajous-mid-side.png", "polar-linear.png",
@@ -245,16 +270,23 @@ TEST_F(PhaseReportRun, SilenceBadSamplesAndOneSideMakeNoPassage) {
     EXPECT_NE(run.out.find("the loudest moment"), std::string::npos) << run.out;
     EXPECT_TRUE(fileExists(dir + "\\phase-report.png"));
 
-    // A threshold above 0 makes the one-sided half a passage; a moment and a name the user
-    // gives are kept.
-    const ::HostRun strict = runHost(
-        {"--wav", wav, "--report", dir, "--phase-threshold", "0.5", "--at", "0.2", "--name", "mine"}, 120000);
+    // A threshold above 0 makes the one-sided half a passage; a moment, a name and a gate the
+    // user gives are kept, the gate dashed across the level lane where it lies: the one-sided
+    // half's -12 dBFS RMS fits 0 to -24 dBFS, so a -20 dBFS gate lies five sixths down.
+    const ::HostRun strict = runHost({"--wav", wav, "--report", dir, "--phase-threshold", "0.5", "--at",
+                                      "0.2", "--name", "mine", "--gate", "-20"},
+                                     120000);
     ASSERT_EQ(0u, strict.exitCode) << strict.out << strict.err;
     const std::string strictJson = readText(dir + "\\phase-report.json");
     EXPECT_EQ(jsonNumbers(strictJson, "start_s"), std::vector<double>{0.5}) << strictJson;
     EXPECT_EQ(jsonNumbers(strictJson, "end_s"), std::vector<double>{1.0});
     EXPECT_TRUE(fileExists(dir + "\\mine-polar-linear.png")) << strict.out;
     EXPECT_NE(strict.out.find("charts at 0:00.2, as asked"), std::string::npos) << strict.out;
+    DecodedImage timeline;
+    ASSERT_TRUE(decodeImage(dir + "\\phase-report.png", timeline));
+    const DashedRow gate = mostDashedRow(timeline, levelLane);
+    EXPECT_NEAR(gate.dy, 20.0 / 24 * timelineLaneHeight, 1);
+    EXPECT_GT(gate.pixels, timelinePlotWidth() / 6) << "dashes across the plot, tinted where the passage is";
 }
 
 struct BadReport {

@@ -1,10 +1,12 @@
 // The timeline's lanes: what each column pools (level, mono loss, low band), the balance scale
-// that fits a file, and one notation for an axis' ticks and title.
+// and the level floor that fit a file, and one notation for an axis' ticks and title.
 #include "scopehost/report/PhaseTimeline.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -121,11 +123,76 @@ TEST(PhaseTimelineLanes, BalanceScaleFitsMostColumns) {
     }
 }
 
-TEST(PhaseTimelineLanes, LevelFloorKeepsTheGateInSight) {
-    const std::vector<std::pair<double, double>> cases = {
-        {-70, -80}, {-40, -60}, {0, -60}, {-50, -60}, {-51, -70}, {-120, -120}, {std::nan(""), -60}};
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(levelFloorDbfs(c.first), c.second) << c.first;
+// One column of one window per level (dBFS RMS, a sine on both sides); NaN for silence.
+PhaseTimeline levelTimeline(const std::vector<double>& levelsDbfs, double gateDbfs) {
+    PhaseTimeline timeline(static_cast<int>(levelsDbfs.size()), 0.1 * static_cast<double>(levelsDbfs.size()),
+                           gateDbfs);
+    for (size_t i = 0; i < levelsDbfs.size(); ++i) {
+        const double peak = std::isnan(levelsDbfs[i]) ? 0 : std::sqrt(2.0) * dbToGain(levelsDbfs[i]);
+        timeline.add(sineWindow(static_cast<int>(i), peak, peak));
+    }
+    return timeline;
+}
+
+// `count` levels from `from` to `to` dBFS, evenly in dB.
+std::vector<double> ramp(double from, double to, int count) {
+    std::vector<double> out;
+    for (int k = 0; k < count; ++k)
+        out.push_back(from + (to - from) * k / std::max(1, count - 1));
+    return out;
+}
+
+std::vector<double> joined(std::initializer_list<std::vector<double>> parts) {
+    std::vector<double> out;
+    for (const std::vector<double>& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+struct FloorCase {
+    const char* what;
+    std::vector<double> levelsDbfs; // one column each
+    double gateDbfs;
+    double floorDbfs;
+    bool gateOnLane;
+};
+
+TEST(PhaseTimelineLanes, LevelFloorFitsMostColumnsWithSound) {
+    const double s = std::nan("");
+    const std::vector<double> silence(30, s);
+    // A master between -20 and -6 dBFS RMS with its short breaks; a quiet classical recording
+    // mostly between -45 and -25 with pianissimo down to -57; a song faded in and out over 3 s
+    // each to -100, with silence either side.
+    const std::vector<double> master =
+        joined({ramp(-20, -6, 60), ramp(-8, -14, 35), std::vector<double>(5, -30)});
+    const std::vector<double> classical =
+        joined({ramp(-45, -25, 50), ramp(-26, -47, 40), ramp(-49, -57, 10)});
+    const std::vector<double> faded =
+        joined({silence, ramp(-100, -12, 30), std::vector<double>(40, -12), ramp(-12, -100, 30), silence});
+    const std::vector<FloorCase> cases = {
+        {"a loud master", master, -70, -24, false},
+        {"six columns in a hundred below -24", joined({master, {-30}}), -70, -36, false},
+        {"just above a floor", {-23.9, -10, -12}, -70, -24, false},
+        {"a quiet classical file", classical, -70, -60, false},
+        {"long fades and silence: the gate comes into the lane", faded, -70, -90, true},
+        {"the same with a gate above the fades' tails", faded, -50, -48, false},
+        {"a gate of 0 is the lane's top", master, 0, -24, true},
+        {"a gate at the floor", classical, -60, -60, true},
+        {"louder than full scale still fits the top floor", {3, 1, -2}, -70, -24, false},
+        {"all silence: down to the gate", silence, -70, -90, true},
+        {"all silence, a high gate", silence, -20, -24, true},
+        {"all silence, the gate at a floor", silence, -60, -60, true},
+        {"all silence, the lowest gate", silence, -120, -120, true},
+        {"all below the gate: its bars and the gate in sight", std::vector<double>(10, -80), -70, -90, true},
+    };
+    for (const FloorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PhaseTimeline timeline = levelTimeline(c.levelsDbfs, c.gateDbfs);
+        const double floor = levelFloorDbfs(timeline);
+        EXPECT_DOUBLE_EQ(floor, c.floorDbfs);
+        EXPECT_EQ(gateOnLevelLane(c.gateDbfs, floor), c.gateOnLane);
+    }
+    EXPECT_FALSE(gateOnLevelLane(std::nan(""), -120));
 }
 
 struct AxisCase {
