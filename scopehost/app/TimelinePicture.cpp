@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "graph/GdiPlus.h"
@@ -65,9 +68,32 @@ struct Canvas {
         if (g) GdipDeleteGraphics(g);
     }
 
+    // A picture has thousands of bars in a dozen colours: one brush per colour, not per bar.
+    std::vector<std::pair<Gdiplus::ARGB, std::unique_ptr<BrushHolder>>> brushes;
+    GpBrush* brush(Gdiplus::ARGB colour) {
+        for (const auto& b : brushes)
+            if (b.first == colour) return b.second->brush;
+        brushes.emplace_back(colour, std::make_unique<BrushHolder>(colour));
+        return brushes.back().second->brush;
+    }
+    // The picture's own pixels (the bitmap draws into them): an opaque bar is written straight
+    // in, its edges at the nearest pixel, which costs a thousandth of a GDI+ fill under Wine.
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
     void fill(Gdiplus::ARGB colour, float x, float y, float w, float h) {
-        BrushHolder brush(colour);
-        if (brush.brush) GdipFillRectangle(g, brush.brush, x, y, w, h);
+        if (pixels == nullptr || (colour >> 24) != 0xFF) {
+            if (GpBrush* b = brush(colour)) GdipFillRectangle(g, b, x, y, w, h);
+            return;
+        }
+        GdipFlush(g, Gdiplus::FlushIntentionSync);
+        const int x0 = std::max(0, static_cast<int>(std::lround(x))),
+                  x1 = std::min(width, static_cast<int>(std::lround(x + w)));
+        const int y0 = std::max(0, static_cast<int>(std::lround(y))),
+                  y1 = std::min(height, static_cast<int>(std::lround(y + h)));
+        for (int row = y0; row < y1; ++row)
+            std::fill(pixels + static_cast<size_t>(row) * static_cast<size_t>(width) + x0,
+                      pixels + static_cast<size_t>(row) * static_cast<size_t>(width) + std::max(x0, x1),
+                      colour);
     }
     void line(Gdiplus::ARGB colour, float width, float x0, float y0, float x1, float y1) {
         PenHolder pen(colour, width);
@@ -79,10 +105,9 @@ struct Canvas {
         if (!f || !format) return;
         GdipSetStringFormatAlign(format, static_cast<Gdiplus::StringAlignment>(align));
         GdipSetStringFormatLineAlign(format, Gdiplus::StringAlignmentCenter);
-        BrushHolder brush(colour);
         const std::wstring wide = widen(s);
         const Gdiplus::RectF at(x, y, 0, 0);
-        if (brush.brush) GdipDrawString(g, wide.c_str(), -1, f, &at, format, brush.brush);
+        if (GpBrush* b = brush(colour)) GdipDrawString(g, wide.c_str(), -1, f, &at, format, b);
     }
 };
 
@@ -278,8 +303,9 @@ bool writeTimelinePng(const PhaseTimeline& timeline, const PhaseReport& report, 
         return false;
     }
     GpBitmap* bitmap = nullptr;
-    if (GdipCreateBitmapFromScan0(timelineWidth, timelineHeight, 0, PixelFormat32bppARGB, nullptr, &bitmap) !=
-            Gdiplus::Ok ||
+    std::vector<uint32_t> pixels(static_cast<size_t>(timelineWidth) * timelineHeight);
+    if (GdipCreateBitmapFromScan0(timelineWidth, timelineHeight, timelineWidth * 4, PixelFormat32bppARGB,
+                                  reinterpret_cast<BYTE*>(pixels.data()), &bitmap) != Gdiplus::Ok ||
         !bitmap) {
         error = "cannot make a " + std::to_string(timelineWidth) + "x" + std::to_string(timelineHeight) +
                 " picture for the timeline";
@@ -288,6 +314,9 @@ bool writeTimelinePng(const PhaseTimeline& timeline, const PhaseReport& report, 
     {
         Canvas c;
         GdipGetImageGraphicsContext(bitmap, &c.g);
+        c.pixels = pixels.data();
+        c.width = timelineWidth;
+        c.height = timelineHeight;
         if (c.g) {
             GdipSetTextRenderingHint(c.g, Gdiplus::TextRenderingHintAntiAlias);
             GdipCreateStringFormat(0, LANG_NEUTRAL, &c.format);
