@@ -28,11 +28,16 @@ if(LUMI_MATH_LIBRARY)
   target_link_libraries(lumi_ebur128 PUBLIC ${LUMI_MATH_LIBRARY})
 endif()
 
-# The FFT, in float: the channel delay needs correlations to a few digits.
+# The FFT, in float: the channel delay needs correlations to a few digits. On x86 in its SSE
+# form, four transforms at once (the delay's windows go through it four at a time).
 set(kissfft_dir ${LUMI_THIRD_PARTY_DIR}/kissfft)
 add_library(lumi_kissfft STATIC ${kissfft_dir}/kiss_fft.c ${kissfft_dir}/kiss_fftr.c)
 target_include_directories(lumi_kissfft SYSTEM PUBLIC ${kissfft_dir})
-target_compile_definitions(lumi_kissfft PUBLIC kiss_fft_scalar=float)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "i686|x86|AMD64|amd64" AND NOT MSVC)
+  target_compile_definitions(lumi_kissfft PUBLIC USE_SIMD=1)
+else()
+  target_compile_definitions(lumi_kissfft PUBLIC kiss_fft_scalar=float)
+endif()
 target_link_libraries(lumi_kissfft PRIVATE lumi_third_party_flags)
 if(LUMI_MATH_LIBRARY)
   target_link_libraries(lumi_kissfft PUBLIC ${LUMI_MATH_LIBRARY})

@@ -146,7 +146,7 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     auto take = [&](std::vector<DiagnosedWindow>& done, std::string& why) {
         rows.clear();
         for (const DiagnosedWindow& w : done) {
-            rows += phaseCsvRow(w.phase, w.diagnosis);
+            appendPhaseCsvRow(rows, w.phase, w.diagnosis);
             report.add(w.phase, w.diagnosis);
             timeline.add(w.phase, w.diagnosis.hasBands ? &w.diagnosis.bands : nullptr);
         }

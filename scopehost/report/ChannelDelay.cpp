@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -30,8 +32,30 @@ int fftSizeFor(int64_t n) {
 
 } // namespace
 
+// kissfft in its SSE form takes four transforms at once, one in each lane of a __m128: four
+// windows go through the FFTs together (one lane of a float where there is no SSE).
+#ifdef USE_SIMD
+const size_t fftLanes = 4;
+inline float lane(const kiss_fft_scalar& v, size_t j) {
+    return reinterpret_cast<const float*>(&v)[j];
+}
+inline void setLane(kiss_fft_scalar& v, size_t j, float x) {
+    reinterpret_cast<float*>(&v)[j] = x;
+}
+#else
+const size_t fftLanes = 1;
+inline float lane(const kiss_fft_scalar& v, size_t) {
+    return v;
+}
+inline void setLane(kiss_fft_scalar& v, size_t, float x) {
+    v = x;
+}
+#endif
+
 struct ChannelDelay::Fft {
-    explicit Fft(int n) : size(n), x(n), y(n), out(n), spectrumX(n / 2 + 1), spectrumY(n / 2 + 1) {
+    explicit Fft(int n)
+        : size(n), x(static_cast<size_t>(n)), y(static_cast<size_t>(n)),
+          spectrumX(static_cast<size_t>(n / 2 + 1)), spectrumY(static_cast<size_t>(n / 2 + 1)) {
         forward = kiss_fftr_alloc(n, 0, nullptr, nullptr);
         inverse = kiss_fftr_alloc(n, 1, nullptr, nullptr);
     }
@@ -44,8 +68,31 @@ struct ChannelDelay::Fft {
 
     int size;
     kiss_fftr_cfg forward = nullptr, inverse = nullptr;
-    std::vector<float> x, y, out;
-    std::vector<kiss_fft_cpx> spectrumX, spectrumY;
+    // SSE wants 16-byte alignment, which not every target's operator new gives: the library's
+    // own allocation, as for its tables.
+    template <class T> struct Buffer {
+        explicit Buffer(size_t n) : n(n), p(static_cast<T*>(KISS_FFT_MALLOC(n * sizeof(T)))) {
+            if (p == nullptr) throw std::bad_alloc();
+        }
+        ~Buffer() { KISS_FFT_FREE(p); }
+        Buffer(const Buffer&) = delete;
+        Buffer& operator=(const Buffer&) = delete;
+        T& operator[](size_t i) { return p[i]; }
+        void clear() { std::memset(static_cast<void*>(p), 0, n * sizeof(T)); }
+        size_t n;
+        T* p;
+    };
+    struct Scalar { // a template argument of a vector type would lose its alignment attribute
+        kiss_fft_scalar v;
+    };
+    struct Samples : Buffer<Scalar> {
+        using Buffer<Scalar>::Buffer;
+        kiss_fft_scalar& operator[](size_t i) { return p[i].v; }
+        kiss_fft_scalar* values() { return &p->v; }
+    };
+    Samples x, y;
+    Samples& out = x; // the left window's samples are spent once its spectrum is taken
+    Buffer<kiss_fft_cpx> spectrumX, spectrumY;
 };
 
 void DelayCurve::add(const DelayCurve& more) {
@@ -120,10 +167,17 @@ ChannelDelay::ChannelDelay(double sampleRate, int64_t firstIndex)
     const int64_t longest = static_cast<int64_t>(std::ceil(cut_.sampleRate() / 10.0)) + 1;
     const int size = fftSizeFor(longest + 2 * maxLag_);
     fft_ = std::make_unique<Fft>(size);
+    restart(firstIndex);
+}
+
+void ChannelDelay::restart(int64_t firstIndex) {
+    cut_ = ReportWindowCut(cut_.sampleRate(), firstIndex);
+    index_ = cut_.index();
     total_ = cut_.startFrame();
     base_ = total_ - maxLag_;
     left_.assign(static_cast<size_t>(maxLag_), 0.0f);
     right_.assign(static_cast<size_t>(maxLag_), 0.0f);
+    queued_.clear();
 }
 
 ChannelDelay::~ChannelDelay() = default;
@@ -164,17 +218,14 @@ void ChannelDelay::closeReady(std::vector<DelayWindow>& done, bool atEnd) {
         } else if (base_ + static_cast<int64_t>(left_.size()) < end + maxLag_) {
             break;
         }
-        DelayWindow w;
-        w.index = index_;
-        w.startFrame = start;
-        measure(start, end, w);
-        w.estimate = estimateDelay(w.curve, cut_.sampleRate());
-        done.push_back(std::move(w));
+        queued_.push_back({index_, start, end});
+        if (queued_.size() == fftLanes) measureQueued(done);
         ++index_;
     }
+    if (atEnd) measureQueued(done);
     // What no window needs any more goes once per call, not once per window: a block holds many
     // windows, and moving the rest of it down for each would cost more than the FFTs.
-    const int64_t keepFrom = cut_.boundary(index_) - maxLag_;
+    const int64_t keepFrom = (queued_.empty() ? cut_.boundary(index_) : queued_.front().start) - maxLag_;
     const int64_t drop = std::min<int64_t>(keepFrom - base_, static_cast<int64_t>(left_.size()));
     if (drop > 0) {
         left_.erase(left_.begin(), left_.begin() + drop);
@@ -183,58 +234,74 @@ void ChannelDelay::closeReady(std::vector<DelayWindow>& done, bool atEnd) {
     }
 }
 
-void ChannelDelay::measure(int64_t start, int64_t end, DelayWindow& w) {
+void ChannelDelay::measureQueued(std::vector<DelayWindow>& done) {
+    if (queued_.empty()) return;
     Fft& f = *fft_;
     const int lag = maxLag_, lags = 2 * lag + 1;
-    const size_t n = static_cast<size_t>(end - start), span = n + 2 * static_cast<size_t>(lag);
-    const float* x = left_.data() + (start - base_);
-    const float* y = right_.data() + (start - lag - base_);
-
-    double mean = 0;
-    for (size_t i = 0; i < n; ++i)
-        mean += x[i];
-    mean /= static_cast<double>(n);
-    double energyLeft = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const double v = x[i] - mean;
-        f.x[i] = static_cast<float>(v);
-        energyLeft += v * v;
+    f.x.clear();
+    f.y.clear();
+    std::vector<double> energyLeft(queued_.size(), 0.0);
+    for (size_t j = 0; j < queued_.size(); ++j) {
+        const Queued& q = queued_[j];
+        const size_t n = static_cast<size_t>(q.end - q.start), span = n + 2 * static_cast<size_t>(lag);
+        const float* x = left_.data() + (q.start - base_);
+        const float* y = right_.data() + (q.start - lag - base_);
+        double mean = 0;
+        for (size_t i = 0; i < n; ++i)
+            mean += x[i];
+        mean /= static_cast<double>(n);
+        for (size_t i = 0; i < n; ++i) {
+            const double v = x[i] - mean;
+            setLane(f.x[i], j, static_cast<float>(v));
+            energyLeft[j] += v * v;
+        }
+        for (size_t i = 0; i < span; ++i)
+            setLane(f.y[i], j, y[i]);
     }
-    std::fill(f.x.begin() + static_cast<std::ptrdiff_t>(n), f.x.end(), 0.0f);
-    std::copy(y, y + span, f.y.begin());
-    std::fill(f.y.begin() + static_cast<std::ptrdiff_t>(span), f.y.end(), 0.0f);
 
     // cross[k] = sum of x[i] * y[i + k]: the inverse of conj(X) * Y, without wrap for k <= 2 lag.
-    kiss_fftr(f.forward, f.x.data(), f.spectrumX.data());
-    kiss_fftr(f.forward, f.y.data(), f.spectrumY.data());
-    for (size_t k = 0; k < f.spectrumX.size(); ++k) {
+    kiss_fftr(f.forward, f.x.values(), f.spectrumX.p);
+    kiss_fftr(f.forward, f.y.values(), f.spectrumY.p);
+    for (size_t k = 0; k < f.spectrumX.n; ++k) {
         const kiss_fft_cpx a = f.spectrumX[k], b = f.spectrumY[k];
         f.spectrumY[k].r = a.r * b.r + a.i * b.i;
         f.spectrumY[k].i = a.r * b.i - a.i * b.r;
     }
-    kiss_fftri(f.inverse, f.spectrumY.data(), f.out.data());
+    kiss_fftri(f.inverse, f.spectrumY.p, f.out.values());
 
-    DelayCurve& c = w.curve;
-    c.maxLag = lag;
-    c.frames = static_cast<int64_t>(n);
-    c.energyLeft = energyLeft;
-    c.cross.resize(static_cast<size_t>(lags));
-    c.energyRight.resize(static_cast<size_t>(lags));
-    const double scale = 1.0 / f.size, frames = static_cast<double>(n);
-    // The right channel's sums over each lag's frames, slid along one frame per lag.
-    double sum = 0, sumSquares = 0;
-    for (size_t i = 0; i < n; ++i) {
-        sum += y[i];
-        sumSquares += static_cast<double>(y[i]) * y[i];
-    }
-    for (int k = 0; k < lags; ++k) {
-        const size_t a = static_cast<size_t>(k);
-        c.cross[a] = static_cast<float>(f.out[a] * scale);
-        c.energyRight[a] = static_cast<float>(std::max(0.0, sumSquares - sum * sum / frames));
-        if (k + 1 < lags) {
-            const double in = y[a + n], out = y[a];
-            sum += in - out;
-            sumSquares += in * in - out * out;
+    const double scale = 1.0 / f.size;
+    for (size_t j = 0; j < queued_.size(); ++j) {
+        const Queued& q = queued_[j];
+        const size_t n = static_cast<size_t>(q.end - q.start);
+        const float* y = right_.data() + (q.start - lag - base_);
+        DelayWindow w;
+        w.index = q.index;
+        w.startFrame = q.start;
+        DelayCurve& c = w.curve;
+        c.maxLag = lag;
+        c.frames = static_cast<int64_t>(n);
+        c.energyLeft = energyLeft[j];
+        c.cross.resize(static_cast<size_t>(lags));
+        c.energyRight.resize(static_cast<size_t>(lags));
+        const double frames = static_cast<double>(n);
+        // The right channel's sums over each lag's frames, slid along one frame per lag.
+        double sum = 0, sumSquares = 0;
+        for (size_t i = 0; i < n; ++i) {
+            sum += y[i];
+            sumSquares += static_cast<double>(y[i]) * y[i];
         }
+        for (int k = 0; k < lags; ++k) {
+            const size_t a = static_cast<size_t>(k);
+            c.cross[a] = static_cast<float>(lane(f.out[a], j) * scale);
+            c.energyRight[a] = static_cast<float>(std::max(0.0, sumSquares - sum * sum / frames));
+            if (k + 1 < lags) {
+                const double in = y[a + n], out = y[a];
+                sum += in - out;
+                sumSquares += in * in - out * out;
+            }
+        }
+        w.estimate = estimateDelay(c, cut_.sampleRate());
+        done.push_back(std::move(w));
     }
+    queued_.clear();
 }

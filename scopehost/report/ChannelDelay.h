@@ -58,6 +58,8 @@ class ChannelDelay {
     // From window `firstIndex` on, as ReportWindowCut; the frames before it read as silence.
     explicit ChannelDelay(double sampleRate, int64_t firstIndex = 0);
     ~ChannelDelay();
+    // As newly made from window `firstIndex` on, the FFT's tables and buffers kept.
+    void restart(int64_t firstIndex);
     ChannelDelay(const ChannelDelay&) = delete;
     ChannelDelay& operator=(const ChannelDelay&) = delete;
 
@@ -66,12 +68,18 @@ class ChannelDelay {
     void feed(const double* left, const double* right, size_t n, std::vector<DelayWindow>& done);
     // The windows still open, the last one partial, the frames past the end taken as 0.
     void finish(std::vector<DelayWindow>& done);
+    // The windows complete so far that wait for company in the FFTs (a part of a file ends).
+    void flush(std::vector<DelayWindow>& done) { measureQueued(done); }
     int maxLag() const { return maxLag_; }
 
   private:
     struct Fft;
     void closeReady(std::vector<DelayWindow>& done, bool atEnd);
-    void measure(int64_t start, int64_t end, DelayWindow& w);
+    void measureQueued(std::vector<DelayWindow>& done);
+
+    struct Queued {
+        int64_t index, start, end;
+    };
 
     ReportWindowCut cut_;
     int maxLag_;
@@ -79,5 +87,6 @@ class ChannelDelay {
     int64_t base_ = 0;  // absolute frame of buffer index 0 (negative before the start)
     int64_t index_ = 0; // next window to close
     std::vector<float> left_, right_;
+    std::vector<Queued> queued_; // complete windows waiting for the FFTs, a few at a time
     std::unique_ptr<Fft> fft_;
 };

@@ -102,7 +102,14 @@ struct MonoLoudness::Meters {
 };
 
 MonoLoudness::MonoLoudness(double sampleRate, int64_t firstIndex, bool gatesWhole)
-    : meters_(std::make_unique<Meters>()), cut_(sampleRate, firstIndex), history_(sampleRate, gatesWhole) {
+    : gatesWhole_(gatesWhole), cut_(sampleRate, firstIndex), history_(sampleRate, gatesWhole) {
+    startMeters();
+    mid_.resize(chunk);
+    side_.resize(chunk);
+}
+
+void MonoLoudness::startMeters() {
+    meters_ = std::make_unique<Meters>();
     const unsigned long rate = static_cast<unsigned long>(std::lround(cut_.sampleRate()));
     // The library's K-weighting and its 100 ms energies only: the gating is done here, from the
     // windows, so that a file read in parts gates as one.
@@ -111,8 +118,12 @@ MonoLoudness::MonoLoudness(double sampleRate, int64_t firstIndex, bool gatesWhol
         if (*meter != nullptr && ebur128_set_channel(*meter, 0, EBUR128_DUAL_MONO) != EBUR128_SUCCESS)
             ebur128_destroy(meter);
     }
-    mid_.resize(chunk);
-    side_.resize(chunk);
+}
+
+void MonoLoudness::restart(int64_t firstIndex) {
+    cut_ = ReportWindowCut(cut_.sampleRate(), firstIndex);
+    history_ = LoudnessHistory(cut_.sampleRate(), gatesWhole_);
+    startMeters();
 }
 
 MonoLoudness::~MonoLoudness() = default;

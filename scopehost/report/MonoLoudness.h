@@ -109,6 +109,8 @@ class MonoLoudness {
     MonoLoudness& operator=(const MonoLoudness&) = delete;
 
     bool ok() const;
+    // As newly made from window `firstIndex` on (the meters' memory kept where it can be).
+    void restart(int64_t firstIndex);
     // Samples at full scale 1; non-finite ones count as 0. Appends every window completed.
     void feed(const double* left, const double* right, size_t n, std::vector<LoudnessWindow>& done);
     // The last, partial window (if it holds frames).
@@ -120,7 +122,10 @@ class MonoLoudness {
     void close(std::vector<LoudnessWindow>& done);
 
     struct Meters; // libebur128's states of the mid and the side
+    void startMeters();
+
     std::unique_ptr<Meters> meters_;
+    bool gatesWhole_;
     ReportWindowCut cut_;
     std::vector<double> mid_, side_;
     LoudnessHistory history_;

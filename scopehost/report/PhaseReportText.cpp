@@ -1,17 +1,48 @@
 #include "scopehost/report/PhaseReportText.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
 std::string fixed(double v, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    std::string s = text;
+    char text[400];
+    std::string s;
+    // to_chars rounds the exact value as printf does, in a fraction of its time (a CSV row has a
+    // dozen numbers, an hour 36,000 rows) and alike on every platform.
+    const std::to_chars_result r =
+        std::isfinite(v) ? std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals)
+                         : std::to_chars_result{text, std::errc::value_too_large};
+    if (r.ec == std::errc()) {
+        s.assign(text, r.ptr);
+    } else {
+        std::snprintf(text, sizeof text, "%.*f", decimals, v);
+        s = text;
+    }
     // No "-0.00": a value that rounds to zero has no sign.
     if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
     return s;
+}
+
+// fixed(), appended where it goes: a row of the CSV is built without a string of its own for
+// each number (allocations contend with the measures' threads).
+void appendFixed(std::string& out, double v, int decimals) {
+    char text[64];
+    const std::to_chars_result r =
+        std::isfinite(v) && std::fabs(v) < 1e15
+            ? std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals)
+            : std::to_chars_result{text, std::errc::value_too_large};
+    if (r.ec != std::errc()) {
+        out += fixed(v, decimals);
+        return;
+    }
+    // No "-0.00": a value that rounds to zero has no sign.
+    const char* from = text;
+    if (text[0] == '-' && std::all_of(text + 1, r.ptr, [](char c) { return c == '0' || c == '.'; }))
+        from = text + 1;
+    out.append(from, static_cast<size_t>(r.ptr - from));
 }
 
 std::string signedFixed(double v, int decimals) {
@@ -95,20 +126,29 @@ std::string phaseCsvHeader() {
            "delay_ms,low_correlation,mid_correlation,high_correlation,mono_lu\n";
 }
 
-std::string phaseCsvRow(const PhaseWindow& w, const WindowDiagnosis& d) {
-    std::string row = phaseCsvRow(w);
-    row.pop_back();
-    row += ",";
+void appendPhaseCsvRow(std::string& row, const PhaseWindow& w, const WindowDiagnosis& d) {
+    appendPhaseCsvRow(row, w);
+    row.back() = ',';
     // Silence has no figures: the filters' ring of a DC step is no band of the mix.
-    if (!w.measures.hasCorrelation) return row + ",,,,\n";
-    if (d.hasDelay && d.delay.estimate.found) row += fixed(d.delay.estimate.milliseconds, 3);
-    for (size_t b = 0; b < bandCount; ++b) {
-        row += ",";
-        if (d.hasBands && d.bands.hasCorrelation[b]) row += fixed(d.bands.correlation[b], 4);
+    if (!w.measures.hasCorrelation) {
+        row += ",,,,\n";
+        return;
     }
-    row += ",";
-    if (d.hasLoudness && d.loudness.hasMomentaryDifference) row += fixed(d.loudness.momentaryDifferenceLu, 2);
-    return row + "\n";
+    if (d.hasDelay && d.delay.estimate.found) appendFixed(row, d.delay.estimate.milliseconds, 3);
+    for (size_t b = 0; b < bandCount; ++b) {
+        row += ',';
+        if (d.hasBands && d.bands.hasCorrelation[b]) appendFixed(row, d.bands.correlation[b], 4);
+    }
+    row += ',';
+    if (d.hasLoudness && d.loudness.hasMomentaryDifference)
+        appendFixed(row, d.loudness.momentaryDifferenceLu, 2);
+    row += '\n';
+}
+
+std::string phaseCsvRow(const PhaseWindow& w, const WindowDiagnosis& d) {
+    std::string row;
+    appendPhaseCsvRow(row, w, d);
+    return row;
 }
 
 std::string delayOrNone(const DelayEstimate& delay) {
@@ -171,18 +211,32 @@ std::string verdictLine(const std::string& name, const ReportVerdict& v) {
     return line;
 }
 
-std::string phaseCsvRow(const PhaseWindow& w) {
+void appendPhaseCsvRow(std::string& row, const PhaseWindow& w) {
     const PhaseMeasures& m = w.measures;
-    std::string row = fixed(w.startSeconds, 1) + ",";
-    if (m.hasCorrelation) row += fixed(m.correlation, 4);
-    row += ",";
-    if (m.hasLevels)
-        row += fixed(m.balanceDb, 2) + "," + fixed(m.width, 4);
-    else
-        row += ",";
-    row += "," + fixed(m.peakLeftDbfs, 2) + "," + fixed(m.peakRightDbfs, 2) + ",";
-    if (m.hasLevels) row += fixed(m.monoLossDb, 2);
-    return row + "\n";
+    appendFixed(row, w.startSeconds, 1);
+    row += ',';
+    if (m.hasCorrelation) appendFixed(row, m.correlation, 4);
+    row += ',';
+    if (m.hasLevels) {
+        appendFixed(row, m.balanceDb, 2);
+        row += ',';
+        appendFixed(row, m.width, 4);
+    } else {
+        row += ',';
+    }
+    row += ',';
+    appendFixed(row, m.peakLeftDbfs, 2);
+    row += ',';
+    appendFixed(row, m.peakRightDbfs, 2);
+    row += ',';
+    if (m.hasLevels) appendFixed(row, m.monoLossDb, 2);
+    row += '\n';
+}
+
+std::string phaseCsvRow(const PhaseWindow& w) {
+    std::string row;
+    appendPhaseCsvRow(row, w);
+    return row;
 }
 
 std::string phaseReportJson(const RecordingInfo& info, const PhaseReport& report, double chartsAtSeconds,

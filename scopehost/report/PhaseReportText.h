@@ -21,8 +21,11 @@ struct RecordingInfo {
 // loudness against the pair's).
 std::string phaseCsvHeader();
 std::string phaseCsvRow(const PhaseWindow& window, const WindowDiagnosis& diagnosis);
+// The same, appended to `row`.
+void appendPhaseCsvRow(std::string& row, const PhaseWindow& window, const WindowDiagnosis& diagnosis);
 // The phase columns alone.
 std::string phaseCsvRow(const PhaseWindow& window);
+void appendPhaseCsvRow(std::string& row, const PhaseWindow& window);
 
 // The rules a file was checked against and those it failed; none checked: no verdict.
 struct ReportVerdict {

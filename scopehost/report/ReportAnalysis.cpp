@@ -3,8 +3,21 @@
 #include <utility>
 
 ReportAnalysis::ReportAnalysis(double sampleRate, int64_t firstIndex, bool gatesWhole)
-    : windowing_(sampleRate, firstIndex), loudness_(sampleRate, firstIndex, gatesWhole),
+    : rate_(sampleRate), windowing_(sampleRate, firstIndex), loudness_(sampleRate, firstIndex, gatesWhole),
       delay_(sampleRate, firstIndex), bands_(sampleRate, firstIndex) {}
+
+void ReportAnalysis::restart(int64_t firstIndex) {
+    windowing_ = PhaseWindowing(rate_, firstIndex);
+    loudness_.restart(firstIndex);
+    delay_.restart(firstIndex);
+    bands_ = BandCorrelation(rate_, firstIndex);
+    input_ = InputSums();
+    pending_.clear();
+    phaseDone_.clear();
+    delayDone_.clear();
+    bandDone_.clear();
+    loudnessDone_.clear();
+}
 
 ReportAnalysis::Entry& ReportAnalysis::entry(int64_t index) {
     if (pending_.empty()) {
@@ -75,4 +88,10 @@ void ReportAnalysis::finish(std::vector<DiagnosedWindow>& done) {
     loudness_.finish(loudnessDone_);
     join();
     emit(done, true);
+}
+
+void ReportAnalysis::flush(std::vector<DiagnosedWindow>& done) {
+    delay_.flush(delayDone_);
+    join();
+    emit(done, false);
 }

@@ -35,12 +35,16 @@ class ReportAnalysis {
     // From window `firstIndex` on, as ReportWindowCut: the frames fed start at its first frame.
     // `gatesWhole` false: no whole-file loudness (a part of a file).
     explicit ReportAnalysis(double sampleRate, int64_t firstIndex = 0, bool gatesWhole = true);
+    // As newly made from window `firstIndex` on, the measures' memory kept where it can be.
+    void restart(int64_t firstIndex);
     // Samples at full scale 1. Appends every window whose measures are all in. `countInput`
     // false leaves the frames out of the input sums (frames read only to settle the filters).
     void feed(const double* left, const double* right, size_t n, std::vector<DiagnosedWindow>& done,
               bool countInput = true);
     // The rest, the last one partial.
     void finish(std::vector<DiagnosedWindow>& done);
+    // Every window whose frames are all in, though more frames may follow (a part of a file).
+    void flush(std::vector<DiagnosedWindow>& done);
 
     double sampleRate() const { return windowing_.sampleRate(); }
     int64_t framesSeen() const { return windowing_.framesSeen(); }
@@ -57,6 +61,7 @@ class ReportAnalysis {
     void join();
     void emit(std::vector<DiagnosedWindow>& done, bool all);
 
+    double rate_;
     PhaseWindowing windowing_;
     MonoLoudness loudness_;
     ChannelDelay delay_;

@@ -35,7 +35,8 @@ SegmentedAnalysis::SegmentedAnalysis(const SegmentedAnalysisSettings& settings)
     partCount_ = (windowCount_ + settings_.partWindows - 1) / settings_.partWindows;
 }
 
-void SegmentedAnalysis::measure(int64_t part, FrameSource& source, Part& out) const {
+void SegmentedAnalysis::measure(int64_t part, FrameSource& source, ReportAnalysis& analysis,
+                                Part& out) const {
     const ReportWindowCut cut(settings_.sampleRate);
     const int64_t first = part * settings_.partWindows;
     const int64_t end = std::min(windowCount_, first + settings_.partWindows);
@@ -48,7 +49,7 @@ void SegmentedAnalysis::measure(int64_t part, FrameSource& source, Part& out) co
         last ? settings_.frames
              : std::min(settings_.frames, cut.boundary(end + 1) + delayMaxLag(cut.sampleRate()) + 1);
 
-    ReportAnalysis analysis(settings_.sampleRate, settleFrom, false);
+    analysis.restart(settleFrom);
     std::vector<double> left(settings_.blockFrames), right(settings_.blockFrames);
     std::vector<DiagnosedWindow> done;
     out.windows.reserve(static_cast<size_t>(end - first));
@@ -91,7 +92,10 @@ void SegmentedAnalysis::measure(int64_t part, FrameSource& source, Part& out) co
         keep(last);
     }
     // At the file's end the windows still open close as they would in one pass.
-    if (last || ended || readTo >= settings_.frames) analysis.finish(done);
+    if (last || ended || readTo >= settings_.frames)
+        analysis.finish(done);
+    else
+        analysis.flush(done);
     keep(last);
     out.input = analysis.inputSums();
 }
@@ -119,6 +123,9 @@ bool SegmentedAnalysis::run(const OpenFrameSource& open,
     std::vector<std::thread> threads;
     for (int k = 0; k < workers; ++k)
         threads.emplace_back([&, k] {
+            // One set of measures a thread, started afresh for each part: their tables and
+            // buffers are made once.
+            ReportAnalysis analysis(settings_.sampleRate, 0, false);
             for (;;) {
                 int64_t part;
                 {
@@ -128,7 +135,7 @@ bool SegmentedAnalysis::run(const OpenFrameSource& open,
                     part = next++;
                 }
                 Part result;
-                measure(part, *sources[static_cast<size_t>(k)], result);
+                measure(part, *sources[static_cast<size_t>(k)], analysis, result);
                 std::lock_guard<std::mutex> hold(lock);
                 slots[static_cast<size_t>(part % ring)] = std::move(result);
                 ready[static_cast<size_t>(part % ring)] = true;

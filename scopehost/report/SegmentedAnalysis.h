@@ -33,9 +33,10 @@ struct SegmentedAnalysisSettings {
     int64_t frames = 0;       // the file's, as its header states them
     int threads = 1;          // parts measured at once
     int64_t partWindows = 64; // windows of a part
-    // Windows read before a part, not reported: the filters' settling (the K-weighting's and
-    // the crossovers' responses fade within some 50 ms; 0.5 s leaves nothing of them in a double).
-    int64_t settleWindows = 5;
+    // Windows read before a part, not reported: the filters' settling. The slowest response,
+    // the K-weighting's 38 Hz high-pass, has fallen to 1e-19 of its start after 0.2 s: below
+    // what a double holds of the figures.
+    int64_t settleWindows = 2;
     size_t blockFrames = 4096; // frames read at a time
 };
 
@@ -56,7 +57,7 @@ class SegmentedAnalysis {
 
   private:
     struct Part;
-    void measure(int64_t part, FrameSource& source, Part& out) const;
+    void measure(int64_t part, FrameSource& source, ReportAnalysis& analysis, Part& out) const;
 
     SegmentedAnalysisSettings settings_;
     int64_t windowCount_ = 0;

@@ -193,6 +193,17 @@ TEST(MonoLoudness, TheFoldLosesWhatCancels) {
     }
 }
 
+// A short last window makes no gating block: loud as it may be, it would count as a block of
+// less than 400 ms. Here the file ends on 50 ms 20 dB above the rest.
+TEST(MonoLoudness, AShortLastWindowIsNoGatingBlock) {
+    const Measured r = run({{3.0, -30}, {0.05, -10}});
+    ASSERT_EQ(r.windows.size(), 31u);
+    EXPECT_TRUE(r.windows[29].hasBlock);
+    EXPECT_FALSE(r.windows[30].hasBlock);
+    EXPECT_NEAR(r.whole.lufs, r.library, 0.02);
+    EXPECT_NEAR(r.whole.lufs, -30.0, 0.1); // as EBU case 1 reads -23 for -23 dBFS
+}
+
 TEST(MonoLoudness, WindowsFollowTheReportsCutAndSilenceHasNoLoudness) {
     // 11025 Hz: windows of 1102 and 1103 frames in turn, as PhaseWindowing cuts them.
     const Measured r = run({{1.05, -200}}, sameOnBoth, 11025);
