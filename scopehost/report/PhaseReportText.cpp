@@ -229,7 +229,7 @@ std::string phaseReportJson(const RecordingInfo& info, const PhaseReport& report
     for (size_t i = 0; i < charts.size(); ++i) {
         j += std::string(i ? "," : "") + "\n    {\"at_s\": " + secondsText(charts[i].seconds) +
              ", \"passage\": " + (charts[i].passage > 0 ? std::to_string(charts[i].passage) : "null") +
-             ", \"files\": [";
+             ", \"pictures\": [";
         for (size_t k = 0; k < charts[i].files.size(); ++k)
             j += (k ? ", " : "") + jsonString(charts[i].files[k]);
         j += "]}";
