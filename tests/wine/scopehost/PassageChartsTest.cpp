@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "effect/settings/PanelGeometry.h"
 #include "scopehost/app/CaptionStrip.h"
 #include "scopehost/hostlib/Snapshot.h"
 #include "tests/wine/common/HostFiles.h"
@@ -166,7 +167,8 @@ TEST_F(PassageCharts, EachChartHasItsCaptionUnderThePixelsOfAPlainPicture) {
     ASSERT_EQ(worst, (std::vector<int>{0, 2, 6}));
 
     // A plain picture of each moment (taken alone, where the report's came after others): the
-    // same pixels above the strip.
+    // same chart above the strip, and the same panel (but for the focus rectangle, which shows
+    // only while the window is the active one, and another program's window may take that).
     const int strip = captionStrip({"name", "moment"}).rows;
     DecodedImage strips[3][4];
     for (size_t m = 0; m < worst.size(); ++m) {
@@ -185,7 +187,14 @@ TEST_F(PassageCharts, EachChartHasItsCaptionUnderThePixelsOfAPlainPicture) {
             ASSERT_TRUE(decodeImage(plain + "\\" + charts[k], single));
             ASSERT_EQ(single.width, chart.width);
             ASSERT_EQ(single.height, top) << "the strip's rows come under the effect's";
-            EXPECT_TRUE(rowsOf(single, 0, top) == rowsOf(chart, 0, top)) << "the effect's pixels as they are";
+            const int graph = graphHeightFor(top);
+            EXPECT_TRUE(rowsOf(single, 0, graph) == rowsOf(chart, 0, graph)) << "the chart as it is";
+            const std::vector<uint32_t> plainPanel = rowsOf(single, graph, top),
+                                        reportPanel = rowsOf(chart, graph, top);
+            size_t differing = 0;
+            for (size_t i = 0; i < plainPanel.size(); ++i)
+                differing += plainPanel[i] != reportPanel[i];
+            EXPECT_LT(differing, plainPanel.size() / 100) << "the panel as it is";
             // The strip: its own background, not the panel's, and light text on it.
             const uint32_t panel = chart.at(chart.width / 2, top - 1) & 0xFFFFFF;
             int background = 0, light = 0;
