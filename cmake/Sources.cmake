@@ -65,6 +65,8 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/report/BandCorrelation.h
   scopehost/report/ChannelDelay.cpp
   scopehost/report/ChannelDelay.h
+  scopehost/report/ChartMoments.cpp
+  scopehost/report/ChartMoments.h
   scopehost/report/InputFlags.cpp
   scopehost/report/InputFlags.h
   scopehost/report/MonoLoudness.cpp

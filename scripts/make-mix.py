@@ -3,6 +3,9 @@
 README picture: a mono chord, the chord in a room, then mostly room, an out-of-phase stretch, a pan, a
 short partly inverted moment and a mono ending that fades into silence.
 
+With --passages N (1 to 10) the partly inverted moments are N - 1 others instead, 2 s each every
+5 s from 72 s on, over the pan and the ending: a file of N passages, for timing the charts.
+
 With --fade it writes instead what a mastered file's near-silence looks like (100 s): opposite DC
 offsets of +-0.002 under a silent intro (2 s), a mono chord, the chord with the right channel
 1 ms late (30-60 s: the real mono loss), a fade into 16-bit TPDF dither, independent on each
@@ -21,9 +24,11 @@ def chord(t):
     return sum(a * math.sin(2 * math.pi * f * t) for f, a in ((110, 0.25), (220, 0.15), (277.2, 0.1), (329.6, 0.1)))
 
 
-def frame(t, noise):
+def frame(t, noise, passages=None):
     s = chord(t)
     room_l, room_r = noise.uniform(-0.3, 0.3), noise.uniform(-0.3, 0.3)
+    if passages is not None and t >= 72 and (t - 72) % 5 < 2 and (t - 72) // 5 < passages - 1:
+        return s + room_l, -0.7 * s + room_r
     if t < 30:
         return s, s
     if t < 45:
@@ -35,7 +40,7 @@ def frame(t, noise):
     if t < 100:
         p = (t - 68) / 32 * math.pi / 2
         return math.cos(p) * s * 1.2, math.sin(p) * s * 1.2
-    if t < 102:
+    if t < 102 and passages is None:
         return s + room_l, -0.7 * s + room_r
     fade = max(0.0, min(1.0, (115 - t) / 13))
     return s * fade, s * fade
@@ -53,13 +58,13 @@ def fade_frame(t, noise):
     return s * level, s * level
 
 
-def main(path, fade=False):
+def main(path, fade=False, passages=None):
     noise = random.Random(7)
     samples = array.array("h")
     seconds = 100 if fade else SECONDS
     for i in range(RATE * seconds):
         t = i / RATE
-        l, r = fade_frame(t, noise) if fade else frame(t, noise)
+        l, r = fade_frame(t, noise) if fade else frame(t, noise, passages)
         # Dither: two uniform LSBs summed (TPDF), each channel its own, after the DC intro.
         dl = dr = 0.0
         if fade and t >= 2:
@@ -77,5 +82,13 @@ def main(path, fade=False):
 
 
 if __name__ == "__main__":
-    args = [a for a in sys.argv[1:] if a != "--fade"]
-    main(args[0] if args else "mix.wav", fade="--fade" in sys.argv[1:])
+    args, passages = [], None
+    rest = iter(sys.argv[1:])
+    for a in rest:
+        if a == "--passages":
+            passages = int(next(rest, "0"))
+            if not 1 <= passages <= 10:
+                sys.exit("make-mix.py: --passages takes 1 to 10")
+        elif a != "--fade":
+            args.append(a)
+    main(args[0] if args else "mix.wav", fade="--fade" in sys.argv[1:], passages=passages)

@@ -211,7 +211,8 @@ int runWithModule(HostOptions& options, PhaseReportRun& report) {
         result = runLive(session, feeder, options);
         break;
     default:
-        result = runHeadless(session, feeder, options, report.ran ? &report.files : nullptr);
+        result = runHeadless(session, feeder, options, report.ran ? &report.files : nullptr,
+                             report.ran ? &report.pictures : nullptr);
         break;
     }
     if (options.mode != listPropertiesMode && !options.quiet)

@@ -11,7 +11,7 @@ int takeReportOption(const std::vector<std::string>& args, size_t& i, HostOption
         return 1;
     }
     if (a != "--fail-if" && a != "--report" && a != "--phase-threshold" && a != "--phase-min-seconds" &&
-        a != "--gate")
+        a != "--gate" && a != "--passage-charts")
         return 0;
     if (i + 1 >= args.size()) {
         error = a + " needs a value";
@@ -34,6 +34,13 @@ int takeReportOption(const std::vector<std::string>& args, size_t& i, HostOption
             error = "--phase-threshold takes a correlation from -1 to 1, not '" + v + "'";
             return -1;
         }
+    } else if (a == "--passage-charts") {
+        if (!parseWholeNumber(v, 0, mostPassageCharts, r.passageCharts)) {
+            error = "--passage-charts takes a whole number of passages from 0 to " +
+                    std::to_string(mostPassageCharts) + ", not '" + v + "'";
+            return -1;
+        }
+        r.passageChartsGiven = true;
     } else if (a == "--gate") {
         if (!parseFiniteNumber(v, r.gateDbfs) || r.gateDbfs < -phaseDbLimit || r.gateDbfs > 0) {
             error = "--gate takes a level in dBFS from -120 to 0, not '" + v + "'";
@@ -51,9 +58,9 @@ bool checkReportOptions(const HostOptions& options, bool snapshotGiven, std::str
     const ReportOptions defaults;
     if (r.folder.empty()) {
         if (r.threshold != defaults.threshold || r.minSeconds != defaults.minSeconds ||
-            r.gateDbfs != defaults.gateDbfs || !r.rules.empty() || !r.charts) {
-            error =
-                "--phase-threshold, --phase-min-seconds, --gate, --fail-if and --no-charts go with --report";
+            r.gateDbfs != defaults.gateDbfs || !r.rules.empty() || !r.charts || r.passageChartsGiven) {
+            error = "--phase-threshold, --phase-min-seconds, --gate, --fail-if, --no-charts and "
+                    "--passage-charts go with --report";
             return false;
         }
         return true;
@@ -64,6 +71,11 @@ bool checkReportOptions(const HostOptions& options, bool snapshotGiven, std::str
     }
     if (options.mode != headlessMode) {
         error = "--report cannot go with --live, --tour or --list-properties";
+        return false;
+    }
+    if (r.passageChartsGiven && (!r.charts || options.at >= 0)) {
+        error = r.charts ? "--passage-charts cannot go with --at, which pictures its one moment"
+                         : "--passage-charts cannot go with --no-charts";
         return false;
     }
     if (snapshotGiven) {
@@ -78,8 +90,9 @@ std::string reportUsage() {
            "Phase report (reads the whole --wav file as fast as it can, not in real time):\n"
            "  --report DIR        writes phase-report.csv (per 100 ms: correlation, balance, width, peaks,\n"
            "                      mono loss), phase-report.json (the whole file and its passages),\n"
-           "                      phase-report.png (the timeline) and the four charts at the worst\n"
-           "                      passage (or the loudest moment) into DIR, made if missing; a set\n"
+           "                      phase-report.png (the timeline) and the four charts at the middle\n"
+           "                      of each of the worst passages (or at the loudest moment), each named\n"
+           "                      and captioned with its moment, into DIR, made if missing; a set\n"
            "                      replaces the folder's previous one, whole or not at all\n"
            "  --phase-threshold C a passage is where the correlation stays below C (default -0.3)\n"
            "  --phase-min-seconds S  for at least S seconds (default 0.5)\n"
@@ -88,5 +101,6 @@ std::string reportUsage() {
            "                      (default -70; -120 keeps all but digital silence)\n"
            "  --fail-if RULE      exit 3 when the file breaks RULE (repeatable): passage, mono-loss<DB,\n"
            "                      mono-lu<LU, correlation<C, low-correlation<C, delay>MS, dc>DBFS\n"
+           "  --passage-charts N  the charts of the N worst passages at most (default 8; 0 the worst alone)\n"
            "  --no-charts         the figures and the timeline only, without the four charts\n";
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "scopehost/report/ChartMoments.h"
 #include "scopehost/report/PhaseWindows.h"
 #include "scopehost/report/QualityRules.h"
 
@@ -13,8 +14,10 @@ struct ReportOptions {
     double threshold = -0.3;
     double minSeconds = 0.5;
     double gateDbfs = phaseDefaultGateDbfs;
-    std::vector<QualityRule> rules; // --fail-if, in order
-    bool charts = true;             // --no-charts: the figures and the timeline only
+    std::vector<QualityRule> rules;           // --fail-if, in order
+    bool charts = true;                       // --no-charts: the figures and the timeline only
+    int passageCharts = defaultPassageCharts; // --passage-charts: the worst passages pictured at most
+    bool passageChartsGiven = false;
 };
 
 // A file that fails a rule: the run goes on and exits with this.

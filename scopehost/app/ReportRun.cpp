@@ -41,10 +41,6 @@ double now() {
     return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-std::string chartPrefix(double seconds) {
-    return "at-" + secondsText(seconds) + "s";
-}
-
 const char* const jsonName = "phase-report.json";
 
 // A small file's text, or "" (the earlier JSON: a few kilobytes).
@@ -202,19 +198,30 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
         run.files.push_back({part, pngPath, "phase-report.png", ""});
     }
 
-    // 3. The charts: at the worst passage's middle, or the loudest moment; one rounding for all.
+    // 3. The charts: at the middles of the worst passages (up to the bound), else the loudest
+    // moment, or the moment asked for; one rounding for all. The pictures say which file and
+    // moment they show.
     run.charts = settings.charts;
+    ChartMomentChoice choice;
+    choice.passageCharts = settings.passageCharts;
+    choice.askedSeconds = options.at;
+    choice.name = options.namePrefix;
+    if (run.charts) run.chartMoments = chartMoments(report, choice);
     if (!run.charts) {
         run.summary.back() = "no charts (--no-charts)";
-        options.at = moment.seconds;
-    } else if (options.at < 0) {
-        options.at = moment.seconds;
-    } else {
-        options.at = roundedToMilliseconds(options.at);
-        run.summary.back() = "charts at " + clockTextExact(options.at) + ", as asked";
+    } else if (options.at >= 0) {
+        run.summary.back() = "charts at " + clockTextExact(roundedToMilliseconds(options.at)) + ", as asked";
+    } else if (run.chartMoments.size() > 1) {
+        const size_t more = run.chartMoments.size() - 1, all = report.passages().size();
+        run.summary.back() += ", and of " + std::to_string(more) + " more passage" + (more == 1 ? "" : "s");
+        if (run.chartMoments.size() < all)
+            run.summary.back() +=
+                " (the " + std::to_string(run.chartMoments.size()) + " worst of " + std::to_string(all) + ")";
     }
-    run.chartsAtSeconds = options.at;
-    if (options.namePrefix.empty()) options.namePrefix = chartPrefix(options.at);
+    run.chartsAtSeconds = options.at >= 0 ? roundedToMilliseconds(options.at) : moment.seconds;
+    for (const ChartMoment& m : run.chartMoments)
+        run.pictures.push_back({m.seconds, m.prefix, {run.info.name, chartMomentText(m)}});
+    options.at = run.chartsAtSeconds;
     options.snapshotDir = settings.folder;
     run.ran = true;
     return 0;
@@ -226,10 +233,17 @@ int finishPhaseReport(PhaseReportRun& run) {
     for (const PendingFile& f : run.files)
         names.push_back(f.name);
     names.push_back(jsonName);
+    std::vector<ChartFiles> charts;
+    for (const ChartMoment& m : run.chartMoments)
+        charts.push_back({m.seconds, m.passage, {}});
+    for (const PendingFile& f : run.files)
+        if (f.moment >= 0 && static_cast<size_t>(f.moment) < charts.size())
+            charts[static_cast<size_t>(f.moment)].files.push_back(f.name);
     const std::string jsonPath = joinPath(run.folder, jsonName);
     PartFile json;
     if (!json.open(jsonPath, error) ||
-        !json.write(phaseReportJson(run.info, run.report, run.chartsAtSeconds, names, run.verdict), error) ||
+        !json.write(phaseReportJson(run.info, run.report, run.chartsAtSeconds, names, run.verdict, charts),
+                    error) ||
         !json.finish(error)) {
         discardPhaseReport(run);
         return fail(error);

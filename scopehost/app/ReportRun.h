@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scopehost/app/Options.h"
+#include "scopehost/report/ChartMoments.h"
 #include "scopehost/report/PhaseReport.h"
 #include "scopehost/report/PhaseReportText.h"
 
@@ -18,6 +19,16 @@ struct PendingFile {
     std::string path; // as it will be named, in the folder as the user gave it
     std::string name; // within the folder
     std::string what; // printed after its path, "" for nothing
+    int moment = -1;  // a chart: the index of its moment
+};
+
+// A moment whose four charts the headless run pictures: they are named "<prefix>-<chart>.png"
+// ("<chart>.png" for no prefix) and carry `caption` in a strip under the effect's pixels (none
+// for no lines).
+struct PictureMoment {
+    double seconds = 0;
+    std::string prefix;
+    std::vector<std::string> caption;
 };
 
 struct PhaseReportRun {
@@ -34,14 +45,17 @@ struct PhaseReportRun {
     PhaseReport report;
     double chartsAtSeconds = 0;
     bool charts = true;
+    std::vector<ChartMoment> chartMoments; // in time order; none without charts
+    std::vector<PictureMoment> pictures;   // the same, for the headless run
     bool quiet = false;
     double readSeconds = 0;
     ReportVerdict verdict;
 };
 
 // 0 when the CSV and the timeline were written, 1 otherwise (with a one-line reason on stderr).
-// Points the headless run that follows at the moment to picture (options.at, unless the user
-// gave one) under that moment's name (options.namePrefix, likewise), into the report's folder.
+// Chooses the moments for the headless run that follows (`pictures`: the worst passages, the
+// loudest moment or the one asked for, each named and captioned with its moment) and points it
+// at the report's folder.
 int runPhaseReport(HostOptions& options, PhaseReportRun& run);
 // The reason the last report run gave on stderr, "" for none (a batch's summary names it).
 const std::string& lastReportError();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "abi/PropertyRecords.h"
+#include "scopehost/app/CaptionStrip.h"
 #include "scopehost/app/MessagePump.h"
 #include "scopehost/audio/TestSignals.h"
 #include "scopehost/hostlib/ConsoleText.h"
@@ -35,14 +37,22 @@ bool waitForRefreshes(HostSession& s, std::string& error) {
 }
 
 // Audio fed before a moment: enough pictures of the current sample count for the smoothing to
-// forget what came before (0.6 to the 10th is 0.6 %): a second at least, half a minute at most.
+// forget what came before (0.6 to the 10th is 0.6 %; a heavier smoothing needs more pictures for
+// as little): a second at least, half a minute at most.
 double leadSecondsFor(HostSession& s, double rate) {
     int32_t samples = 0;
+    double smooth = 0;
     if (hostlib::callSlot<int32_t>(s.effect, hostlib::slotGetParameter, static_cast<int32_t>(samplesProperty),
                                    static_cast<void*>(&samples)) != 1 ||
         samples < 1 || rate <= 0)
         return minimumLeadSeconds;
-    const double pictures = 10.0 * samples / rate;
+    if (hostlib::callSlot<int32_t>(s.effect, hostlib::slotGetParameter, static_cast<int32_t>(smoothProperty),
+                                   static_cast<void*>(&smooth)) != 1 ||
+        !(smooth < 1))
+        return maximumLeadSeconds;
+    const double settled = 10.0 * std::log(0.6);
+    const double count = smooth > 0.6 ? std::ceil(settled / std::log(smooth)) : 10.0;
+    const double pictures = count * samples / rate;
     return pictures < minimumLeadSeconds   ? minimumLeadSeconds
            : pictures > maximumLeadSeconds ? maximumLeadSeconds
                                            : pictures;
@@ -66,6 +76,78 @@ bool waitForHold(AudioFeeder& feeder, double seconds, std::string& error) {
     error = r == pumpQuit ? "stopped before the pictures were taken"
                           : "the audio thread did not reach the moment";
     return false;
+}
+
+int32_t shownChart(HostSession& s) {
+    int32_t chart = -1;
+    hostlib::callSlot<int32_t>(s.effect, hostlib::slotGetParameter, static_cast<int32_t>(chartTypeProperty),
+                               static_cast<void*>(&chart));
+    return chart;
+}
+
+void setChart(HostSession& s, int32_t chart) {
+    hostlib::callSlot<void>(s.effect, hostlib::slotSetParameter, static_cast<int32_t>(chartTypeProperty),
+                            static_cast<void*>(&chart), 0);
+}
+
+// Shows the chart and waits for a refresh of the display after it: with the audio held, that
+// refresh shows the held moment. A new chart is drawn at once, as the effect shows it on a
+// switch; one shown already is drawn again at the next tick of the effect's timer.
+bool showChartOfHeldMoment(HostSession& s, int32_t chart, std::string& error) {
+    const int64_t before = s.gate.displayCount();
+    setChart(s, chart);
+    const PumpResult r = pumpUntil([&] { return s.gate.displayCount() > before; }, chartTimeoutMs);
+    if (r == pumpDone) return true;
+    error = r == pumpQuit
+                ? "stopped before the pictures were taken"
+                : "the effect did not refresh its display in " + std::to_string(chartTimeoutMs / 1000) + " s";
+    return false;
+}
+
+// Each moment from a freshly started effect, fed from its lead on: the pictures are what a run
+// that pictures that moment alone shows, whatever moments came before.
+bool holdAtMoment(HostSession& s, AudioFeeder& feeder, double seconds, bool first, std::string& error) {
+    const double rate = sourceRate(feeder.source);
+    const double lead = leadSecondsFor(s, rate);
+    // At the very start the first whole picture is what the scope shows: its samples are fed.
+    const double until = std::max(seconds, pictureSecondsFor(s, rate));
+    if (!first) {
+        hostlib::callSlot<void>(s.effect, hostlib::slotStop);
+        hostlib::callSlot<void>(s.effect, hostlib::slotStart);
+    }
+    seekFeedingAndHold(feeder, seconds - lead, until, true);
+    if (first && !startPlayback(s, feeder, error)) return false;
+    return waitForHold(feeder, lead, error);
+}
+
+// The four charts of each moment, the feeder held at it for all four.
+bool pictureMoments(HostSession& s, AudioFeeder& feeder, const std::vector<PropertyChoice>& charts,
+                    const std::vector<PictureMoment>& moments, const std::string& folder,
+                    std::vector<PendingFile>* pending, std::string& error) {
+    // The last chart is shown before the first moment's, so that every chart pictured is a new
+    // one for the effect and is drawn at once.
+    if (shownChart(s) == charts.front().value) setChart(s, charts.back().value);
+    for (size_t m = 0; m < moments.size(); ++m) {
+        if (!holdAtMoment(s, feeder, moments[m].seconds, m == 0, error)) return false;
+        const PictureStrip strip = captionStrip(moments[m].caption);
+        for (const PropertyChoice& chart : charts) {
+            if (!showChartOfHeldMoment(s, chart.value, error)) return false;
+            RedrawWindow(s.window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            const std::string name = pictureFileName(moments[m].prefix, chart.text);
+            const std::string path = joinPath(folder, name);
+            int w = 0, h = 0;
+            std::string part;
+            if (!saveClientPng(s.window, path, w, h, error, pending ? &part : nullptr, &strip)) return false;
+            const std::string what =
+                " (" + std::to_string(w) + "x" + std::to_string(h) + ", " + chart.text + ")";
+            if (pending)
+                pending->push_back({part, path, name, what, static_cast<int>(m)});
+            else
+                printText(stdout, "wrote %s%s\n", fullPath(path).c_str(), what.c_str());
+            std::fflush(stdout);
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -139,14 +221,14 @@ bool sizeForPictures(HWND window, int width, int height, std::string& error) {
 }
 
 int runHeadless(HostSession& s, AudioFeeder& feeder, const HostOptions& options,
-                std::vector<PendingFile>* pending) {
+                std::vector<PendingFile>* pending, const std::vector<PictureMoment>* moments) {
     std::string error;
     GdiplusScope gdiplus;
     if (!gdiplus.running) {
         std::fprintf(stderr, "lumivector-host: GDI+ does not start\n");
         return 1;
     }
-    if (!makeFolders(options.snapshotDir, error) || !startPlayback(s, feeder, error)) {
+    if (!makeFolders(options.snapshotDir, error)) {
         printText(stderr, "lumivector-host: %s\n", error.c_str());
         return 1;
     }
@@ -155,37 +237,40 @@ int runHeadless(HostSession& s, AudioFeeder& feeder, const HostOptions& options,
         printText(stderr, "lumivector-host: the effect registered no \"Chart Type\" choices\n");
         return 1;
     }
-    int written = 0;
-    if (options.at >= 0.0) {
+    std::vector<PictureMoment> asked;
+    if (!moments && options.at >= 0.0) {
         // The scope as it shows when playback reaches the moment: fed up to it, then held while
         // each chart shows the same pictures.
-        const double lead = leadSecondsFor(s, sourceRate(feeder.source));
-        // At the very start the first whole picture is what the scope shows: its samples are fed.
-        const double until = std::max(options.at, pictureSecondsFor(s, sourceRate(feeder.source)));
-        seekFeedingAndHold(feeder, options.at - lead, until);
-        if (!waitForHold(feeder, lead, error)) written = -1;
+        asked.push_back({options.at, options.namePrefix, {}});
+        moments = &asked;
     }
-    for (size_t k = 0; written >= 0 && k < charts.size(); ++k) {
-        int32_t chart = charts[k].value;
-        hostlib::callSlot<void>(s.effect, hostlib::slotSetParameter, static_cast<int32_t>(chartTypeProperty),
-                                static_cast<void*>(&chart), 0);
-        if (options.at < 0.0) {
-            // A file from its start; a test signal from 4k s on for chart k: the demo's k-th part.
-            seekFeeding(feeder, options.wavPath.empty() ? static_cast<double>(k) * demoPartSeconds : 0.0);
+    if (moments && !moments->empty()) {
+        const bool done = pictureMoments(s, feeder, charts, *moments, options.snapshotDir, pending, error);
+        if (feeder.thread.joinable()) stopPlayback(s, feeder);
+        if (!done) {
+            if (error.empty()) error = "the pictures were not all taken";
+            printText(stderr, "lumivector-host: %s\n", error.c_str());
+            return 1;
         }
+        return 0;
+    }
+
+    if (!startPlayback(s, feeder, error)) {
+        printText(stderr, "lumivector-host: %s\n", error.c_str());
+        return 1;
+    }
+    int written = 0;
+    for (size_t k = 0; k < charts.size(); ++k) {
+        setChart(s, charts[k].value);
+        // A file from its start; a test signal from 4k s on for chart k: the demo's k-th part.
+        seekFeeding(feeder, options.wavPath.empty() ? static_cast<double>(k) * demoPartSeconds : 0.0);
         if (!waitForRefreshes(s, error)) break;
         RedrawWindow(s.window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         const std::string name = pictureFileName(options.namePrefix, charts[k].text);
         const std::string path = joinPath(options.snapshotDir, name);
         int w = 0, h = 0;
-        std::string part;
-        if (!saveClientPng(s.window, path, w, h, error, pending ? &part : nullptr)) break;
-        const std::string what =
-            " (" + std::to_string(w) + "x" + std::to_string(h) + ", " + charts[k].text + ")";
-        if (pending)
-            pending->push_back({part, path, name, what});
-        else
-            printText(stdout, "wrote %s%s\n", fullPath(path).c_str(), what.c_str());
+        if (!saveClientPng(s.window, path, w, h, error)) break;
+        printText(stdout, "wrote %s (%dx%d, %s)\n", fullPath(path).c_str(), w, h, charts[k].text.c_str());
         std::fflush(stdout);
         ++written;
     }

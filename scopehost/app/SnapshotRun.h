@@ -31,8 +31,10 @@ SIZE smallestWindow(HWND window);
 // beyond what the screen holds.
 bool sizeForPictures(HWND window, int width, int height, std::string& error);
 
-// 0 when all four pictures were written, 1 otherwise (with a one-line reason on stderr). Each
-// picture is written whole; with `pending` (a report's charts) it stays under its part name,
-// listed there, and is not printed.
+// 0 when all four pictures (of each moment) were written, 1 otherwise (with a one-line reason on
+// stderr). With `moments` (a report's) the four charts of each, else of --at's moment, else of
+// the source's start (a test signal's: 4k s for chart k). Each picture is written whole; with
+// `pending` (a report's charts) it stays under its part name, listed there, and is not printed.
 int runHeadless(HostSession& session, AudioFeeder& feeder, const HostOptions& options,
-                std::vector<PendingFile>* pending = nullptr);
+                std::vector<PendingFile>* pending = nullptr,
+                const std::vector<PictureMoment>* moments = nullptr);

@@ -48,7 +48,7 @@ void feedLoop(AudioFeeder* f) {
         }
         const double wait = secondsUntilDue(pacer, secondsSince(origin));
         f->resyncs.store(pacer.resyncs);
-        if (wait > 0.0) {
+        if (wait > 0.0 && !f->racing.load()) {
             // Short naps keep stopFeeding quick whatever the block length.
             std::this_thread::sleep_for(std::chrono::duration<double>(wait < 0.02 ? wait : 0.02));
             continue;
@@ -66,6 +66,7 @@ void feedLoop(AudioFeeder* f) {
                 f->holding.store(false);
             }
             if (f->blocksToHold == 0) {
+                f->racing.store(false);
                 f->holding.store(true);
                 continue;
             }
@@ -120,11 +121,13 @@ void seekFeeding(AudioFeeder& feeder, double seconds) {
     std::lock_guard<std::mutex> hold(feeder.sourceMutex);
     feeder.pendingSeek = seconds < 0.0 ? 0.0 : seconds;
     feeder.pendingHold = -1.0;
+    feeder.racing.store(false);
 }
 
-void seekFeedingAndHold(AudioFeeder& feeder, double from, double until) {
+void seekFeedingAndHold(AudioFeeder& feeder, double from, double until, bool fast) {
     std::lock_guard<std::mutex> hold(feeder.sourceMutex);
     feeder.pendingSeek = from < 0.0 ? 0.0 : from;
     feeder.pendingHold = until > feeder.pendingSeek ? until - feeder.pendingSeek : 0.0;
     feeder.holding.store(false); // a hold left from an earlier moment is no answer for this one
+    feeder.racing.store(fast);
 }

@@ -33,6 +33,7 @@ struct AudioFeeder {
     double pendingHold = -1.0;        // with pendingSeek: seconds to feed before holding; below 0 never
     int64_t blocksToHold = -1;        // audio thread: blocks still to feed before the hold
     std::atomic<bool> holding{false}; // fed up to the asked moment; process is not called meanwhile
+    std::atomic<bool> racing{false};  // the blocks up to the hold go without waiting for their time
 };
 
 // Starts the thread; the effect must already be started. False with a reason if it cannot.
@@ -44,5 +45,7 @@ void stopFeeding(AudioFeeder& feeder);
 void seekFeeding(AudioFeeder& feeder, double seconds);
 // The next block comes from `from` into the source, and feeding holds once the source reaches
 // `until` (to within a block), so that the effect shows the audio up to that moment: `holding`
-// turns true. The next seek resumes. Any thread.
-void seekFeedingAndHold(AudioFeeder& feeder, double from, double until);
+// turns true. The next seek resumes. With `fast` the blocks up to the hold go as fast as the
+// effect takes them, as a host renders offline: the effect collects and smooths its pictures by
+// the samples, so they come out the same as in real time. Any thread.
+void seekFeedingAndHold(AudioFeeder& feeder, double from, double until, bool fast = false);

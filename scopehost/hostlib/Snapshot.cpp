@@ -53,14 +53,15 @@ GdiplusScope::~GdiplusScope() {
 }
 
 bool saveClientPng(HWND window, const std::string& path, int& width, int& height, std::string& error,
-                   std::string* keptPart) {
+                   std::string* keptPart, const PictureStrip* strip) {
     RECT client = {0, 0, 0, 0};
     if (!window || !GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0) {
         error = "the effect's window has no client area to picture";
         return false;
     }
     width = client.right;
-    height = client.bottom;
+    const int windowRows = client.bottom;
+    height = windowRows + (strip && strip->rows > 0 ? strip->rows : 0);
 
     Picture picture;
     BITMAPINFO info = {};
@@ -79,9 +80,13 @@ bool saveClientPng(HWND window, const std::string& path, int& width, int& height
     }
     picture.bits = static_cast<uint32_t*>(bits);
     picture.previous = SelectObject(picture.dc, picture.bitmap);
+    if (height > windowRows && strip->paint) {
+        strip->paint(picture.dc, RECT{0, windowRows, width, height});
+        GdiFlush();
+    }
 
     HDC windowDC = GetDC(window);
-    const BOOL copied = windowDC && BitBlt(picture.dc, 0, 0, width, height, windowDC, 0, 0, SRCCOPY);
+    const BOOL copied = windowDC && BitBlt(picture.dc, 0, 0, width, windowRows, windowDC, 0, 0, SRCCOPY);
     const DWORD copyError = GetLastError();
     if (windowDC) ReleaseDC(window, windowDC);
     GdiFlush();

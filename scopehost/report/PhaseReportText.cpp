@@ -240,7 +240,8 @@ std::string phaseCsvRow(const PhaseWindow& w) {
 }
 
 std::string phaseReportJson(const RecordingInfo& info, const PhaseReport& report, double chartsAtSeconds,
-                            const std::vector<std::string>& files, const ReportVerdict& verdict) {
+                            const std::vector<std::string>& files, const ReportVerdict& verdict,
+                            const std::vector<ChartFiles>& charts) {
     const PhaseTotals& t = report.totals();
     const PhaseMeasures whole = measurePhase(t.sums);
     const double share = t.audibleSeconds > 0 ? t.belowZeroSeconds / t.audibleSeconds : 0.0;
@@ -278,6 +279,16 @@ std::string phaseReportJson(const RecordingInfo& info, const PhaseReport& report
     }
     j += passages.empty() ? "],\n" : "\n  ],\n";
     j += "  \"charts_at_s\": " + secondsText(chartsAtSeconds) + ",\n";
+    j += "  \"charts\": [";
+    for (size_t i = 0; i < charts.size(); ++i) {
+        j += std::string(i ? "," : "") + "\n    {\"at_s\": " + secondsText(charts[i].seconds) +
+             ", \"passage\": " + (charts[i].passage > 0 ? std::to_string(charts[i].passage) : "null") +
+             ", \"pictures\": [";
+        for (size_t k = 0; k < charts[i].files.size(); ++k)
+            j += (k ? ", " : "") + jsonString(charts[i].files[k]);
+        j += "]}";
+    }
+    j += charts.empty() ? "],\n" : "\n  ],\n";
     j += "  \"files\": [";
     for (size_t i = 0; i < files.size(); ++i)
         j += (i ? ", " : "") + jsonString(files[i]);

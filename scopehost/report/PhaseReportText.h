@@ -34,11 +34,19 @@ struct ReportVerdict {
     bool passed() const { return failures.empty(); }
 };
 
-// `chartsAtSeconds`: the moment pictured; `files`: every file of the report's set, by name in
-// its folder, the JSON's own included.
+// A moment whose charts the set holds: its passage's number by time (0 for none) and its files.
+struct ChartFiles {
+    double seconds = 0;
+    int passage = 0;
+    std::vector<std::string> files;
+};
+
+// `chartsAtSeconds`: the moment pictured (the worst passage's); `files`: every file of the
+// report's set, by name in its folder, the JSON's own included; `charts`: the moments pictured.
 std::string phaseReportJson(const RecordingInfo& info, const PhaseReport& report, double chartsAtSeconds,
                             const std::vector<std::string>& files,
-                            const ReportVerdict& verdict = ReportVerdict());
+                            const ReportVerdict& verdict = ReportVerdict(),
+                            const std::vector<ChartFiles>& charts = {});
 // The diagnoses' line, the input's lines, and the verdict's (only with rules), for the summary.
 std::vector<std::string> diagnosisLines(const PhaseReport& report);
 std::string verdictLine(const std::string& name, const ReportVerdict& verdict);
