@@ -24,6 +24,10 @@
 namespace {
 
 const double progressSeconds = 0.25;
+// Threads measuring parts of a file at once. Under Wine each costs some 2 MB (a thread's own
+// stacks, the FFT's tables, the loudness meters); beyond this the run's memory passes 64 MB,
+// while an hour gets faster by a tenth at most: the main thread takes every window in order.
+const unsigned mostThreads = 11;
 
 std::string lastError;
 
@@ -133,7 +137,8 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     SegmentedAnalysisSettings parts;
     parts.sampleRate = input.format().sampleRate;
     parts.frames = input.frames();
-    parts.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    parts.threads =
+        static_cast<int>(std::min(mostThreads, std::max(1u, std::thread::hardware_concurrency())));
     SegmentedAnalysis analysis(parts);
     const double started = now();
     double lastProgress = started;

@@ -8,7 +8,7 @@
 
 namespace {
 
-const size_t chunk = 4096; // frames converted at a time
+const size_t chunk = 1024; // frames converted at a time
 
 inline double finiteOrZero(double v) {
     return std::fabs(v) <= FLT_MAX ? v : 0.0;

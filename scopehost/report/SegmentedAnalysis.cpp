@@ -112,7 +112,7 @@ bool SegmentedAnalysis::run(const OpenFrameSource& open,
     }
     // Parts wait in a ring; a worker takes a part only once its slot is free, so the reading
     // stays at most that far ahead of `take`.
-    const int64_t ring = workers + 2;
+    const int64_t ring = workers + 1;
     std::vector<Part> slots(static_cast<size_t>(ring));
     std::vector<bool> ready(static_cast<size_t>(ring), false);
     std::mutex lock;

@@ -32,7 +32,7 @@ struct SegmentedAnalysisSettings {
     double sampleRate = 44100;
     int64_t frames = 0;       // the file's, as its header states them
     int threads = 1;          // parts measured at once
-    int64_t partWindows = 64; // windows of a part
+    int64_t partWindows = 40; // windows of a part
     // Windows read before a part, not reported: the filters' settling. The slowest response,
     // the K-weighting's 38 Hz high-pass, has fallen to 1e-19 of its start after 0.2 s: below
     // what a double holds of the figures.
