@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How fast the phase report checks recordings, end to end through run.sh's host under Wine, beside
 # ffmpeg on the same file in the same run: an hour of 44.1 kHz 16-bit stereo with every figure and
-# no charts, the same hour with the charts of one passage, and ten 3-minute files in one run.
+# no charts, the same hour with the charts of one passage, and ten 3-minute files in one run,
+# without and with their charts.
 # Each row is the best of RUNS runs (the files in the page cache), with the run's peak memory as
 # the system counts the Wine process. Usage: bench/report-speed.sh [RUNS]
 set -uo pipefail
@@ -10,9 +11,7 @@ runs=${1:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for tool in sox ffmpeg /usr/bin/time; do
-    command -v "$tool" >/dev/null || { echo "report-speed: $tool is not installed"; exit 1; }
-done
+bash "$repo_root/scripts/setup.sh" || exit 1
 bash "$repo_root/scripts/build.sh" windows Lumivector lumivector-host >/dev/null || exit 1
 host=$repo_root/build/windows/bin/lumivector-host.exe
 
@@ -49,5 +48,6 @@ echo "|---|---|---|---|"
 best "report: one hour, every figure, --no-charts" 3600 wine "$host" --report out-hour hour.wav --no-charts
 best "report: one hour, the charts of one passage" 3600 wine "$host" --report out-charts hour.wav --passage-charts 1
 best "report: ten 3-minute files in one run, --no-charts" 1800 wine "$host" --report out-songs songs --no-charts
+best "report: ten 3-minute files in one run, the charts of their 8 worst passages" 1800 wine "$host" --report out-songs-charts songs
 best "ffmpeg aphasemeter (video=0), one hour" 3600 ffmpeg -nostdin -hide_banner -i hour.wav -af aphasemeter=video=0 -f null -
 best "ffmpeg ebur128, one hour" 3600 ffmpeg -nostdin -hide_banner -i hour.wav -af ebur128 -f null -

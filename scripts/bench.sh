@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Benchmarks: the native Google Benchmark suite, then the frame, live-window and process
-# benchmarks under Wine.
+# benchmarks under Wine, the live start and the phase report's speed beside ffmpeg.
 set -euo pipefail
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo_root"
@@ -22,3 +22,5 @@ wine_stop
 trap - EXIT
 echo "== live start (run.sh --live on Xvfb)"
 bash bench/live-start.sh 5
+echo "== the phase report beside ffmpeg"
+bash bench/report-speed.sh 3

@@ -8,7 +8,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 packages=(g++-mingw-w64-i686-posix wine wine32:i386 fonts-liberation cmake ninja-build g++ googletest libgtest-dev
           libbenchmark-dev dpkg-dev clang libclang-rt-14-dev clang-format xvfb xauth x11-utils openbox xdotool
-          ffmpeg flac lame vorbis-tools opus-tools sox)
+          ffmpeg flac lame vorbis-tools opus-tools sox time)
 
 # A deb-src entry for the system's own release, once; the package lists then need an update.
 src_list=/etc/apt/sources.list.d/lumivector-src.sources
