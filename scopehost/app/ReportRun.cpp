@@ -24,10 +24,19 @@
 namespace {
 
 const double progressSeconds = 0.25;
-// Threads measuring parts of a file at once. Under Wine each costs some 2 MB (a thread's own
-// stacks, the FFT's tables, the loudness meters); beyond this the run's memory passes 64 MB,
-// while an hour gets faster by a tenth at most: the main thread takes every window in order.
+// Threads measuring parts of a file at once. Under Wine a run with one takes some 34 MB, and each
+// more some 0.9 MB of its own (its stacks) and 1.4 MB for each 44.1 kHz of the rate (the FFT's
+// tables, the loudness meters, its windows waiting their turn): 25 MB of these keep a run under
+// 64 MB, which makes eleven at 44.1 and 48 kHz, seven at 96 kHz, four at 192 kHz and one at
+// 768 kHz. More than eleven make an hour a tenth faster at most.
 const unsigned mostThreads = 11;
+const double moreThreadsMb = 25, threadOwnMb = 0.9, threadMbPer44k = 1.4;
+
+int measuringThreads(double rate) {
+    const double each = threadOwnMb + threadMbPer44k * rate / 44100.0;
+    const unsigned fit = 1 + static_cast<unsigned>(moreThreadsMb / each);
+    return static_cast<int>(std::min({fit, mostThreads, std::max(1u, std::thread::hardware_concurrency())}));
+}
 
 std::string lastError;
 
@@ -137,8 +146,7 @@ int runPhaseReport(HostOptions& options, PhaseReportRun& run) {
     SegmentedAnalysisSettings parts;
     parts.sampleRate = input.format().sampleRate;
     parts.frames = input.frames();
-    parts.threads =
-        static_cast<int>(std::min(mostThreads, std::max(1u, std::thread::hardware_concurrency())));
+    parts.threads = measuringThreads(parts.sampleRate);
     SegmentedAnalysis analysis(parts);
     const double started = now();
     double lastProgress = started;
