@@ -7,42 +7,31 @@
 
 namespace {
 
-std::string fixed(double v, int decimals) {
+// Appended where it goes, so that a CSV row is built without a string for each number (an hour has
+// 36,000 rows, and allocations contend with the measures' threads). to_chars rounds the exact
+// value as printf does, in a fraction of its time and alike on every platform.
+void appendFixed(std::string& out, double v, int decimals) {
     char text[400];
-    std::string s;
-    // to_chars rounds the exact value as printf does, in a fraction of its time (a CSV row has a
-    // dozen numbers, an hour 36,000 rows) and alike on every platform.
     const std::to_chars_result r =
         std::isfinite(v) ? std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals)
                          : std::to_chars_result{text, std::errc::value_too_large};
-    if (r.ec == std::errc()) {
-        s.assign(text, r.ptr);
-    } else {
-        std::snprintf(text, sizeof text, "%.*f", decimals, v);
-        s = text;
-    }
-    // No "-0.00": a value that rounds to zero has no sign.
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-    return s;
-}
-
-// fixed(), appended where it goes: a row of the CSV is built without a string of its own for
-// each number (allocations contend with the measures' threads).
-void appendFixed(std::string& out, double v, int decimals) {
-    char text[64];
-    const std::to_chars_result r =
-        std::isfinite(v) && std::fabs(v) < 1e15
-            ? std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals)
-            : std::to_chars_result{text, std::errc::value_too_large};
+    const char* end = r.ptr;
     if (r.ec != std::errc()) {
-        out += fixed(v, decimals);
-        return;
+        const int n = std::snprintf(text, sizeof text, "%.*f", decimals, v);
+        end = text + std::max(0, std::min(n, static_cast<int>(sizeof text) - 1));
     }
     // No "-0.00": a value that rounds to zero has no sign.
     const char* from = text;
-    if (text[0] == '-' && std::all_of(text + 1, r.ptr, [](char c) { return c == '0' || c == '.'; }))
+    if (text[0] == '-' &&
+        std::all_of(static_cast<const char*>(text) + 1, end, [](char c) { return c == '0' || c == '.'; }))
         from = text + 1;
-    out.append(from, static_cast<size_t>(r.ptr - from));
+    out.append(from, static_cast<size_t>(end - from));
+}
+
+std::string fixed(double v, int decimals) {
+    std::string s;
+    appendFixed(s, v, decimals);
+    return s;
 }
 
 std::string signedFixed(double v, int decimals) {

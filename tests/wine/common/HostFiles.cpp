@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "scopehost/hostlib/HostPaths.h"
 
@@ -82,6 +85,9 @@ ByteWriter& ByteWriter::u8(uint8_t v) {
 ByteWriter& ByteWriter::u16(uint16_t v) {
     return u8(v & 0xFF).u8(v >> 8);
 }
+ByteWriter& ByteWriter::pcm16(double v) {
+    return u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767))));
+}
 ByteWriter& ByteWriter::u32(uint32_t v) {
     return u16(v & 0xFFFF).u16(v >> 16);
 }
@@ -120,4 +126,18 @@ std::vector<uint8_t> riffImage(const char* form, const std::vector<RiffChunk>& c
 std::vector<uint8_t> formatBody(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
     const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
     return ByteWriter().u16(tag).u16(channels).u32(rate).u32(rate * align).u16(align).u16(bits).b;
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+size_t countOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
 }

@@ -1,6 +1,7 @@
 // Files and folders the host tool tests make for themselves, and RIFF images to fill them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,12 +23,16 @@ bool fileExists(const std::string& path);
 bool makeFolder(const std::string& path);
 // `header`, then `dataBytes` of zeros left to the file system as a hole: a long file in no time.
 bool writeSparseWav(const std::string& path, const std::vector<uint8_t>& header, uint64_t dataBytes);
+// A whole file as text ("" when it cannot be read), and how often `what` stands in a text.
+std::string readText(const std::string& path);
+size_t countOf(const std::string& text, const std::string& what);
 
 // Little-endian byte building.
 struct ByteWriter {
     std::vector<uint8_t> b;
     ByteWriter& u8(uint8_t v);
     ByteWriter& u16(uint16_t v);
+    ByteWriter& pcm16(double v); // a sample at full scale 1, rounded to 16 bits
     ByteWriter& u32(uint32_t v);
     ByteWriter& s24(int32_t v);
     ByteWriter& f32(float v);

@@ -45,17 +45,9 @@ std::vector<uint8_t> sectionsMix() {
             l = std::cos(p) * s;
             r = std::sin(p) * s;
         }
-        samples.u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(l * 32767))))
-            .u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(r * 32767))));
+        samples.pcm16(l).pcm16(r);
     }
     return riffImage("WAVE", {{"fmt ", formatBody(1, 2, rate, 16)}, {"data", samples.b}});
-}
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 struct CsvRow {

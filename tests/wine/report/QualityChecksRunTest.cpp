@@ -20,13 +20,6 @@ namespace {
 
 const int rate = 44100;
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> split(const std::string& text, char at) {
     std::vector<std::string> out(1);
     for (char c : text)

@@ -26,24 +26,9 @@ std::vector<uint8_t> chord(bool inverted) {
         const double t = static_cast<double>(i) / rate;
         const double s = 0.4 * std::sin(2 * pi * 220 * t) + 0.2 * std::sin(2 * pi * 331 * t);
         const double r = inverted && t >= 1 ? -s : s;
-        out.u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767))))
-            .u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(r * 32767))));
+        out.pcm16(s).pcm16(r);
     }
     return riffImage("WAVE", {{"fmt ", formatBody(1, 2, rate, 16)}, {"data", out.b}});
-}
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-size_t countOf(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
 }
 
 struct BatchCase {

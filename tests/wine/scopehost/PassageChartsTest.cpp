@@ -49,24 +49,9 @@ std::vector<uint8_t> passagesMix() {
                 const double c = -passageCorrelations[p];
                 r = -c * s + std::sqrt(1 - c * c) * q;
             }
-        samples.u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767))))
-            .u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(r * 32767))));
+        samples.pcm16(s).pcm16(r);
     }
     return riffImage("WAVE", {{"fmt ", formatBody(1, 2, rate, 16)}, {"data", samples.b}});
-}
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-size_t countOf(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
 }
 
 // "1.35" for the middle of passage i: the prefix of its charts is "at-1.35s".
