@@ -298,6 +298,10 @@ ChartScene buildChartScene(const ChartConfig& c, int width, int height, const Te
     layoutCorners(IRect{0, 0, s.width, s.height}, c.bands, corners);
     for (int r = 0; r < LayoutRegionCount; ++r)
         s.bandBoxes[r] = boxOf(corners[r]);
+    // Bands wider than the chart cross over: no plot then, whatever its corners' bounds say.
+    const IPoint plotTopLeft = corners[PlotRegion][0], plotBottomRight = corners[PlotRegion][2];
+    if (plotBottomRight.x <= plotTopLeft.x || plotBottomRight.y <= plotTopLeft.y)
+        s.bandBoxes[PlotRegion] = IRect{0, 0, 0, 0};
     s.plotRect = s.bandBoxes[PlotRegion];
     const int w = s.plotRect.right - s.plotRect.left, h = s.plotRect.bottom - s.plotRect.top;
 
