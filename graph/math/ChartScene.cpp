@@ -386,20 +386,17 @@ void placeMarkers(const ChartScene& s, const float* xs, const float* ys, int n, 
     if (s.polar) {
         const PolarGeometry& g = s.geometry;
         for (int i = 0; i < n; ++i) {
-            FPoint q{xs[i], ys[i]};
+            const FPoint q{xs[i], ys[i]};
             // Written this way round so that a coordinate that is not a number is skipped too.
             if (!(q.X >= g.xMin && q.X <= g.xMax && q.Y >= g.yMin && q.Y <= g.yMax)) continue;
-            const double angle = q.X;
-            mapPolarPoints(g, &q, 1, &q);
-            FPoint end = q;
-            if (s.markerShape == markerStem) { // out to radius value 0 at the same angle
-                double ex, ey;
-                mapPolarPoint(g, angle, 0.0, ex, ey);
-                end = FPoint{static_cast<float>(ex), static_cast<float>(ey)};
-            }
             p[f.count] = q;
-            f.stemEnds[f.count++] = end;
+            f.stemEnds[f.count++] = q;
         }
+        // Stems reach out to radius value 0 at the same angle.
+        if (s.markerShape == markerStem)
+            mapPolarStems(g, p, f.count, 0.0, p, f.stemEnds.data());
+        else
+            mapPolarPoints(g, p, f.count, p);
         return;
     }
     const CartesianSteps steps = cartesianSteps(s.plotRect, s.xMin, s.xMax, s.yMin, s.yMax);
