@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int majorTickLength = 5;
-constexpr int minorTickLength = 4;
-
 Gdiplus::GpPointF* asGdiPoints(FPoint* points) {
     return reinterpret_cast<Gdiplus::GpPointF*>(points);
 }

@@ -10,6 +10,7 @@
 #include "graph/GdiPlus.h"
 #include "graph/GraphStyle.h"
 #include "graph/Series.h"
+#include "graph/math/ChartScene.h"
 #include "graph/math/GraphTypes.h"
 #include "graph/math/Layout.h"
 #include "graph/math/PixelRaster.h"
@@ -81,6 +82,9 @@ class ZRGraph2D {
     // Layout, mapping and rendering steps (also reached by tests).
     void computeLayout();
     PolarGeometry polarGeometry() const; // from the current plotRect and polar settings
+    // The platform-free description of this graph as it stands (its ticks as its range setters
+    // made them), which the grid, tick marks, labels and markers are drawn from.
+    ChartConfig sceneConfig() const;
     void mapPolarPoint(double x, double y, double& px, double& py) const;
     void mapPolarPoints(const FPoint* source, int count, FPoint* destination) const;
     void renderPlot(bool present);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graph/math/Angles.h"
 #include "graph/math/CaptionAnchor.h"
 #include "graph/math/CartesianMap.h"
 #include "graph/math/LabelPlacement.h"
@@ -305,15 +306,21 @@ ChartScene buildChartScene(const ChartConfig& c, int width, int height, const Te
     s.plotRect = s.bandBoxes[PlotRegion];
     const int w = s.plotRect.right - s.plotRect.left, h = s.plotRect.bottom - s.plotRect.top;
 
-    s.geometry.polarStartRad = c.polarStartDeg * (3.14159265358979323846 / 180.0);
-    s.geometry.polarEndRad = c.polarEndDeg * (3.14159265358979323846 / 180.0);
+    s.geometry.polarStartRad = c.polarStartDeg * degreesToRadians;
+    s.geometry.polarEndRad = c.polarEndDeg * degreesToRadians;
     s.geometry.xMin = c.xMin;
     s.geometry.xMax = c.xMax;
     s.geometry.yMin = c.yMin;
     s.geometry.yMax = c.yMax;
     computePolarGeometry(s.geometry, s.plotRect, c.polarInnerRadius, c.polarOuterMargin);
-    generateTicks(s.xTicks, c.tickWidth > 0 ? c.tickWidth : w, c.xMin, c.xMax);
-    generateTicks(s.yTicks, c.tickHeight > 0 ? c.tickHeight : h, c.yMin, c.yMax);
+    if (c.xTickList)
+        s.xTicks = *c.xTickList;
+    else
+        generateTicks(s.xTicks, c.tickWidth > 0 ? c.tickWidth : w, c.xMin, c.xMax);
+    if (c.yTickList)
+        s.yTicks = *c.yTickList;
+    else
+        generateTicks(s.yTicks, c.tickHeight > 0 ? c.tickHeight : h, c.yMin, c.yMax);
 
     SceneWriter out{s};
     addMargins(out, c, corners, measure);

@@ -58,6 +58,10 @@ struct ChartConfig {
     // The plot size the module's ticks were generated for (they are made once, at set-up, and
     // their density depends on it); 0 x 0: the size laid out for the drawn chart.
     int tickWidth = 0, tickHeight = 0;
+    // Ticks made elsewhere, taken as they are (the module's graph keeps the ones its range setters
+    // made); null: generated for the plot as above. Not owned; read only while the scene is built.
+    const TickList* xTickList = nullptr;
+    const TickList* yTickList = nullptr;
 };
 
 // Which pixels an item keeps to.
