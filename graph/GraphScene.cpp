@@ -33,6 +33,10 @@ ChartConfig ZRGraph2D::sceneConfig() const {
     c.customXLabels = customXLabels != 0;
     for (const AxisLabel* node = xLabelsHead; node; node = node->next)
         c.xLabels.push_back(ChartAxisLabel{node->text, node->value});
+    c.xLabelWindowMin = xLabelWindowMin;
+    c.xLabelWindowMax = xLabelWindowMax;
+    c.yLabelWindowMin = yLabelWindowMin;
+    c.yLabelWindowMax = yLabelWindowMax;
     c.fastDrawing = fastDrawing != 0;
     c.xTickList = &xTickList;
     c.yTickList = &yTickList;

@@ -85,6 +85,7 @@ class ZRGraph2D {
     // The platform-free description of this graph as it stands (its ticks as its range setters
     // made them), which the grid, tick marks, labels and markers are drawn from.
     ChartConfig sceneConfig() const;
+    ChartScene describePlot() const; // the description of this client size, without texts
     void mapPolarPoint(double x, double y, double& px, double& py) const;
     void mapPolarPoints(const FPoint* source, int count, FPoint* destination) const;
     void renderPlot(bool present);
@@ -129,6 +130,7 @@ class ZRGraph2D {
     std::vector<int> drawOrderKeys;
     std::vector<FPoint> pointBuffer; // scratch of the series render; never shrinks
     int pointBufferCapacity = 0;
+    MarkerFrame markerFrame; // the markers of the series drawn last, as the description places them
     int gridDirty = 1;
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
     double xLabelWindowMin = 0, xLabelWindowMax = 0, yLabelWindowMin = 0, yLabelWindowMax = 0;
@@ -177,6 +179,7 @@ class ZRGraph2D {
 
   private:
     void rebuildDrawOrder();
+    void drawSceneMarkers(DrawingSurface& surface);
     void replaceSurfaceBitmaps(int width, int height); // an empty size leaves both surfaces bitmap-less
     void releaseSurfaces();
 };
