@@ -36,6 +36,21 @@ if(CAIRO_FOUND AND LUMI_TESTS STREQUAL "all")
     target_link_libraries(lumivector-chart PRIVATE CLI11::CLI11)
   endif()
   lumi_own_target(lumivector-chart)
+
+  # The Cairo painter's own tests (a window-free surface; fonts through fontconfig), in the plain
+  # build: the sanitizer builds leave the system's font libraries out.
+  if(NOT LUMI_SANITIZE)
+    file(GLOB CAIRO_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/cairo/*.cpp)
+    add_executable(native_cairo_tests ${CAIRO_TEST_SOURCES})
+    lumi_test_target(native_cairo_tests)
+    target_link_libraries(native_cairo_tests PRIVATE lumi_cairo GTest::gtest_main)
+    gtest_discover_tests(native_cairo_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
+  endif()
+
+  # The comparison of the module's and the Cairo painter's pictures (tests/scripts/chart-parity.sh).
+  add_executable(lumi_chart_compare ${CMAKE_SOURCE_DIR}/tests/scripts/support/ChartCompare.cpp)
+  target_link_libraries(lumi_chart_compare PRIVATE lumi_cairo)
+  lumi_own_target(lumi_chart_compare)
 endif()
 
 function(lumi_native_tests target label)

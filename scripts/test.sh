@@ -45,7 +45,7 @@ stage "setup" bash scripts/setup.sh || exit 1
 stage "format" check_format
 stage "build windows" bash scripts/build.sh windows lumi_windows_tests frame_bench livewindow_bench process_bench
 stage "windows (Wine)" wine_tests
-stage "build native" bash scripts/build.sh native native_tests native_threads lumi_bench
+stage "build native" bash scripts/build.sh native native_tests native_threads native_cairo_tests lumi_bench lumivector-chart lumi_chart_compare
 stage "native" run_ctest build/native
 stage "build sanitize" bash scripts/build.sh sanitize native_tests native_threads lumi_fuzz
 UBSAN_OPTIONS=print_stacktrace=1 stage "native ASan+UBSan" run_ctest build/sanitize -LE fuzz
