@@ -42,4 +42,4 @@ add_custom_command(OUTPUT ${ttl_outputs}
 add_custom_target(lumivector_bundle ALL DEPENDS ${ttl_outputs} lumivector_lv2)
 
 # Test hosts and benchmarks: tests/lv2, bench/lv2.
-include(${CMAKE_SOURCE_DIR}/tests/lv2/Lv2Tests.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/tests/lv2/Lv2Tests.cmake)
