@@ -35,3 +35,12 @@ add_test(NAME lv2_rt_check_tsan COMMAND lv2_rt_check_tsan ${CMAKE_BINARY_DIR}/ts
 set_tests_properties(lv2_rt_check_tsan PROPERTIES ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1 exitcode=66")
 
 set_tests_properties(lv2_rt_check lv2_rt_check_tsan PROPERTIES LABELS lv2)
+
+add_executable(lv2_audio_files ${CMAKE_SOURCE_DIR}/tests/lv2/AudioFiles.cpp)
+lumi_own_target(lv2_audio_files)
+set_target_properties(lv2_audio_files PROPERTIES OUTPUT_NAME lv2-audio-files)
+
+add_test(NAME lv2_validate COMMAND bash ${CMAKE_SOURCE_DIR}/tests/lv2/validate.sh ${LUMI_LV2_BUNDLE})
+add_test(NAME lv2_apply COMMAND bash ${CMAKE_SOURCE_DIR}/tests/lv2/apply.sh ${LUMI_LV2_BUNDLE}
+                                     $<TARGET_FILE:lv2_audio_files>)
+set_tests_properties(lv2_validate lv2_apply PROPERTIES LABELS lv2)
