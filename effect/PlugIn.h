@@ -9,6 +9,7 @@
 #include "effect/dsp/SignalPath.h"
 #include "effect/settings/ChartType.h"
 #include "effect/settings/SampleCounts.h"
+#include "effect/settings/ShrinkGuard.h"
 
 class LumivectorGraph;
 
@@ -74,8 +75,7 @@ class PlugIn : public ZREffect {
     HWND dialog = nullptr;
     int32_t panelInSizeMove = 0;
     bool reassertPending = false;
-    DWORD reassertWindowStart = 0; // the first re-assertion of the current two seconds
-    int reassertsInWindow = 0;
+    ShrinkGuard shrinkGuard; // which shrinks of the frame by a window manager the window answers
     LumivectorGraph* graphLR = nullptr;
     LumivectorGraph* graphMS = nullptr;
     LumivectorGraph* graphLinear = nullptr;

@@ -212,14 +212,8 @@ void PlugIn::limitPanelSize(int edge, RECT* dragRect) {
 // less of it. Asking for the size again brings the frame back.
 void PlugIn::noteSizeRequest(const WINDOWPOS* request) {
     if (!request || (request->flags & SWP_NOSIZE) || IsIconic(dialog) || reassertPending) return;
-    if (request->cx >= minPanelWidth && request->cy >= minPanelHeight) return;
-    // A manager that insists (a tiling one) is left alone after a few tries.
-    const DWORD now = GetTickCount();
-    if (now - reassertWindowStart > 2000) {
-        reassertWindowStart = now;
-        reassertsInWindow = 0;
-    }
-    if (++reassertsInWindow > 3) return;
+    if (!correctShrink(shrinkGuard, request->cx, request->cy, minPanelWidth, minPanelHeight, GetTickCount()))
+        return;
     reassertPending = PostMessageA(dialog, panelReassertSize, 0, 0) != FALSE;
 }
 
