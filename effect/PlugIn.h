@@ -64,8 +64,9 @@ class PlugIn : public ZREffect {
     std::atomic<int32_t> blockLength1;
     int32_t active = 1;
     SignalPath signal; // sampleCount, normalize, smoothing, the eight buffers, blockPos, fillCount
-    double fullScale = 32768.0;
-    std::atomic<ChartType> chartType{LissajousLR}; // getParameter reads it on any host thread
+    double fullScale = int16FullScale;
+    std::atomic<ChartType> chartType{
+        static_cast<ChartType>(defaultChartType)}; // getParameter reads it on any host thread
     HFONT controlFont = nullptr;
     HWND normalizeButton = nullptr;
     HWND chartTypeCombo = nullptr;
