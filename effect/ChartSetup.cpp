@@ -1,5 +1,6 @@
 #include "effect/ChartSetup.h"
 
+#include "effect/settings/PanelGeometry.h"
 #include "graph/ZRGraph2D.h"
 
 namespace {
@@ -65,6 +66,19 @@ void configureCircular(ZRGraph2D& g, const AxisRange& range) {
     g.fastDrawing = 1;
 }
 
+// The bands and the polar chart's rings at dpi: the texts in them are in points and grow with it.
+void scaleChart(ZRGraph2D& g, int dpi) {
+    int* sizes[] = {&g.bands.topMargin,    &g.bands.bottomMargin,  &g.bands.leftMargin,
+                    &g.bands.rightMargin,  &g.bands.topAxisBand,   &g.bands.bottomAxisBand,
+                    &g.bands.leftAxisBand, &g.bands.rightAxisBand, &g.polarInnerRadius,
+                    &g.polarOuterMargin};
+    for (int* size : sizes)
+        *size = scaledPixels(*size, dpi);
+    g.computeLayout();
+    g.drawMargins();
+    g.redraw(false);
+}
+
 } // namespace
 
 const ChartSetup chartSetups[chartTypeCount] = {
@@ -81,15 +95,20 @@ void paintChartBackground(ZRGraph2D& g) {
     g.redraw(false);
 }
 
-void configureChart(ZRGraph2D& g, ChartType chart, const AxisRange& range) {
+void configureChart(ZRGraph2D& g, ChartType chart, const AxisRange& range, int dpi) {
     switch (chart) {
     case LissajousLR:
-        return configureLissajous(g, chartTypeName(LissajousLR), "Right", "Left", range);
+        configureLissajous(g, chartTypeName(LissajousLR), "Right", "Left", range);
+        break;
     case LissajousMS:
-        return configureLissajous(g, chartTypeName(LissajousMS), "Side", "Mid", range);
+        configureLissajous(g, chartTypeName(LissajousMS), "Side", "Mid", range);
+        break;
     case PolarLinear:
-        return configureLinear(g, range);
+        configureLinear(g, range);
+        break;
     case PolarCircular:
-        return configureCircular(g, range);
+        configureCircular(g, range);
+        break;
     }
+    if (dpi != baseDpi) scaleChart(g, dpi);
 }

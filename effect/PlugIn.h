@@ -8,6 +8,7 @@
 #include "effect/ChartSetup.h"
 #include "effect/dsp/SignalPath.h"
 #include "effect/settings/ChartType.h"
+#include "effect/settings/PanelGeometry.h"
 #include "effect/settings/SampleCounts.h"
 #include "effect/settings/ShrinkGuard.h"
 
@@ -86,6 +87,7 @@ class PlugIn : public ZREffect {
     int32_t chartTypeTable[chartTypeCount];
     AxisRange axisRanges[chartTypeCount];
     DWORD dialogThread = 0; // the thread that owns the dialog, graphs and timer
+    int dpi = baseDpi;      // the display's, read at creation: the panel and the charts scale with it
 
   protected:
     ~PlugIn();
