@@ -6,10 +6,16 @@
 #   sanitize  the unit tests and the fuzz targets, clang with ASan+UBSan, one instrumented core
 #             shared by both (build/sanitize)
 #   thread    the tests that run threads, with ThreadSanitizer (build/thread)
+#   scripts/build.sh KIND --configure   configures it only
+# One build of a folder runs at a time: a second waits for the first (the build lock).
 set -euo pipefail
-repo_root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
+lumi_help "$@"
+repo_root=$lumi_root
 kind=${1:-windows}
 [ $# -gt 0 ] && shift
+configure_only=0
+[ "${1:-}" = --configure ] && { configure_only=1; shift; }
 jobs=$(nproc)
 case "$kind" in
     windows)  dir=build/windows;  extra=(-DCMAKE_TOOLCHAIN_FILE="$repo_root/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release) ;;
@@ -19,6 +25,7 @@ case "$kind" in
     thread)   dir=build/thread;   extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMI_SANITIZE=thread -DLUMI_TESTS=threads) ;;
     *) echo "build.sh: unknown configuration '$kind'" >&2; exit 2 ;;
 esac
+lumi_build_lock "$kind"
 # A build folder configured with another compiler (an earlier layout of the configurations) is
 # set up afresh: CMake cannot switch compilers in place.
 cache="$repo_root/$dir/CMakeCache.txt"
@@ -41,6 +48,7 @@ if [ ! -f "$repo_root/$dir/build.ninja" ] || [ "$(cat "$options_stamp" 2>/dev/nu
     cmake -S "$repo_root" -B "$repo_root/$dir" -G Ninja "${extra[@]}" >/dev/null
     printf '%s' "$options" >"$options_stamp.tmp" && mv "$options_stamp.tmp" "$options_stamp"
 fi
+[ $configure_only = 0 ] || exit 0
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build "$repo_root/$dir" -j "$jobs" "${targets[@]}"
