@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds one configuration, all of it or only the targets named:
-#   scripts/build.sh KIND [TARGET...]
+# Usage: scripts/build.sh KIND [TARGET...]   or   scripts/build.sh KIND --configure
+# Configures and builds one configuration, all of it or only the targets named (--configure:
+# configures it only). One build of a folder runs at a time: a second waits (the build lock).
 #   windows   the module, the host, the Windows tests and benchmarks (mingw-w64, build/windows)
 #   native    the platform-free code, its unit tests and benchmarks (build/native)
 #   sanitize  the unit tests and the fuzz targets, clang with ASan+UBSan, one instrumented core
 #             shared by both (build/sanitize)
 #   thread    the tests that run threads, with ThreadSanitizer (build/thread)
-#   scripts/build.sh KIND --configure   configures it only
-# One build of a folder runs at a time: a second waits for the first (the build lock).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 lumi_help "$@"
@@ -49,6 +48,5 @@ if [ ! -f "$repo_root/$dir/build.ninja" ] || [ "$(cat "$options_stamp" 2>/dev/nu
     printf '%s' "$options" >"$options_stamp.tmp" && mv "$options_stamp.tmp" "$options_stamp"
 fi
 [ $configure_only = 0 ] || exit 0
-targets=()
-for t in "$@"; do targets+=(--target "$t"); done
-cmake --build "$repo_root/$dir" -j "$jobs" "${targets[@]}"
+# Ninja itself, not through cmake --build: a build with nothing to do costs run.sh 20 ms, not 50.
+cd "$repo_root/$dir" && ninja -j "$jobs" "$@"

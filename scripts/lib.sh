@@ -31,8 +31,7 @@ lumi_build_lock() { # KIND
 lumi_build() { # KIND [TARGET...]
     local log status
     log=$(mktemp)
-    lumi_run_child bash "$lumi_root/scripts/build.sh" "$@" >"$log" 2>&1
-    status=$?
+    lumi_run_child bash "$lumi_root/scripts/build.sh" "$@" >"$log" 2>&1 && status=0 || status=$?
     [ $status = 0 ] || tail -n 40 "$log" >&2
     rm -f "$log"
     [ $status = 0 ] || lumi_fail "the build failed"
@@ -93,12 +92,11 @@ lumi_run_child() { # command...: its exit code (the script exits instead when it
     fi
     lumi_child=$!
     while :; do
-        wait "$lumi_child"
-        status=$?
+        wait "$lumi_child" && status=0 || status=$?
         kill -0 "$lumi_child" 2>/dev/null || break
     done
     lumi_child=
-    [ -n "${lumi_killer:-}" ] && kill "$lumi_killer" 2>/dev/null
+    [ -z "${lumi_killer:-}" ] || kill "$lumi_killer" 2>/dev/null || true
     if [ -n "$pipes" ]; then
         wait "${readers[@]}" # the last lines
         rm -rf "$pipes"
@@ -106,3 +104,6 @@ lumi_run_child() { # command...: its exit code (the script exits instead when it
     lumi_exit_if_stopped
     return $status
 }
+
+# A Windows program under Wine, its output cleaned; input never from a terminal (see above).
+lumi_wine() { wine "$@" </dev/null | lumi_clean; }

@@ -248,6 +248,6 @@ wine_stop() {
     local saved=${wine_saved_env[0]}
     saved=${saved//declare -- /declare -g }
     saved=${saved//declare -x /declare -gx }
-    [ -n "$saved" ] && eval "$saved"
+    if [ -n "$saved" ]; then eval "$saved"; fi
     wine_saved_env=()
 }
