@@ -5,6 +5,8 @@ set(LUMI_PLATFORM_FREE_FILES
   abi/DefaultProps.h
   abi/HostCallback.h
   abi/PropertyRecords.h
+  abi/SettingRecords.cpp
+  abi/SettingRecords.h
   effect/dsp/DenormalGuard.h
   effect/dsp/HostBlockProcessing.cpp
   effect/dsp/PictureProcessing.cpp
@@ -53,6 +55,11 @@ set(LUMI_PLATFORM_FREE_FILES
   graph/math/TextCut.h
   graph/math/TickGeneration.cpp
   graph/math/TickGeneration.h
+  scopehost/app/OptionSpec.h
+  scopehost/app/Options.cpp
+  scopehost/app/Options.h
+  scopehost/app/ReportOptions.cpp
+  scopehost/app/ReportOptions.h
   scopehost/audio/SampleSource.cpp
   scopehost/audio/SampleSource.h
   scopehost/audio/TestSignals.cpp
