@@ -1,7 +1,20 @@
 # Native Linux build: the platform-free code, its unit tests and benchmarks.
 #   LUMI_TESTS=all      every native test executable (default)
 #   LUMI_TESTS=threads  only the tests that run more than one thread (the ThreadSanitizer build)
+#   LUMI_TESTS=lv2      the LV2 bundle, its test hosts and benchmarks (cmake/Lv2.cmake)
 find_package(Threads REQUIRED)
+
+# What the LV2 plug-in and its UI share (URIs, ports, block messages): platform-free, tested by
+# native_tests, built into both binaries.
+file(GLOB LV2_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/lv2/common/*.cpp)
+add_library(lumi_lv2_common STATIC ${LV2_COMMON_SOURCES})
+target_link_libraries(lumi_lv2_common PUBLIC lumi_portable)
+lumi_own_target(lumi_lv2_common)
+
+if(LUMI_TESTS STREQUAL "lv2")
+  include(cmake/Lv2.cmake)
+  return()
+endif()
 
 # Tests that start threads live in tests/threads/: one executable, CTest label "threads",
 # which the ThreadSanitizer build runs. A test elsewhere that starts one is a build error.
@@ -56,7 +69,8 @@ endif()
 function(lumi_native_tests target label)
   add_executable(${target} ${ARGN})
   lumi_test_target(${target})
-  target_link_libraries(${target} PRIVATE lumi_portable lumi_test_support GTest::gtest_main Threads::Threads)
+  target_link_libraries(${target} PRIVATE lumi_portable lumi_lv2_common lumi_test_support GTest::gtest_main
+                                          Threads::Threads)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label})
   # GoogleTest's headers parsed once for both test executables.
   if(TARGET native_threads AND NOT target STREQUAL "native_threads")
