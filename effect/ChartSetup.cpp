@@ -66,14 +66,12 @@ void configureCircular(ZRGraph2D& g, const ChartConfig& c) {
     g.fastDrawing = c.fastDrawing;
 }
 
-// The bands and the polar chart's rings at dpi: the texts in them are in points and grow with it.
-void scaleChart(ZRGraph2D& g, int dpi) {
-    int* sizes[] = {&g.bands.topMargin,    &g.bands.bottomMargin,  &g.bands.leftMargin,
-                    &g.bands.rightMargin,  &g.bands.topAxisBand,   &g.bands.bottomAxisBand,
-                    &g.bands.leftAxisBand, &g.bands.rightAxisBand, &g.polarInnerRadius,
-                    &g.polarOuterMargin};
-    for (int* size : sizes)
-        *size = scaledPixels(*size, dpi);
+// The bands and the polar chart's rings at dpi, as the chart's records give them: the texts in
+// them are in points and grow with it.
+void scaleChart(ZRGraph2D& g, const ChartConfig& scaled) {
+    g.bands = scaled.bands;
+    g.polarInnerRadius = scaled.polarInnerRadius;
+    g.polarOuterMargin = scaled.polarOuterMargin;
     g.computeLayout();
     g.drawMargins();
     g.redraw(false);
@@ -102,5 +100,5 @@ void configureChart(ZRGraph2D& g, ChartType chart, const AxisRange& range, int d
         configureCircular(g, c);
         break;
     }
-    if (dpi != baseDpi) scaleChart(g, dpi);
+    if (dpi != baseDpi) scaleChart(g, chartConfig(chart, range, dpi));
 }

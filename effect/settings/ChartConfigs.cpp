@@ -42,7 +42,7 @@ ChartCaptions chartCaptions(ChartType chart) {
     }
 }
 
-ChartConfig chartConfig(ChartType chart, const AxisRange& range) {
+ChartConfig chartConfig(ChartType chart, const AxisRange& range, int dpi) {
     if (chart < 0 || chart >= chartTypeCount) chart = LissajousLR;
     ChartConfig c;
     c.style.marginBackColor = chartPanelBackColor;
@@ -87,9 +87,19 @@ ChartConfig chartConfig(ChartType chart, const AxisRange& range) {
         c.style.yDecimals = 2;
         break;
     }
+    if (dpi != baseDpi) {
+        int* sizes[] = {&c.bands.topMargin,    &c.bands.bottomMargin,  &c.bands.leftMargin,
+                        &c.bands.rightMargin,  &c.bands.topAxisBand,   &c.bands.bottomAxisBand,
+                        &c.bands.leftAxisBand, &c.bands.rightAxisBand, &c.polarInnerRadius,
+                        &c.polarOuterMargin};
+        for (int* size : sizes)
+            *size = scaledPixels(*size, dpi);
+        c.dpi = dpi;
+    }
     return c;
 }
 
-ChartConfig chartConfig(ChartType chart) {
-    return chartConfig(chart, chartSetups[chart >= 0 && chart < chartTypeCount ? chart : LissajousLR].range);
+ChartConfig chartConfig(ChartType chart, int dpi) {
+    return chartConfig(chart, chartSetups[chart >= 0 && chart < chartTypeCount ? chart : LissajousLR].range,
+                       dpi);
 }

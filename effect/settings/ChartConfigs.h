@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "effect/settings/ChartType.h"
+#include "effect/settings/PanelGeometry.h"
 #include "graph/math/ChartScene.h"
 
 // Axis ranges given to the graphs at construction, by ChartType.
@@ -33,6 +34,7 @@ struct ChartCaptions {
 ChartCaptions chartCaptions(ChartType chart);
 
 // The description's settings of chart with range as its axes (chartSetups[chart].range by
-// default); an unknown chart gives the Lissajous Left/Right one.
-ChartConfig chartConfig(ChartType chart, const AxisRange& range);
-ChartConfig chartConfig(ChartType chart);
+// default), at dpi: bands and rings grow with it as the texts in them do (scaledPixels), as the
+// module scales its graphs. An unknown chart gives the Lissajous Left/Right one.
+ChartConfig chartConfig(ChartType chart, const AxisRange& range, int dpi = baseDpi);
+ChartConfig chartConfig(ChartType chart, int dpi = baseDpi);

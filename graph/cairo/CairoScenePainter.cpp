@@ -7,11 +7,10 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 // Cairo's pixel centres lie at half coordinates, the description's at whole ones.
 constexpr double centre = 0.5;
-constexpr double pixelsPerPoint = 96.0 / 72.0;
-
-// The em in whole pixels, as the module's text comes out under Wine: 8 points 10 px, 10 points 13.
+// The em in whole pixels, as the module's text comes out under Wine: at 96 dpi 8 points give
+// 10 px, 10 points 13.
 double emPixels(const TextFont& font) {
-    return std::floor(font.points * pixelsPerPoint);
+    return std::floor(font.points * (font.dpi > 0 ? font.dpi : 96) / 72.0);
 }
 
 void setColor(cairo_t* cr, uint32_t argb) {

@@ -129,7 +129,7 @@ void addMargins(SceneWriter& out, const ChartConfig& c, const IPoint corners[Lay
     for (const CaptionSpec& cap : captions) {
         const IRect box = out.scene.bandBoxes[cap.band];
         if (cap.text.empty() || box.right <= box.left || box.bottom <= box.top) continue;
-        const TextFont font{cap.role, cap.family, static_cast<float>(cap.size)};
+        const TextFont font{cap.role, cap.family, static_cast<float>(cap.size), c.dpi};
         const TextExtent e = measure(font, cap.text.substr(0, 255));
         const FPoint anchor = captionAnchor(box, e.width, e.height, cap.vertical);
         out.text(makeText(cap.purpose, cap.text.substr(0, 255), font, cap.color, anchor, AlignCenter,

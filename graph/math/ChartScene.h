@@ -23,7 +23,8 @@ enum class FontRole { Title, Caption, TickLabel };
 struct TextFont {
     FontRole role;
     std::string family; // as the style names it ("Arial")
-    float points;       // at 96 pixels per inch, as the module's GDI+ fonts
+    float points;
+    int dpi = 96; // pixels per inch the points are taken at
 };
 
 // The box a painter's text layer gives a single line of text, as GDI+ measures it: the glyphs'
@@ -61,6 +62,8 @@ struct ChartConfig {
     // The plot size the module's ticks were generated for (they are made once, at set-up, and
     // their density depends on it); 0 x 0: the size laid out for the drawn chart.
     int tickWidth = 0, tickHeight = 0;
+    // Pixels per inch of the texts' points (bands and radii above are pixels already).
+    int dpi = 96;
     // Ticks made elsewhere, taken as they are (the module's graph keeps the ones its range setters
     // made); null: generated for the plot as above. Not owned; read only while the scene is built.
     const TickList* xTickList = nullptr;

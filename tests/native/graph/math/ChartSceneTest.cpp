@@ -421,4 +421,22 @@ TEST(ChartScene, DrawingCopiesSaturateY) {
     EXPECT_EQ(ys[1], -3.4028234663852886e38f);
 }
 
+TEST(ChartScene, ChartsAtAHigherDpiGrowTheirBandsAndRings) {
+    const ChartConfig lr = chartConfig(LissajousLR, 144), circular = chartConfig(PolarCircular, 144);
+    EXPECT_EQ(lr.bands.topMargin, 60);
+    EXPECT_EQ(lr.bands.leftMargin, 53); // 52.5 rounds up
+    EXPECT_EQ(lr.bands.bottomAxisBand, 30);
+    EXPECT_EQ(lr.bands.leftAxisBand, 38);
+    EXPECT_EQ(circular.polarInnerRadius, 23);
+    EXPECT_EQ(circular.polarOuterMargin, 23);
+    const ChartScene s = buildChartScene(lr, 732, 644, fixedMeasure);
+    EXPECT_EQ(s.plotRect.left, 53 + 38);
+    EXPECT_EQ(s.plotRect.top, 60);
+    const SceneText* title = textOf(s, "Lissajous Left/Right");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->font.dpi, 144);
+    EXPECT_EQ(title->font.points, 10.0f);
+    EXPECT_EQ(chartConfig(LissajousLR).bands.topMargin, 40);
+}
+
 } // namespace
