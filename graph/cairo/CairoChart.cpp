@@ -125,9 +125,36 @@ bool CairoChart::draw(cairo_surface_t* target, const double* x, const double* y,
         PixelSurface pixels{bits, chartWidth, chartHeight};
         const uint32_t pixel = premultiplied(chartScene.markerColor);
         if (chartScene.markerShape == 5 && chartScene.polar) {
+            // Polar stems run out from the centre to the outer ring: of those that end on the same
+            // pixel only the longest is drawn, as the others lie within a pixel of it.
+            if (longestTo.size() != static_cast<size_t>(chartWidth) * chartHeight)
+                longestTo.assign(static_cast<size_t>(chartWidth) * chartHeight, -1);
+            endPixels.clear();
             stemLines.begin(markerClip);
-            for (int i = 0; i < markers.count; ++i)
+            for (int i = 0; i < markers.count; ++i) {
+                const FPoint p = markers.points[i], e = markers.stemEnds[i];
+                const int ex = static_cast<int>(std::floor(e.X + 0.5f)),
+                          ey = static_cast<int>(std::floor(e.Y + 0.5f));
+                if (ex < 0 || ey < 0 || ex >= chartWidth || ey >= chartHeight) {
+                    stemLines.add(p, e);
+                    continue;
+                }
+                int& longest = longestTo[static_cast<size_t>(ey) * chartWidth + ex];
+                if (longest < 0) {
+                    longest = i;
+                    endPixels.push_back(static_cast<size_t>(ey) * chartWidth + ex);
+                    continue;
+                }
+                const FPoint q = markers.points[longest];
+                const float dp = (p.X - e.X) * (p.X - e.X) + (p.Y - e.Y) * (p.Y - e.Y);
+                const float dq = (q.X - e.X) * (q.X - e.X) + (q.Y - e.Y) * (q.Y - e.Y);
+                if (dp > dq) longest = i;
+            }
+            for (size_t key : endPixels) {
+                const int i = longestTo[key];
                 stemLines.add(markers.points[i], markers.stemEnds[i]);
+                longestTo[key] = -1;
+            }
             stemLines.flush(pixels, pixel);
         } else if (chartScene.markerShape == 5) {
             StemColumns stems;

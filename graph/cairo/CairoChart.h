@@ -64,5 +64,7 @@ class CairoChart {
     MarkerFrame markers;
     DotCover dots;
     LineCover stemLines;
-    std::vector<float> xs, ys; // the drawing copies of the picture
+    std::vector<int> longestTo;    // per pixel: the longest polar stem ending there this frame, or -1
+    std::vector<size_t> endPixels; // the pixels set in longestTo
+    std::vector<float> xs, ys;     // the drawing copies of the picture
 };

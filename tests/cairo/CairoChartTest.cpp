@@ -119,4 +119,22 @@ TEST(CairoChart, TextMeasuredAsALayoutBox) {
     EXPECT_LT(one.height, 16);
 }
 
+// Stems that end on the same pixel of the outer ring are covered by the longest of them.
+TEST(CairoChart, PolarStemsToOnePixelDrawAsTheLongest) {
+    CairoChart chart;
+    chart.setSize(488, 429);
+    chart.setChart(chartConfig(PolarCircular));
+    Surface both(488, 429), longest(488, 429);
+    const double angles[] = {0.3, 0.3, 0.30001}, radii[] = {0.8, 0.2, 0.5};
+    ASSERT_TRUE(chart.draw(both.s, angles, radii, 3));
+    ASSERT_TRUE(chart.draw(longest.s, angles, radii, 1));
+    int lit = 0;
+    for (int y = 0; y < 429; ++y)
+        for (int x = 0; x < 488; ++x) {
+            lit += longest.at(x, y) == marker;
+            ASSERT_EQ(both.at(x, y) == marker, longest.at(x, y) == marker) << x << ", " << y;
+        }
+    EXPECT_GT(lit, 100);
+}
+
 } // namespace
