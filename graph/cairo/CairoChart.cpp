@@ -9,16 +9,44 @@
 CairoChart::CairoChart() = default;
 
 CairoChart::~CairoChart() {
-    dropCache();
+    releaseSurfaces();
 }
 
 void CairoChart::dropCache() {
-    if (background) cairo_surface_destroy(background);
-    background = nullptr;
     overOffsets.clear();
     overPixels.clear();
     cached = false;
 }
+
+void CairoChart::releaseSurfaces() {
+    if (background) cairo_surface_destroy(background);
+    if (over) cairo_surface_destroy(over);
+    background = over = nullptr;
+    dropCache();
+}
+
+namespace {
+
+// A cleared ARGB32 surface of the size, the one given when it is usable and of that size.
+cairo_surface_t* clearedSurface(cairo_surface_t* kept, int width, int height) {
+    if (!kept || cairo_surface_status(kept) != CAIRO_STATUS_SUCCESS ||
+        cairo_image_surface_get_width(kept) != width || cairo_image_surface_get_height(kept) != height) {
+        if (kept) cairo_surface_destroy(kept);
+        kept = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (cairo_surface_status(kept) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(kept);
+            return nullptr;
+        }
+        return kept;
+    }
+    cairo_surface_flush(kept);
+    std::memset(cairo_image_surface_get_data(kept), 0,
+                static_cast<size_t>(cairo_image_surface_get_stride(kept)) * height);
+    cairo_surface_mark_dirty(kept);
+    return kept;
+}
+
+} // namespace
 
 void CairoChart::setSize(int width, int height) {
     width = width > 0 ? width : 0;
@@ -26,7 +54,7 @@ void CairoChart::setSize(int width, int height) {
     if (width == chartWidth && height == chartHeight) return;
     chartWidth = width;
     chartHeight = height;
-    dropCache();
+    releaseSurfaces();
 }
 
 void CairoChart::setChart(const ChartConfig& c) {
@@ -45,37 +73,36 @@ bool CairoChart::prepare() {
 
     // 1. The clip the markers keep to: the plot, or the sector by pixel centres.
     if (chartScene.polar) {
-        std::vector<uint8_t> mask;
-        sectorMask(chartScene, mask);
-        clipSpansFromMask(markerClip, mask.data(), chartWidth, chartHeight);
+        sectorMask(chartScene, sector);
+        clipSpansFromMask(markerClip, sector.data(), chartWidth, chartHeight);
     } else {
         clipSpansFromRect(markerClip, chartScene.plotRect, chartWidth, chartHeight);
     }
+    clipSpansFromRect(plotClip, chartScene.plotRect, chartWidth, chartHeight);
+    clipSpansFromRect(fullClip, IRect{0, 0, chartWidth, chartHeight}, chartWidth, chartHeight);
+    const SceneClips clips{&markerClip, &plotClip, &fullClip};
 
     // 2. Everything but the markers, in order.
-    background = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, chartWidth, chartHeight);
-    if (cairo_surface_status(background) != CAIRO_STATUS_SUCCESS) {
-        dropCache();
+    background = clearedSurface(background, chartWidth, chartHeight);
+    over = clearedSurface(over, chartWidth, chartHeight);
+    if (!background || !over) {
+        releaseSurfaces();
         return false;
     }
-    paintScene(background, chartScene, markerClip, SceneLayerChoice::All);
+    paintScene(background, chartScene, clips, SceneLayerChoice::All);
 
     // 3. What lies over the markers, alone on a clear surface, kept where markers can land.
-    cairo_surface_t* over = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, chartWidth, chartHeight);
-    if (cairo_surface_status(over) == CAIRO_STATUS_SUCCESS) {
-        paintScene(over, chartScene, markerClip, SceneLayerChoice::OverMarkers);
-        cairo_surface_flush(over);
-        const uint32_t* bits = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(over));
-        const int stride = cairo_image_surface_get_stride(over) / 4;
-        for (int y = markerClip.top; y < markerClip.bottom; ++y)
-            for (int x = markerClip.left; x < markerClip.right; ++x) {
-                const uint32_t p = bits[static_cast<size_t>(y) * stride + x];
-                if (p == 0) continue;
-                overOffsets.push_back(static_cast<uint32_t>(y) * chartWidth + x);
-                overPixels.push_back(p);
-            }
-    }
-    cairo_surface_destroy(over);
+    paintScene(over, chartScene, clips, SceneLayerChoice::OverMarkers);
+    cairo_surface_flush(over);
+    const uint32_t* bits = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(over));
+    const int stride = cairo_image_surface_get_stride(over) / 4;
+    for (int y = markerClip.top; y < markerClip.bottom; ++y)
+        for (int x = markerClip.left; x < markerClip.right; ++x) {
+            const uint32_t p = bits[static_cast<size_t>(y) * stride + x];
+            if (p == 0) continue;
+            overOffsets.push_back(static_cast<uint32_t>(y) * chartWidth + x);
+            overPixels.push_back(p);
+        }
     cached = true;
     return true;
 }
@@ -83,7 +110,7 @@ bool CairoChart::prepare() {
 namespace {
 
 // src over dst, both premultiplied ARGB.
-uint32_t over(uint32_t src, uint32_t dst) {
+uint32_t blendOver(uint32_t src, uint32_t dst) {
     const uint32_t a = src >> 24;
     if (a == 0xFF) return src;
     const uint32_t keep = 255 - a;
@@ -173,7 +200,7 @@ bool CairoChart::draw(cairo_surface_t* target, const double* x, const double* y,
 
     // 3. What lies over the markers.
     for (size_t i = 0; i < overOffsets.size(); ++i)
-        bits[overOffsets[i]] = over(overPixels[i], bits[overOffsets[i]]);
+        bits[overOffsets[i]] = blendOver(overPixels[i], bits[overOffsets[i]]);
     cairo_surface_mark_dirty(target);
     return true;
 }

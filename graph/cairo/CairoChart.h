@@ -52,15 +52,19 @@ class CairoChart {
 
   private:
     void dropCache();
+    void releaseSurfaces();
 
     int chartWidth = 0, chartHeight = 0;
     ChartConfig config;
     ChartScene chartScene;
     bool cached = false;
     cairo_surface_t* background = nullptr; // the whole picture without its markers
+    cairo_surface_t* over = nullptr;       // scratch: what lies over the markers, alone
     std::vector<uint32_t> overOffsets;     // pixels of the items over the markers, inside the clip's box
     std::vector<uint32_t> overPixels;      // premultiplied ARGB
     ClipSpans markerClip;
+    ClipSpans plotClip, fullClip;
+    std::vector<uint8_t> sector;
     MarkerFrame markers;
     DotCover dots;
     LineCover stemLines;

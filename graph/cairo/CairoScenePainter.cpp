@@ -94,14 +94,13 @@ bool thinSolid(const ScenePen& pen) {
 }
 
 // Lines the module draws with GDI+'s one-pixel rule: the same rule, straight into the pixels.
-void thinLine(cairo_surface_t* surface, const ChartScene& s, const SceneItem& item, const ClipSpans& sector,
-              const ClipSpans& plot, const ClipSpans& all) {
+void thinLine(cairo_surface_t* surface, const ChartScene& s, const SceneItem& item, const SceneClips& clips) {
     cairo_surface_flush(surface);
     PixelSurface pixels{reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)), s.width,
                         s.height};
-    const ClipSpans& clip = item.clip == SceneClip::Sector ? sector
-                            : item.clip == SceneClip::Plot ? plot
-                                                           : all;
+    const ClipSpans& clip = item.clip == SceneClip::Sector ? *clips.sector
+                            : item.clip == SceneClip::Plot ? *clips.plot
+                                                           : *clips.all;
     drawThinLine(pixels, clip, item.a, item.b, premultiplied(item.pen.color));
     cairo_surface_mark_dirty(surface);
 }
@@ -131,11 +130,8 @@ TextExtent cairoTextExtent(const TextFont& font, const std::string& text) {
     return e;
 }
 
-void paintScene(cairo_surface_t* surface, const ChartScene& s, const ClipSpans& sector,
+void paintScene(cairo_surface_t* surface, const ChartScene& s, const SceneClips& clips,
                 SceneLayerChoice which) {
-    ClipSpans plot, all;
-    clipSpansFromRect(plot, s.plotRect, s.width, s.height);
-    clipSpansFromRect(all, IRect{0, 0, s.width, s.height}, s.width, s.height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     for (const SceneItem& item : s.items) {
@@ -143,7 +139,7 @@ void paintScene(cairo_surface_t* surface, const ChartScene& s, const ClipSpans& 
         if (which == SceneLayerChoice::OverMarkers && item.layer != SceneLayer::OverMarkers) continue;
         if (item.shape == SceneShape::Line && thinSolid(item.pen)) {
             cairo_surface_flush(surface);
-            thinLine(surface, s, item, sector, plot, all);
+            thinLine(surface, s, item, clips);
             continue;
         }
         cairo_save(cr);

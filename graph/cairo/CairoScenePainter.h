@@ -11,10 +11,18 @@
 
 enum class SceneLayerChoice { All, OverMarkers };
 
+// The clips one-pixel lines keep to, by the item's clip: the sector (the markers' clip on a polar
+// chart), the plot, or the whole surface.
+struct SceneClips {
+    const ClipSpans* sector;
+    const ClipSpans* plot;
+    const ClipSpans* all;
+};
+
 // Paints the items of scene (all of them but the markers, or only those over the markers) into
-// an ARGB32 image surface of the scene's size. One-pixel solid lines are written with PixelRaster's
-// line rule, as the module's are, inside clip (the markers' clip, for items clipped to the sector).
-void paintScene(cairo_surface_t* surface, const ChartScene& scene, const ClipSpans& sectorClip,
+// a cleared ARGB32 image surface of the scene's size. One-pixel solid lines are written with
+// PixelRaster's line rule, as the module's are.
+void paintScene(cairo_surface_t* surface, const ChartScene& scene, const SceneClips& clips,
                 SceneLayerChoice which);
 
 // A GDI+ layout box of one line of text: Cairo's advance plus a sixth of the em on each side, by

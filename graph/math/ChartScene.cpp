@@ -469,15 +469,29 @@ void sectorMask(const ChartScene& s, std::vector<uint8_t>& mask) {
     mask.assign(static_cast<size_t>(s.width) * s.height, 0);
     const PolarGeometry& g = s.geometry;
     const double r0 = g.polarRadiusMin, r1 = g.polarRadiusMax;
-    const double start = s.polarStartDeg, end = s.polarEndDeg;
-    for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x) {
+    const double sweep = s.polarEndDeg - s.polarStartDeg;
+    if (!(sweep > 0)) return;
+    // The angle range by the sides of its two edge rays (y up): no arc tangent per pixel.
+    const double sx = std::cos(s.polarStartDeg * degreesToRadians),
+                 sy = std::sin(s.polarStartDeg * degreesToRadians);
+    const double ex = std::cos(s.polarEndDeg * degreesToRadians),
+                 ey = std::sin(s.polarEndDeg * degreesToRadians);
+    const auto withinAngles = [&](double dx, double dy) {
+        if (sweep >= 360) return true;
+        const double fromStart = sx * dy - sy * dx, toEnd = dx * ey - dy * ex;
+        if (sweep > 180) return !(ex * dy - ey * dx > 0 && dx * sy - dy * sx > 0); // outside the gap
+        return fromStart >= 0 && toEnd >= 0;
+    };
+    // Only the outer ring's square can hold the sector.
+    const int top = std::max(0, g.cy - g.polarRadiusMax),
+              bottom = std::min(s.height - 1, g.cy + g.polarRadiusMax);
+    const int left = std::max(0, g.cx - g.polarRadiusMax),
+              right = std::min(s.width - 1, g.cx + g.polarRadiusMax);
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
             const double dx = x - g.cx, dy = g.cy - y;
-            const double r = std::sqrt(dx * dx + dy * dy);
-            if (r < r0 || r > r1) continue;
-            double a = std::atan2(dy, dx) * (180.0 / 3.14159265358979323846);
-            while (a < start)
-                a += 360.0;
-            if (a <= end) mask[static_cast<size_t>(y) * s.width + x] = 1;
+            const double r2 = dx * dx + dy * dy;
+            if (r2 < r0 * r0 || r2 > r1 * r1) continue;
+            if (withinAngles(dx, dy)) mask[static_cast<size_t>(y) * s.width + x] = 1;
         }
 }
