@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "graph/GraphFont.h"
-#include "graph/math/CaptionAnchor.h"
 #include "graph/math/TextCut.h"
 
 namespace {
@@ -29,40 +28,53 @@ void Caption::setText(const char* newText) {
     toWide(text, textLength, wideText);
 }
 
-void Caption::drawCaption(HDC dc) const {
-    if (textLength == 0 || !region || !region->region) return;
+namespace {
 
+// The caption's font and a centring string format for one call; released with it.
+struct CaptionTools {
+    GpStringFormat* format = nullptr;
+    GpFont* font = nullptr;
+    CaptionTools(DrawingSurface& surface, const Caption& c) {
+        surface.note(GdipCreateStringFormat(0, LANG_NEUTRAL, &format));
+        if (format) surface.note(GdipSetStringFormatAlign(format, Gdiplus::StringAlignmentCenter));
+        font = createGraphFont(c.fontName, static_cast<float>(c.fontSize));
+    }
+    ~CaptionTools() {
+        if (font) GdipDeleteFont(font);
+        if (format) GdipDeleteStringFormat(format);
+    }
+    CaptionTools(const CaptionTools&) = delete;
+    CaptionTools& operator=(const CaptionTools&) = delete;
+};
+
+} // namespace
+
+TextExtent Caption::measure(HDC dc) const {
+    DrawingSurface surface(dc);
+    if (!surface.graphics || textLength == 0) return TextExtent{};
+    CaptionTools tools(surface, *this);
+    if (!tools.font || !tools.format) return TextExtent{};
+    const Gdiplus::RectF origin(0, 0, 0, 0);
+    Gdiplus::RectF measured(0, 0, 0, 0);
+    surface.note(GdipMeasureString(surface.graphics, wideText, -1, tools.font, &origin, tools.format,
+                                   &measured, nullptr, nullptr));
+    return TextExtent{measured.Width, measured.Height};
+}
+
+void Caption::drawText(HDC dc, const SceneText& placed) const {
+    if (textLength == 0) return;
     DrawingSurface surface(dc);
     if (!surface.graphics) return;
-    HRGN band = nullptr;
-    region->note(GdipGetRegionHRgn(region->region, surface.graphics, &band));
-    RECT box = {0, 0, 0, 0};
-    if (band) GetRgnBox(band, &box);
-    GpStringFormat* format = nullptr;
-    surface.note(GdipCreateStringFormat(0, LANG_NEUTRAL, &format));
-    if (format) surface.note(GdipSetStringFormatAlign(format, Gdiplus::StringAlignmentCenter));
-
-    GpFont* font = nullptr;
-    if (box.right > box.left && box.bottom > box.top)
-        font = createGraphFont(fontName, static_cast<float>(fontSize));
-    if (font && format) {
-        const Gdiplus::RectF origin(0, 0, 0, 0);
-        Gdiplus::RectF measured(0, 0, 0, 0);
-        surface.note(GdipMeasureString(surface.graphics, wideText, -1, font, &origin, format, &measured,
-                                       nullptr, nullptr));
-        const FPoint anchor = captionAnchor(IRect{box.left, box.top, box.right, box.bottom}, measured.Width,
-                                            measured.Height, vertical != 0);
-
-        BrushHolder brush(textColor);
-        surface.note(GdipSetTextRenderingHint(surface.graphics, Gdiplus::TextRenderingHintAntiAlias));
+    CaptionTools tools(surface, *this);
+    if (!tools.font || !tools.format) return;
+    const Gdiplus::RectF origin(0, 0, 0, 0);
+    BrushHolder brush(textColor);
+    surface.note(GdipSetTextRenderingHint(surface.graphics, Gdiplus::TextRenderingHintAntiAlias));
+    surface.note(GdipTranslateWorldTransform(surface.graphics, placed.anchor.X, placed.anchor.Y,
+                                             Gdiplus::MatrixOrderPrepend));
+    if (placed.rotationDeg != 0)
         surface.note(
-            GdipTranslateWorldTransform(surface.graphics, anchor.X, anchor.Y, Gdiplus::MatrixOrderPrepend));
-        if (vertical)
-            surface.note(GdipRotateWorldTransform(surface.graphics, -90.0f, Gdiplus::MatrixOrderPrepend));
-        surface.note(GdipDrawString(surface.graphics, wideText, -1, font, &origin, format, brush.brush));
-    }
-
-    if (font) GdipDeleteFont(font);
-    if (format) GdipDeleteStringFormat(format);
-    if (band) DeleteObject(band);
+            GdipRotateWorldTransform(surface.graphics, placed.rotationDeg, Gdiplus::MatrixOrderPrepend));
+    surface.note(
+        GdipDrawString(surface.graphics, wideText, -1, tools.font, &origin, tools.format, brush.brush));
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "graph/GdiPlus.h"
+#include "graph/math/ChartScene.h"
 
 class Caption {
   public:
@@ -14,7 +15,10 @@ class Caption {
     Caption(GraphRegion* region, const char* fontFamily, int fontSize, uint32_t color, int vertical);
 
     void setText(const char* newText); // cut to 255 characters
-    void drawCaption(HDC dc) const;    // dc is the graph's back buffer; draws nothing without text
+    // dc is the graph's back buffer. The box GDI+ gives the text in this caption's font, and the
+    // text drawn where the chart description puts it (anchor and rotation), in its font and colour.
+    TextExtent measure(HDC dc) const;
+    void drawText(HDC dc, const SceneText& placed) const;
 
     int vertical = 0; // rotated by -90 degrees
     wchar_t fontName[256] = {0};

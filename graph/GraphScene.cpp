@@ -42,3 +42,23 @@ ChartConfig ZRGraph2D::sceneConfig() const {
     c.yTickList = &yTickList;
     return c;
 }
+
+void ZRGraph2D::drawCaptionText(const Caption* caption) {
+    if (!caption || caption->textLength == 0 || !backBufferDC) return;
+    const TextPurpose purpose = caption == titleCaption ? TextPurpose::Title
+                                : caption == xCaption   ? TextPurpose::XCaption
+                                                        : TextPurpose::YCaption;
+    // Each caption measured in its own font; the labels are not needed here.
+    const TextMeasurer measure = [&](const TextFont& font, const std::string& text) {
+        const Caption* owner = font.role == FontRole::Title ? titleCaption
+                               : font.role == FontRole::Caption && text == captionText(xCaption) ? xCaption
+                               : font.role == FontRole::Caption                                  ? yCaption
+                                                                                                 : nullptr;
+        return owner ? owner->measure(backBufferDC) : TextExtent{};
+    };
+    const ChartScene scene = buildChartScene(sceneConfig(), clientRect.right - clientRect.left,
+                                             clientRect.bottom - clientRect.top, measure);
+    for (const SceneItem& item : scene.items)
+        if (item.shape == SceneShape::Text && item.text.purpose == purpose)
+            caption->drawText(backBufferDC, item.text);
+}

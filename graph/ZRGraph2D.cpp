@@ -187,7 +187,7 @@ void ZRGraph2D::setCaptionText(const char* text, int slot) {
                                                 : nullptr;
     if (!caption) return;
     caption->setText(text);
-    caption->drawCaption(backBufferDC);
+    drawCaptionText(caption);
 }
 
 void ZRGraph2D::appendAxisLabel(const char* text, double value) {
@@ -282,7 +282,7 @@ void ZRGraph2D::drawMargins() {
     }
     // Captions draw on their own graphics object; created after the first layout.
     for (Caption* caption : {titleCaption, xCaption, yCaption})
-        if (caption) caption->drawCaption(backBufferDC);
+        if (caption) drawCaptionText(caption);
 }
 
 void ZRGraph2D::redraw(bool present) {

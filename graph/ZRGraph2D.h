@@ -180,6 +180,7 @@ class ZRGraph2D {
   private:
     void rebuildDrawOrder();
     void drawSceneMarkers(DrawingSurface& surface);
+    void drawCaptionText(const Caption* caption);      // where the description puts it, in the back buffer
     void replaceSurfaceBitmaps(int width, int height); // an empty size leaves both surfaces bitmap-less
     void releaseSurfaces();
 };
