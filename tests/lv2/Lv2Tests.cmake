@@ -44,3 +44,8 @@ add_test(NAME lv2_validate COMMAND bash ${CMAKE_SOURCE_DIR}/tests/lv2/validate.s
 add_test(NAME lv2_apply COMMAND bash ${CMAKE_SOURCE_DIR}/tests/lv2/apply.sh ${LUMI_LV2_BUNDLE}
                                      $<TARGET_FILE:lv2_audio_files>)
 set_tests_properties(lv2_validate lv2_apply PROPERTIES LABELS lv2)
+
+add_test(NAME lv2_ardour COMMAND bash ${CMAKE_SOURCE_DIR}/tests/lv2/ardour.sh ${LUMI_LV2_BUNDLE})
+set_tests_properties(lv2_ardour PROPERTIES LABELS lv2 TIMEOUT 300)
+add_test(NAME lv2_exports COMMAND bash ${CMAKE_SOURCE_DIR}/tests/lv2/exports.sh ${LUMI_LV2_BUNDLE})
+set_tests_properties(lv2_exports PROPERTIES LABELS lv2)
