@@ -4,9 +4,8 @@
 void applyWantedSampleCount(ScopeInstance& instance) {
     SignalPath& s = instance.signal;
     const int wanted = instance.wantedCount.load(std::memory_order_acquire);
-    if (wanted == s.sampleCount && s.bufferLength == wanted) return;
-    s.sampleCount = wanted;
-    allocateBuffers(s); // swaps under the try-lock: run() skips at most one block's collection
+    if (wanted == s.sampleCount.load(std::memory_order_relaxed) && s.bufferLength == wanted) return;
+    changeSampleCount(s, wanted); // swaps under the try-lock: run() skips at most one block's collection
 }
 
 void readControls(ScopeInstance& instance, bool toWorker) {

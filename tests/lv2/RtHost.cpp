@@ -22,7 +22,7 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
-#include "tests/lv2/support/PluginHost.h"
+#include "Lv2PluginHost.h"
 
 #ifndef LUMI_RT_SANITIZED
 #include <linux/audit.h>
