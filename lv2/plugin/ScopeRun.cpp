@@ -39,6 +39,5 @@ void readControls(ScopeInstance& instance, bool toWorker) {
             if (v == 0.0) clearSmoothingHistory(s); // smoothing restarts from silence, as in the module
         }
     }
-    if (const float* p = instance.controls[chartTypeProperty])
-        instance.chartType = chartTypeFromPort(*p, instance.chartType);
+    // The chart type is the UI's alone: the port keeps it in the host's session.
 }
