@@ -10,6 +10,12 @@ file(GLOB LV2_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/lv2/common/*.
 add_library(lumi_lv2_common STATIC ${LV2_COMMON_SOURCES})
 target_link_libraries(lumi_lv2_common PUBLIC lumi_portable)
 lumi_own_target(lumi_lv2_common)
+# The bundle's Turtle from the records (lv2/ttl), for the generator and its tests.
+file(GLOB LV2_TURTLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/lv2/ttl/*.cpp)
+list(FILTER LV2_TURTLE_SOURCES EXCLUDE REGEX "TurtleMain\\.cpp$")
+add_library(lumi_lv2_turtle STATIC ${LV2_TURTLE_SOURCES})
+target_link_libraries(lumi_lv2_turtle PUBLIC lumi_lv2_common)
+lumi_own_target(lumi_lv2_turtle)
 
 if(LUMI_TESTS STREQUAL "lv2")
   include(cmake/Lv2.cmake)
@@ -69,7 +75,7 @@ endif()
 function(lumi_native_tests target label)
   add_executable(${target} ${ARGN})
   lumi_test_target(${target})
-  target_link_libraries(${target} PRIVATE lumi_portable lumi_lv2_common lumi_test_support GTest::gtest_main
+  target_link_libraries(${target} PRIVATE lumi_portable lumi_lv2_turtle lumi_test_support GTest::gtest_main
                                           Threads::Threads)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label})
   # GoogleTest's headers parsed once for both test executables.
