@@ -169,6 +169,10 @@ std::string unreachablePart(const UnixName& name) {
 }
 
 std::string backslashReason(const std::string& part) {
+    if (part.find('\\') == std::string::npos)
+        return "the name '" + shownName(part) +
+               "' holds a character no Windows name holds and has no short name, and a backslash "
+               "elsewhere in the path keeps Wine's own form of a Unix name from reaching it";
     return "the name '" + shownName(part) +
            "' holds a backslash (\\), which Wine passes only where it gives the name a short form "
            "without one: rename it";
