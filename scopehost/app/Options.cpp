@@ -431,7 +431,6 @@ std::string optionList() {
     for (const OptionSpec& spec : optionTable()) {
         const char* kind = spec.value ? "value" : "flag";
         text += std::string(spec.name) + "\t" + kind + "\n";
-        if (spec.alias) text += std::string(spec.alias) + "\t" + kind + "\n";
     }
     return text;
 }
