@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int markerDot = 2, markerStem = 5;
+constexpr int markerStem = 5; // the graph's Stem shape; every other shape is drawn as a dot
 
 // What GDI's box of a polygon region gives: the corners' bounds, or all zeros for an empty one.
 IRect boxOf(const IPoint corners[4]) {
