@@ -11,12 +11,22 @@ const double timeSlack = 1e-6;
 
 } // namespace
 
+int delayHistogramBin(double milliseconds) {
+    const long bin = std::lround(milliseconds * 100.0) + delayHistogramZero;
+    return static_cast<int>(std::max<long>(0, std::min<long>(bin, delayHistogramBins - 1)));
+}
+
 void SpanDiagnoses::add(const WindowDiagnosis& d, bool withLoudness) {
     if (d.hasDelay) {
         if (curve_.cross.empty())
             curve_ = d.delay.curve;
         else
             curve_.add(d.delay.curve);
+        if (d.delay.estimate.hasCorrelation) ++curves_;
+        if (d.delay.estimate.found) {
+            if (named_.empty()) named_.assign(delayHistogramBins, 0);
+            ++named_[static_cast<size_t>(delayHistogramBin(d.delay.estimate.milliseconds))];
+        }
     }
     if (d.hasBands)
         for (int b = 0; b < bandCount; ++b)
@@ -30,6 +40,18 @@ SpanDiagnosis SpanDiagnoses::result(double sampleRate) const {
     s.hasDiagnoses = any_;
     if (!any_) return s;
     if (!curve_.cross.empty() && sampleRate > 0) s.delay = estimateDelay(curve_, sampleRate);
+    if (s.delay.found) {
+        int agreeing = 0;
+        const int at = delayHistogramBin(s.delay.milliseconds),
+                  reach = static_cast<int>(std::lround(delaySpanAgreementMs * 100));
+        for (int bin = std::max(0, at - reach);
+             !named_.empty() && bin <= std::min(delayHistogramBins - 1, at + reach); ++bin)
+            agreeing += named_[static_cast<size_t>(bin)];
+        if (agreeing < delaySpanMinShare * curves_) {
+            s.delay.found = false;
+            s.delay.milliseconds = 0;
+        }
+    }
     for (size_t b = 0; b < bandCount; ++b) {
         const PhaseMeasures m = measurePhase(bands_[b]);
         s.hasBand[b] = m.hasCorrelation;
@@ -91,11 +113,8 @@ void PhaseReport::add(const PhaseWindow& w, const WindowDiagnosis& d) {
         t.worstShortTermLu = d.loudness.shortTermDifferenceLu;
         t.worstShortTermLuSeconds = w.startSeconds;
     }
-    if (audible && d.hasDelay && d.delay.estimate.found) {
-        const long bin = std::lround(d.delay.estimate.milliseconds * 100.0) + delayHistogramZero;
-        t.delayHistogram[static_cast<size_t>(
-            std::max<long>(0, std::min<long>(bin, delayHistogramBins - 1)))] += w.seconds;
-    }
+    if (audible && d.hasDelay && d.delay.estimate.found)
+        t.delayHistogram[static_cast<size_t>(delayHistogramBin(d.delay.estimate.milliseconds))] += w.seconds;
     if (m.hasLevels && (!t.hasLoudest || m.meanSquare > t.loudestMeanSquare)) {
         t.hasLoudest = true;
         t.loudestMeanSquare = m.meanSquare;

@@ -26,6 +26,17 @@ struct SpanDiagnosis {
     IntegratedLoudness loudness;
 };
 
+// Audible windows that name a delay, by its size: seconds per 0.01 ms, -5 to +5 ms.
+const int delayHistogramBins = 1001;
+const int delayHistogramZero = 500;
+int delayHistogramBin(double milliseconds);
+
+// A span's delay is the peak of its summed curve where its windows bear it out: at least this
+// share of the windows with a curve name it themselves (within delaySpanAgreementMs), each having
+// checked it band by band. A bass inverted through a passage sums to a peak no window names.
+const double delaySpanMinShare = 0.5;
+const double delaySpanAgreementMs = 0.05;
+
 class SpanDiagnoses {
   public:
     // `withLoudness` false: the span's loudness comes from elsewhere (the whole file's meter).
@@ -35,14 +46,12 @@ class SpanDiagnoses {
 
   private:
     bool any_ = false;
+    int curves_ = 0;         // windows with a delay curve of sound
+    std::vector<int> named_; // those naming a delay, by delayHistogramBin
     DelayCurve curve_;
     std::array<PhaseSums, bandCount> bands_;
     LoudnessSpan loudness_;
 };
-
-// Audible windows that name a delay, by its size: seconds per 0.01 ms, -5 to +5 ms.
-const int delayHistogramBins = 1001;
-const int delayHistogramZero = 500;
 
 struct PhasePassage {
     double startSeconds = 0;
