@@ -3,15 +3,17 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <vector>
 
 #include "scopehost/report/InputFlags.h"
+#include "scopehost/report/PassageFinder.h"
 #include "scopehost/report/PhaseWindows.h"
 #include "scopehost/report/ReportAnalysis.h"
 
 struct PhaseReportSettings {
-    double threshold = -0.3;                // a passage's windows all have a correlation below this
-    double minSeconds = 0.5;                // and it lasts at least this long
+    double threshold = -0.3; // a passage's windows (at a hop of 10 ms) all have a correlation below this
+    double minSeconds = 0.5; // and it lasts at least this long, to the 10 ms its edges are found to
     double gateDbfs = phaseDefaultGateDbfs; // quieter windows count as silence for everything below
     double sampleRate = 0;                  // for the delays of spans; 0 gives none
 };
@@ -111,13 +113,21 @@ class PhaseReport {
     const std::vector<PhasePassage>& passages() const { return passages_; } // by time
 
   private:
-    void closePassage();
+    // An audible window's diagnoses while a passage may still take it: a passage holds the
+    // windows whose middle lies within it.
+    struct Held {
+        double middle;
+        WindowDiagnosis diagnosis;
+    };
+    void takeHeld();
+    void closed(const PassageSpan& span);
 
     PhaseReportSettings settings_;
     PhaseTotals totals_;
     std::vector<PhasePassage> passages_;
-    bool open_ = false;
-    PhasePassage current_;
+    PassageFinder finder_;
+    std::vector<PassageSpan> spans_;
+    std::deque<Held> held_;
     SpanDiagnoses passageDiagnoses_, wholeDiagnoses_;
 };
 

@@ -6,6 +6,7 @@
 #include "graph/math/Angles.h"
 #include "scopehost/report/BandCorrelation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,7 @@ struct Noise {
 
 // Pink noise (Kellet's filter), a three-note chord of eight harmonics and a bass tone that change
 // every 250 ms, and a drum hit every half second: some weight in every band, as a mix has.
-inline std::vector<double> musicLike(double rate, size_t frames, uint32_t seed) {
+inline std::vector<double> makeMusicLike(double rate, size_t frames, uint32_t seed) {
     Noise r{seed};
     std::vector<double> v(frames);
     double b[7] = {};
@@ -54,6 +55,23 @@ inline std::vector<double> musicLike(double rate, size_t frames, uint32_t seed) 
         v[i] = x;
     }
     return v;
+}
+
+// The same, made once for a test binary's run (it takes some 20 ms a second of audio).
+inline std::vector<double> musicLike(double rate, size_t frames, uint32_t seed) {
+    struct Made {
+        double rate;
+        uint32_t seed;
+        std::vector<double> samples;
+    };
+    static std::vector<Made> made;
+    for (const Made& m : made)
+        if (m.rate == rate && m.seed == seed && m.samples.size() >= frames)
+            return std::vector<double>(m.samples.begin(), m.samples.begin() + static_cast<long>(frames));
+    made.push_back(
+        {rate, seed, makeMusicLike(rate, std::max<size_t>(frames, static_cast<size_t>(4 * rate)), seed)});
+    return std::vector<double>(made.back().samples.begin(),
+                               made.back().samples.begin() + static_cast<long>(frames));
 }
 
 // A bass line of 110 Hz and its octave under a 220 Hz note of eight harmonics, a little noise and a
@@ -154,6 +172,37 @@ inline std::vector<double> allPassSecond(const std::vector<double>& x, double hz
     c.a1 = c.b1;
     c.a2 = c.b0;
     return filtered(x, c);
+}
+
+} // namespace reportsignals
+
+#include "scopehost/report/PhaseWindows.h"
+
+namespace reportsignals {
+
+// The index-th window of 0.1 s at 44.1 kHz whose steps each have this correlation and mean square
+// (a correlation of 99: silence), its measures from its sums as the report makes them.
+inline PhaseWindow windowOf(int64_t index, double correlation, double meanSquare = 0.1) {
+    PhaseWindow w;
+    w.index = index;
+    w.startFrame = index * 4410;
+    w.startSeconds = 0.1 * static_cast<double>(index);
+    w.seconds = 0.1;
+    w.stepCount = phaseStepsPerWindow;
+    for (int k = 0; k < phaseStepsPerWindow; ++k) {
+        PhaseStep& s = w.steps[static_cast<size_t>(k)];
+        s.startSeconds = w.startSeconds + 0.01 * k;
+        s.seconds = 0.01;
+        s.sums.frames = 441;
+        if (correlation != 99) {
+            s.sums.sumLL = s.sums.sumRR = 441 * meanSquare;
+            s.sums.sumLR = 441 * meanSquare * correlation;
+            s.sums.peakL = s.sums.peakR = std::sqrt(meanSquare);
+        }
+        addSums(w.sums, s.sums);
+    }
+    w.measures = measurePhase(w.sums);
+    return w;
 }
 
 } // namespace reportsignals
