@@ -8,7 +8,9 @@
 #include "effect/ChartSetup.h"
 #include "effect/dsp/SignalPath.h"
 #include "effect/settings/ChartType.h"
+#include "effect/settings/PanelGeometry.h"
 #include "effect/settings/SampleCounts.h"
+#include "effect/settings/ShrinkGuard.h"
 
 class LumivectorGraph;
 
@@ -75,8 +77,7 @@ class PlugIn : public ZREffect {
     HWND dialog = nullptr;
     int32_t panelInSizeMove = 0;
     bool reassertPending = false;
-    DWORD reassertWindowStart = 0; // the first re-assertion of the current two seconds
-    int reassertsInWindow = 0;
+    ShrinkGuard shrinkGuard; // which shrinks of the frame by a window manager the window answers
     LumivectorGraph* graphLR = nullptr;
     LumivectorGraph* graphMS = nullptr;
     LumivectorGraph* graphLinear = nullptr;
@@ -86,6 +87,7 @@ class PlugIn : public ZREffect {
     int32_t chartTypeTable[chartTypeCount];
     AxisRange axisRanges[chartTypeCount];
     DWORD dialogThread = 0; // the thread that owns the dialog, graphs and timer
+    int dpi = baseDpi;      // the display's, read at creation: the panel and the charts scale with it
 
   protected:
     ~PlugIn();

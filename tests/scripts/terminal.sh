@@ -23,6 +23,7 @@ if grep -q $'\e' terminal.txt; then fail "cursor codes in the terminal: $(grep $
 grep -qE '^fed [0-9]+ blocks of 512 .* peak memory [0-9.]+ MB$' terminal.txt ||
     fail "the summary line is not whole in the terminal: $(cat -v terminal.txt)"
 # The figures differ from run to run; the lines do not.
-shape() { sed -e 's/[0-9][0-9.]*/N/g' -e '/^$/d' "$1"; }
+# The prefix's one-time set-up note belongs to whichever run comes first.
+shape() { sed -e '/^wine: setting up the prefix/d' -e 's/[0-9][0-9.]*/N/g' -e '/^$/d' "$1"; }
 diff <(shape pipe.txt) <(shape terminal.txt) >diff.txt || fail "the terminal's lines are not the pipe's: $(cat diff.txt)"
 echo "PASS: $(wc -l <terminal.txt) lines, whole and alike in a 40-column terminal and a pipe"
