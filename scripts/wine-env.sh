@@ -44,14 +44,19 @@ esac
 # A prefix that exists, holds anything and has no stamp was not made here.
 wine_is_foreign() { [ -d "$1" ] && [ -n "$(ls -A "$1" 2>/dev/null)" ] && [ ! -f "$1/.lumivector-setup" ]; }
 
+# The processes whose program matches: "pid", one a line, from one listing of /proc.
+wine_processes() { # pattern of the program's path
+    find /proc -mindepth 2 -maxdepth 2 -name exe -lname "$1" 2>/dev/null | cut -d/ -f3
+}
+
 # The server of a prefix: the wineserver process whose folder is named after the prefix's device
 # and inode, as Wine names it.
 wine_server_pid() { # PREFIX
     local id p
     [ -d "$1" ] || return 1
     id=$(printf 'server-%s-%x' "$(stat -L -c %D "$1")" "$(stat -L -c %i "$1")")
-    for p in /proc/[0-9]*; do
-        case $(readlink "$p/exe" 2>/dev/null) in */wineserver*) ;; *) continue ;; esac
+    for p in $(wine_processes '*/wineserver*'); do
+        p=/proc/$p
         [ "$(basename "$(readlink "$p/cwd" 2>/dev/null)")" = "$id" ] || continue
         tr '\0' ' ' <"$p/cmdline" 2>/dev/null | grep -q -- ' -[wk]' && continue
         echo "${p#/proc/}"
@@ -64,10 +69,10 @@ wine_server_pid() { # PREFIX
 wine_prefix_programs() { # PREFIX
     local real p name
     real=$(realpath -m "$1")
-    for p in /proc/[0-9]*; do
-        case $(readlink "$p/exe" 2>/dev/null) in */wine | */wine-preloader | */wine64*) ;; *) continue ;; esac
-        tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$real" ||
-            tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" ||
+    for p in $(wine_processes '*/wine*'); do
+        p=/proc/$p
+        case $(readlink "$p/exe" 2>/dev/null) in */wineserver*) continue ;; esac
+        grep -qzxF -e "WINEPREFIX=$real" -e "WINEPREFIX=$1" "$p/environ" 2>/dev/null ||
             ls -l "$p/fd/" 2>/dev/null | grep -qF -- "-> $real/" || continue
         name=$(tr '\0' '\n' <"$p/cmdline" 2>/dev/null | head -n 1)
         name=${name##*\\}
