@@ -12,15 +12,15 @@
 #                      with its drives, fonts and programs as they are
 # The project's prefixes are made by these scripts and carry a stamp (.lumivector-setup) of their
 # kind and .reg files (scripts/wine/); a changed .reg file makes the prefix anew, so a key taken
-# out of it goes too. A prefix that exists without the stamp is somebody's own and is never
-# written: a live run takes it as the user's prefix, a headless one the project's default.
+# out of it goes too. A prefix outside build/ that exists without the stamp is somebody's own and
+# is never written: a live run takes it as the user's prefix, a headless one the project's default.
 #
 # Runs from one checkout share a prefix and its server, so no run ever ends or restarts it: the
 # first run starts it to stay LUMI_WINE_LINGER seconds (default 30) after its last process ends,
 # and it then ends by itself. Setting a prefix up happens under a lock beside the prefix, while
 # later runs wait for it; every wait has a time limit. wine_start exports WINEPREFIX, WINEARCH,
 # WINEDEBUG and WINEDLLOVERRIDES; wine_stop gives the caller's shell back its own values.
-wine_repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+wine_repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 wine_linger=${LUMI_WINE_LINGER:-30}
 wine_note() { echo "wine: $*" >&2; }
 
@@ -41,8 +41,12 @@ case $wine_kind in
     live) wine_setup_files=("$wine_repo_root/scripts/wine/setup.reg") ;;
 esac
 
-# A prefix that exists, holds anything and has no stamp was not made here.
-wine_is_foreign() { [ -d "$1" ] && [ -n "$(ls -A "$1" 2>/dev/null)" ] && [ ! -f "$1/.lumivector-setup" ]; }
+# A prefix that exists, holds anything and has no stamp was not made here; under build/ it is one
+# whose set-up was cut short.
+wine_is_foreign() {
+    case $(realpath -m "$1")/ in "$wine_repo_root"/build/*) return 1 ;; esac
+    [ -d "$1" ] && [ -n "$(ls -A "$1" 2>/dev/null)" ] && [ ! -f "$1/.lumivector-setup" ]
+}
 
 # The processes whose program matches: "pid", one a line, from one listing of /proc.
 wine_processes() { # pattern of the program's path
