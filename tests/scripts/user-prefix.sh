@@ -11,6 +11,8 @@ xvfb_pid=
 notepad=
 cleanup() {
     [ -n "$notepad" ] && kill "$notepad" 2>/dev/null
+    # The scratch prefix's server is the test's own: ended before its folder goes.
+    [ -d "$work/user-prefix" ] && WINEPREFIX=$work/user-prefix timeout 30 wineserver -k >/dev/null 2>&1
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
