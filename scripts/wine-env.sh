@@ -166,6 +166,13 @@ wine_make_prefix() { # PREFIX stamp
 wine_make_copy() { # USER-PREFIX COPY stamp
     local link target
     wine_note "running in a copy of the registry of $1 (in $2); nothing is written into $1"
+    # Copies of prefixes that are gone go too.
+    local old user
+    for old in "$(dirname "$2")"/*/; do
+        user=$(cut -d' ' -f2 "$old/.lumivector-setup" 2>/dev/null)
+        [ -n "$user" ] && [ ! -f "$user/system.reg" ] && ! wine_server_pid "$old" >/dev/null &&
+            rm -rf "${old:?}" "${old%/}.lock"
+    done
     if [ -e "$2" ]; then
         rm -rf "${2:?}.old.$$" && mv "$2" "$2.old.$$" && rm -rf "${2:?}.old.$$" || { wine_note "cannot clear $2"; return 1; }
     fi
