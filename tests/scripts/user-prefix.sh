@@ -16,7 +16,7 @@ cleanup() {
     # So is the copy run.sh made of it, which no later run will use.
     local copy
     copy=$(sed -n 's/.* (in \(.*\)); nothing is written into .*/\1/p' "$work/live1.txt" 2>/dev/null | head -n 1)
-    [ -n "$copy" ] && [ -d "$copy" ] && { WINEPREFIX=$copy timeout 30 wineserver -k >/dev/null 2>&1; rm -rf "$copy"; }
+    [ -n "$copy" ] && [ -d "$copy" ] && { WINEPREFIX=$copy timeout 30 wineserver -k >/dev/null 2>&1; rm -rf "$copy" "$copy.lock"; }
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
