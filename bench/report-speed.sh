@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
+# Usage: bench/report-speed.sh [RUNS]
 # How fast the phase report checks recordings, end to end through run.sh's host under Wine, beside
 # ffmpeg on the same file in the same run: an hour of 44.1 kHz 16-bit stereo with every figure and
 # no charts, the same hour with the charts of one passage, and ten 3-minute files in one run,
 # without and with their charts.
 # Each row is the best of RUNS runs (the files in the page cache), with the run's peak memory as
-# the system counts the Wine process. Usage: bench/report-speed.sh [RUNS]
+# the system counts the Wine process.
 set -uo pipefail
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo_root/scripts/lib.sh"
+lumi_help "$@"
 runs=${1:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
