@@ -83,6 +83,9 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/report/QualityRules.h
   scopehost/report/ReportAnalysis.cpp
   scopehost/report/ReportAnalysis.h
+  scopehost/report/ReportJson.h
+  scopehost/report/ReportNumbers.cpp
+  scopehost/report/ReportNumbers.h
   scopehost/report/ReportSummary.cpp
   scopehost/report/ReportSummary.h
   scopehost/report/ReportWindowCut.cpp

@@ -94,7 +94,7 @@ int runReportBatch(const HostOptions& options, ReportFileRunner runFile) {
         !json.open(joinPath(dir, "summary.json"), error) || !json.write(summaryJsonStart(), error))
         return fail(error);
 
-    int passed = 0, broke = 0, errors = 0;
+    SummaryCounts counts;
     for (size_t i = 0; i < files.size(); ++i) {
         HostOptions one = options;
         one.moreFiles.clear();
@@ -131,15 +131,13 @@ int runReportBatch(const HostOptions& options, ReportFileRunner runFile) {
             std::string line;
             if (entry.failed) {
                 line = "verdict  " + shown[i] + ": ERROR, no report";
-                ++errors;
             } else if (run.verdict.rules.empty()) {
                 line = "verdict  " + shown[i] + ": checked, no rules; " +
                        run.summary[0].substr(run.summary[0].find(": ") + 2);
-                ++passed;
             } else {
                 line = verdictLine(shown[i], run.verdict);
-                ++(run.verdict.passed() ? passed : broke);
             }
+            counts.add(summaryVerdict(entry));
             printText(stdout, "%s\n", line.c_str());
             std::fflush(stdout);
             if (!csv.write(summaryCsvRow(entry), error) ||
@@ -147,11 +145,10 @@ int runReportBatch(const HostOptions& options, ReportFileRunner runFile) {
                 return fail(error);
         }
     }
-    if (!json.write(summaryJsonEnd(static_cast<int>(files.size()), passed, broke, errors), error) ||
+    if (!json.write(summaryJsonEnd(counts), error) ||
         !csv.commit(error) || !json.commit(error))
         return fail(error);
-    printText(stdout, "summary  %u files: %d passed, %d failed a rule, %d errors; %s\n",
-              static_cast<unsigned>(files.size()), passed, broke, errors,
+    printText(stdout, "summary  %s; %s\n", summaryCountsText(counts).c_str(),
               fullPath(joinPath(dir, "summary.json")).c_str());
-    return errors ? 1 : broke ? exitRuleFailed : 0;
+    return summaryExitCode(counts);
 }

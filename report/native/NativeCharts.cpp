@@ -1,0 +1,5 @@
+#include "report/native/NativeCharts.h"
+
+PaintCharts nativeChartPainter() {
+    return nullptr;
+}
