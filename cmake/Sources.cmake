@@ -53,6 +53,11 @@ set(LUMI_PLATFORM_FREE_FILES
   graph/math/TextCut.h
   graph/math/TickGeneration.cpp
   graph/math/TickGeneration.h
+  scopehost/app/OptionSpec.h
+  scopehost/app/Options.cpp
+  scopehost/app/Options.h
+  scopehost/app/ReportOptions.cpp
+  scopehost/app/ReportOptions.h
   scopehost/audio/SampleSource.cpp
   scopehost/audio/SampleSource.h
   scopehost/audio/TestSignals.cpp
