@@ -97,7 +97,20 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/report/ReportWindowCut.h
   scopehost/report/SegmentedAnalysis.cpp
   scopehost/report/SegmentedAnalysis.h
+  report/AudioInput.h
+  report/FileAccess.h
+  report/ReportBatchJob.cpp
+  report/ReportBatchJob.h
+  report/ReportJob.cpp
+  report/ReportJob.h
+  report/ReportSet.cpp
+  report/ReportSet.h
+  report/TimelineDrawing.cpp
+  report/TimelineDrawing.h
   scopehost/hostlib/BlockPacing.h
+  scopehost/hostlib/ConsoleText.h
+  scopehost/hostlib/HostPaths.h
+  scopehost/hostlib/OutputFile.h
   scopehost/hostlib/BlockPacing.cpp
   scopehost/hostlib/NumberText.h
   scopehost/hostlib/NumberText.cpp

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "report/AudioInput.h"
+#include "report/TimelineDrawing.h"
 #include "scopehost/app/ReportOptions.h"
 #include "scopehost/report/ChartMoments.h"
 #include "scopehost/report/PhaseReport.h"

@@ -213,7 +213,7 @@ void drawLegend(TimelineCanvas& c, const PhaseTimeline& t, const PhaseReportSett
             "below 200 Hz, pooled;  mono loss: the column's worst window;  level: every window, gated ones "
             "too;  level and balance: the scale that holds " +
                 share + " of the columns with sound",
-            plotLeft, y + 26, 0, dimText);
+            plotLeft, y + 26, 0, dimText, false);
 }
 
 } // namespace

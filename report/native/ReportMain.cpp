@@ -1,12 +1,13 @@
 // lumivector-report: the scope host's phase report as a program of its own on Linux, with the same
 // options and output as its --report, the formats read through libsndfile, the timeline and the
 // charts painted with Cairo. Also --merge, one summary from the summaries of several runs.
-#include <thread>
-
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "report/FileAccess.h"
 #include "report/ReportBatchJob.h"
 #include "report/ReportJob.h"
 #include "report/native/CairoTimeline.h"
@@ -15,7 +16,6 @@
 #include "scopehost/app/Options.h"
 #include "scopehost/hostlib/ConsoleText.h"
 #include "scopehost/hostlib/HostPaths.h"
-#include "report/FileAccess.h"
 
 namespace {
 
@@ -33,33 +33,53 @@ int measuringThreads() {
     return static_cast<int>(std::min(cores, 16u));
 }
 
-std::string usage() {
-    return std::string("usage: lumivector-report --report DIR FILE... [options]\n"
-                       "       lumivector-report --merge DIR... [--report INTO]\n"
-                       "The phase report of whole recordings (") +
-           nativeFormatNames +
-           "), read as fast as the machine allows.\n"
-           "Many files or folders: a report each in DIR/<name>/, and DIR/summary.csv and summary.json.\n"
-           "--merge: one summary in INTO (default: the current folder) from the summaries of runs\n"
-           "that each checked a share of the files (on several machines, say).\n"
-           "  --wav FILE          the recording (or just FILE; several, or folders, with --report)\n"
-           "  --source-name NAME  the name to show for the file just given\n"
-           "  --at SECONDS        the charts at this moment only\n"
-           "  --name PREFIX       the charts' names begin with PREFIX\n"
-           "  --size WxH          each chart W by H pixels\n" +
-           reportUsage() +
-           "\nExit codes: 0 every file checked (and passed its rules), 3 a file failed a rule, 1 a file\n"
-           "could not be read or a report not written (it outranks 3), 2 a wrong command line.\n";
+// The scope host's options that a report takes too; the rest of its table drives its module or
+// its window.
+bool reportTakes(const OptionSpec& spec) {
+    static const char* const shared[] = {"--help", "--list-options", "--wav", "--source-name", "--at", "--name",
+                                         "--size"};
+    for (const char* name : shared)
+        if (std::string(spec.name) == name) return true;
+    for (const OptionSpec& report : reportOptionSpecs())
+        if (std::string(spec.name) == report.name) return true;
+    return false;
 }
 
-// Options of the scope host that drive its module or its window: not this program's.
-bool hostOnly(const std::string& a) {
-    static const char* const names[] = {"--live", "--tour", "--list-properties", "--version", "--module",
-                                        "--block-length", "--sample-format", "--verbose", "-v", "--signal",
-                                        "--rate", "--snapshot", "--seconds", "--set"};
-    for (const char* n : names)
-        if (a == n) return true;
-    return false;
+std::string usage() {
+    std::string text = std::string("usage: lumivector-report --report DIR FILE... [options]\n"
+                                   "       lumivector-report --merge DIR... [--report INTO]\n"
+                                   "The phase report of whole recordings (") +
+                       nativeFormatNames +
+                       "), read as fast as the machine allows.\n"
+                       "Many files or folders: a report each in DIR/<name>/, and DIR/summary.csv and summary.json.\n"
+                       "--merge: one summary in INTO (default: the current folder) from the summaries of runs\n"
+                       "that each checked a share of the files (on several machines, say).\n";
+    const size_t column = 22;
+    for (const OptionSpec& spec : optionTable()) {
+        if (!reportTakes(spec)) continue;
+        std::string head = "  " + std::string(spec.name) + (spec.value ? " " + std::string(spec.value) : "");
+        head += head.size() < column ? std::string(column - head.size(), ' ') : "\n" + std::string(column, ' ');
+        size_t from = 0;
+        while (from <= spec.help.size()) {
+            size_t to = spec.help.find('\n', from);
+            if (to == std::string::npos) to = spec.help.size();
+            text += (from == 0 ? head : std::string(column, ' ')) + spec.help.substr(from, to - from) + "\n";
+            from = to + 1;
+        }
+    }
+    return text + "\nExit codes: 0 every file checked (and passed its rules), 3 a file failed a rule, 1 a file\n"
+                  "could not be read or a report not written (it outranks 3), 2 a wrong command line.\n";
+}
+
+std::string optionLines() {
+    std::string text = "--merge\tflag\n";
+    for (const OptionSpec& spec : optionTable()) {
+        if (!reportTakes(spec)) continue;
+        const char* kind = spec.value ? "value" : "flag";
+        text += std::string(spec.name) + "\t" + kind + "\n";
+        if (spec.alias) text += std::string(spec.alias) + "\t" + kind + "\n";
+    }
+    return text;
 }
 
 int reportMain(const std::vector<std::string>& args) {
@@ -85,13 +105,18 @@ int reportMain(const std::vector<std::string>& args) {
         return mergeSummaries(folders, into, program);
     }
     for (const std::string& a : args)
-        if (hostOnly(a))
-            return fail(a + " is the scope host's (lumivector-host.exe); this program makes reports: " +
-                            "--report DIR FILE...",
-                        exitUsage);
+        if (const OptionSpec* spec = findOption(a))
+            if (!reportTakes(*spec))
+                return fail(a + " is the scope host's (lumivector-host.exe); this program makes reports: " +
+                                "--report DIR FILE...",
+                            exitUsage);
     HostOptions options;
     std::string error;
     if (!parseHostOptions(args, options, error)) return fail(error, exitUsage);
+    if (options.listOptions) {
+        std::fputs(optionLines().c_str(), stdout);
+        return 0;
+    }
     if (options.report.folder.empty())
         return fail("this program makes reports: --report DIR FILE... (try --help)", exitUsage);
 
