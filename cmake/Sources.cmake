@@ -74,6 +74,8 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/report/ChartMoments.h
   scopehost/report/InputFlags.cpp
   scopehost/report/InputFlags.h
+  scopehost/report/KWeighting.cpp
+  scopehost/report/KWeighting.h
   scopehost/report/MonoLoudness.cpp
   scopehost/report/MonoLoudness.h
   scopehost/report/PhaseReport.cpp
@@ -133,6 +135,8 @@ set(LUMI_THREAD_TEST_FILES
   scopehost/report/BandCorrelation.cpp
   scopehost/report/ChannelDelay.cpp
   scopehost/report/InputFlags.cpp
+  scopehost/report/KWeighting.cpp
+  scopehost/report/KWeighting.h
   scopehost/report/MonoLoudness.cpp
   scopehost/report/PhaseWindows.cpp
   scopehost/report/ReportAnalysis.cpp

@@ -44,5 +44,5 @@ struct AudioInput : FrameSource {
 
 // Opens `path` for reading, its warnings into `notes`; null with a one-line reason that names the
 // file as given.
-using OpenAudio =
-    std::function<std::unique_ptr<AudioInput>(const std::string& path, DecoderNotes& notes, std::string& error)>;
+using OpenAudio = std::function<std::unique_ptr<AudioInput>(const std::string& path, DecoderNotes& notes,
+                                                            std::string& error)>;

@@ -41,8 +41,8 @@ struct SummaryFiles {
 } // namespace
 
 bool batchFiles(const std::vector<std::string>& given, const std::vector<std::string>& givenLabels,
-                const BatchFormats& formats, std::vector<std::string>& files, std::vector<std::string>& labels,
-                std::string& error) {
+                const BatchFormats& formats, std::vector<std::string>& files,
+                std::vector<std::string>& labels, std::string& error) {
     for (size_t i = 0; i < given.size(); ++i) {
         if (!isFolder(given[i])) {
             files.push_back(given[i]);
@@ -88,8 +88,8 @@ int runReportBatch(const ReportRequest& base, const std::vector<std::string>& gi
         one.label = labels[i];
         one.folder = joinPath(dir, folders[i]);
         one.quiet = true;
-        printText(stdout, "[%u/%u] %s -> %s\n", static_cast<unsigned>(i + 1), static_cast<unsigned>(files.size()),
-                  shown[i].c_str(), fullPath(one.folder).c_str());
+        printText(stdout, "[%u/%u] %s -> %s\n", static_cast<unsigned>(i + 1),
+                  static_cast<unsigned>(files.size()), shown[i].c_str(), fullPath(one.folder).c_str());
         std::fflush(stdout);
         nlohmann::ordered_json entry;
         std::string line;
@@ -110,7 +110,8 @@ int runReportBatch(const ReportRequest& base, const std::vector<std::string>& gi
             if (!outcome.ok)
                 line = "verdict  " + shown[i] + ": ERROR " + outcome.error;
             else if (outcome.verdict.rules.empty())
-                line = "verdict  " + shown[i] + ": checked, no rules; " + wholeFileText(outcome.info, *outcome.report);
+                line = "verdict  " + shown[i] + ": checked, no rules; " +
+                       wholeFileText(outcome.info, *outcome.report);
             else
                 line = verdictLine(shown[i], outcome.verdict);
             for (const std::string& warning : outcome.info.warnings)
@@ -144,9 +145,10 @@ int mergeSummaries(const std::vector<std::string>& folders, const std::string& i
     for (size_t k = 0; k < parts.size(); ++k) {
         // Each entry's folder as seen from the merged summary: within it, relative; elsewhere, whole.
         const std::string part = fullPath(folders[k]), whole = fullPath(into);
-        const std::string prefix = part == whole                               ? std::string()
-                                   : part.rfind(joinPath(whole, ""), 0) == 0 ? part.substr(joinPath(whole, "").size())
-                                                                             : part;
+        const std::string prefix = part == whole ? std::string()
+                                   : part.rfind(joinPath(whole, ""), 0) == 0
+                                       ? part.substr(joinPath(whole, "").size())
+                                       : part;
         for (nlohmann::ordered_json entry : parts[k]["files"]) {
             if (!entry.is_object()) continue;
             if (entry.contains("folder") && entry["folder"].is_string() && !prefix.empty())

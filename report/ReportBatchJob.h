@@ -17,8 +17,8 @@ struct BatchFormats {
 // The files of the run in order: each folder's recordings by name (not its subfolders); `labels`
 // the name shown for each ("" for the path). False with a reason for a folder that cannot be read.
 bool batchFiles(const std::vector<std::string>& given, const std::vector<std::string>& givenLabels,
-                const BatchFormats& formats, std::vector<std::string>& files, std::vector<std::string>& labels,
-                std::string& error);
+                const BatchFormats& formats, std::vector<std::string>& files,
+                std::vector<std::string>& labels, std::string& error);
 
 // 0 when no file had an error or failed a rule, 3 when one failed a rule and none had an error,
 // 1 when any had an error (or the summary could not be written).

@@ -44,7 +44,8 @@ bool measureRecording(const ReportRequest& request, const ReportTools& tools, Op
     reportSettings.sampleRate = facts.sampleRate;
     out.report = PhaseReport(reportSettings);
     if (!MonoLoudness(facts.sampleRate).ok()) {
-        error = request.path + ": the loudness meter does not start at " + std::to_string(facts.sampleRate) + " Hz";
+        error = request.path + ": the loudness meter does not start at " + std::to_string(facts.sampleRate) +
+                " Hz";
         return false;
     }
     const double rate = static_cast<double>(facts.sampleRate);
@@ -84,7 +85,8 @@ bool measureRecording(const ReportRequest& request, const ReportTools& tools, Op
     const std::shared_ptr<DecoderNotes> notes = opened.notes;
     const std::string path = request.path;
     const OpenAudio& open = tools.open;
-    const OpenFrameSource more = [&first, &open, notes, path](std::string& why) -> std::unique_ptr<FrameSource> {
+    const OpenFrameSource more = [&first, &open, notes,
+                                  path](std::string& why) -> std::unique_ptr<FrameSource> {
         if (first) return std::unique_ptr<FrameSource>(std::move(first));
         return open(path, *notes, why);
     };
@@ -93,8 +95,9 @@ bool measureRecording(const ReportRequest& request, const ReportTools& tools, Op
     if (!read) return false;
     const int64_t seen = analysis.framesSeen();
     if (seen < facts.frames)
-        notes->warn("the audio ends at " + clockTextExact(static_cast<double>(seen) / rate) + ", short of the " +
-                    clockTextExact(static_cast<double>(facts.frames) / rate) + " its header states");
+        notes->warn("the audio ends at " + clockTextExact(static_cast<double>(seen) / rate) +
+                    ", short of the " + clockTextExact(static_cast<double>(facts.frames) / rate) +
+                    " its header states");
     report.setWhole(analysis.wholeLoudness(), inputFlags(analysis.inputSums(), facts.channels));
     report.finish();
     out.readSeconds = now() - started;
@@ -131,7 +134,8 @@ bool makeCharts(const ReportRequest& request, const ReportTools& tools, const Me
     const PhaseReport& report = measured.report;
     out.atSeconds = request.at >= 0 ? roundedToMilliseconds(request.at) : moment.seconds;
     if (!settings.charts || !tools.charts) {
-        out.line = settings.charts ? "no charts (this program has no chart painter)" : "no charts (--no-charts)";
+        out.line =
+            settings.charts ? "no charts (this program has no chart painter)" : "no charts (--no-charts)";
         return true;
     }
     ChartMomentChoice choice;
@@ -145,7 +149,8 @@ bool makeCharts(const ReportRequest& request, const ReportTools& tools, const Me
         const size_t more = out.moments.size() - 1, all = report.passages().size();
         out.line += ", and of " + std::to_string(more) + " more passage" + (more == 1 ? "" : "s");
         if (out.moments.size() < all)
-            out.line += " (the " + std::to_string(out.moments.size()) + " worst of " + std::to_string(all) + ")";
+            out.line +=
+                " (the " + std::to_string(out.moments.size()) + " worst of " + std::to_string(all) + ")";
     }
     std::vector<std::vector<std::string>> captions;
     for (const ChartMoment& m : out.moments)
@@ -153,9 +158,9 @@ bool makeCharts(const ReportRequest& request, const ReportTools& tools, const Me
     return tools.charts(request, out.moments, captions, out.files, error);
 }
 
-bool writeReportSet(const std::string& folder, const MeasuredRecording& measured, const ReportVerdict& verdict,
-                    const ChartsMade& charts, std::vector<ReportFile>& files, std::vector<std::string>& wrote,
-                    std::string& error) {
+bool writeReportSet(const std::string& folder, const MeasuredRecording& measured,
+                    const ReportVerdict& verdict, const ChartsMade& charts, std::vector<ReportFile>& files,
+                    std::vector<std::string>& wrote, std::string& error) {
     std::vector<std::string> names;
     for (const ReportFile& f : files)
         names.push_back(f.name);
@@ -169,8 +174,8 @@ bool writeReportSet(const std::string& folder, const MeasuredRecording& measured
     const std::string jsonPath = joinPath(folder, reportJsonName);
     PartFile json;
     if (!json.open(jsonPath, error) ||
-        !json.write(jsonText(phaseReportJsonValue(measured.info, measured.report, charts.atSeconds, names, verdict,
-                                                  moments)),
+        !json.write(jsonText(phaseReportJsonValue(measured.info, measured.report, charts.atSeconds, names,
+                                                  verdict, moments)),
                     error) ||
         !json.finish(error))
         return false;
@@ -226,8 +231,10 @@ ReportOutcome runReportJob(const ReportRequest& request, const ReportTools& tool
     removeLeftoverParts(request.folder, ofAReportSet);
     if (!request.quiet)
         printText(stdout, "report   %s: %s, %s\n",
-                  (request.label.empty() ? fullPath(request.path) : request.label).c_str(), facts.format.c_str(),
-                  clockTextExact(facts.sampleRate ? static_cast<double>(facts.frames) / facts.sampleRate : 0).c_str());
+                  (request.label.empty() ? fullPath(request.path) : request.label).c_str(),
+                  facts.format.c_str(),
+                  clockTextExact(facts.sampleRate ? static_cast<double>(facts.frames) / facts.sampleRate : 0)
+                      .c_str());
     std::fflush(stdout);
 
     // 2. Measure: every frame once, the CSV written as the windows come.

@@ -61,9 +61,9 @@ struct ChartsMade {
 };
 
 // Paints the timeline into `path`'s part file (kept for the files stage).
-using PaintTimeline = std::function<bool(const PhaseTimeline& timeline, const PhaseReport& report,
-                                         const std::string& title, const std::string& path, ReportFile& out,
-                                         std::string& error)>;
+using PaintTimeline =
+    std::function<bool(const PhaseTimeline& timeline, const PhaseReport& report, const std::string& title,
+                       const std::string& path, ReportFile& out, std::string& error)>;
 // Paints the four charts of each moment into the folder under part names, each captioned.
 using PaintCharts = std::function<bool(const ReportRequest& request, const std::vector<ChartMoment>& moments,
                                        const std::vector<std::vector<std::string>>& captions,
@@ -72,8 +72,8 @@ using PaintCharts = std::function<bool(const ReportRequest& request, const std::
 struct ReportTools {
     OpenAudio open;
     PaintTimeline timeline;
-    PaintCharts charts;  // null: the platform has none, as --no-charts
-    int threads = 1;     // measuring threads
+    PaintCharts charts;   // null: the platform has none, as --no-charts
+    int threads = 1;      // measuring threads
     bool progress = true; // the progress line on stderr
 };
 
@@ -101,9 +101,9 @@ bool makeCharts(const ReportRequest& request, const ReportTools& tools, const Me
 // The JSON, then the set in place: the previous set's JSON goes first and every file it names
 // that this set does not have, then this set's files, its JSON last. On failure none of the new
 // set is left.
-bool writeReportSet(const std::string& folder, const MeasuredRecording& measured, const ReportVerdict& verdict,
-                    const ChartsMade& charts, std::vector<ReportFile>& files, std::vector<std::string>& wrote,
-                    std::string& error);
+bool writeReportSet(const std::string& folder, const MeasuredRecording& measured,
+                    const ReportVerdict& verdict, const ChartsMade& charts, std::vector<ReportFile>& files,
+                    std::vector<std::string>& wrote, std::string& error);
 
 // The stages in order. Prints the report's lines unless the request is quiet.
 ReportOutcome runReportJob(const ReportRequest& request, const ReportTools& tools);

@@ -38,8 +38,7 @@ int plotWidth() {
 }
 
 uint32_t argb(Rgb c) {
-    return 0xFF000000u | (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) |
-           c.b;
+    return 0xFF000000u | (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
 }
 
 // The x pixels of column i of n.

@@ -17,8 +17,8 @@ const char* const nativeFormatNames = "WAV, RF64, BW64, FLAC, Ogg Vorbis, Opus, 
 
 namespace {
 
-const char* const recordingExtensions[] = {"wav", "wave", "rf64", "bw64", "flac", "ogg", "oga",
-                                           "opus", "mp3", "aif", "aiff", "aifc", "caf", "w64"};
+const char* const recordingExtensions[] = {"wav",  "wave", "rf64", "bw64", "flac", "ogg", "oga",
+                                           "opus", "mp3",  "aif",  "aiff", "aifc", "caf", "w64"};
 
 std::string reason(int code) {
     return std::string(std::strerror(code)) + " (" + std::to_string(code) + ")";
@@ -103,18 +103,43 @@ class WavInput : public AudioInput {
     AudioFacts facts_;
 };
 
+// libsndfile's message without its "Error : " and its full stop: "flac decoder lost sync".
+std::string decoderReason(SNDFILE* file) {
+    std::string text = sf_strerror(file);
+    if (text.rfind("Error : ", 0) == 0) text.erase(0, 8);
+    while (!text.empty() && (text.back() == '.' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
 std::string sndfileFormat(const SF_INFO& info) {
     const int major = info.format & SF_FORMAT_TYPEMASK, sub = info.format & SF_FORMAT_SUBMASK;
     std::string name;
     switch (major) {
-    case SF_FORMAT_FLAC: name = "FLAC"; break;
-    case SF_FORMAT_OGG: name = sub == SF_FORMAT_OPUS ? "Opus" : sub == SF_FORMAT_VORBIS ? "Ogg Vorbis" : "Ogg"; break;
-    case SF_FORMAT_MPEG: name = "MP3"; break;
-    case SF_FORMAT_AIFF: name = "AIFF"; break;
-    case SF_FORMAT_CAF: name = "CAF"; break;
-    case SF_FORMAT_W64: name = "W64"; break;
-    case SF_FORMAT_WAV: name = "WAV"; break;
-    case SF_FORMAT_RF64: name = "RF64"; break;
+    case SF_FORMAT_FLAC:
+        name = "FLAC";
+        break;
+    case SF_FORMAT_OGG:
+        name = sub == SF_FORMAT_OPUS ? "Opus" : sub == SF_FORMAT_VORBIS ? "Ogg Vorbis" : "Ogg";
+        break;
+    case SF_FORMAT_MPEG:
+        name = "MP3";
+        break;
+    case SF_FORMAT_AIFF:
+        name = "AIFF";
+        break;
+    case SF_FORMAT_CAF:
+        name = "CAF";
+        break;
+    case SF_FORMAT_W64:
+        name = "W64";
+        break;
+    case SF_FORMAT_WAV:
+        name = "WAV";
+        break;
+    case SF_FORMAT_RF64:
+        name = "RF64";
+        break;
     default: {
         SF_FORMAT_INFO f = {};
         f.format = major;
@@ -142,7 +167,8 @@ class SndfileInput : public AudioInput {
         SF_INFO info = {};
         file_ = sf_open(path.c_str(), SFM_READ, &info);
         if (!file_) {
-            error = path + ": " + sf_strerror(nullptr) + "; " + nativeFormatNames + " are read";
+            error = path + ": not a recording this program reads (" + decoderReason(nullptr) +
+                    "); it reads " + nativeFormatNames;
             return false;
         }
         if (info.channels < 1 || info.samplerate < 1) {
@@ -160,8 +186,9 @@ class SndfileInput : public AudioInput {
     const AudioFacts& facts() const override { return facts_; }
     bool seek(int64_t frame, std::string& error) override {
         if (sf_seek(file_, frame, SEEK_SET) < 0) {
-            error = path_ + ": cannot go to " + clockTextExact(static_cast<double>(frame) / facts_.sampleRate) +
-                    " (frame " + std::to_string(frame) + "): " + sf_strerror(file_);
+            error = path_ + ": cannot go to " +
+                    clockTextExact(static_cast<double>(frame) / facts_.sampleRate) + " (frame " +
+                    std::to_string(frame) + "): " + sf_strerror(file_);
             return false;
         }
         at_ = frame;
@@ -181,7 +208,7 @@ class SndfileInput : public AudioInput {
         if (sf_error(file_) != SF_ERR_NO_ERROR) {
             error = path_ + ": the decoder stopped at " +
                     clockTextExact(static_cast<double>(at_) / facts_.sampleRate) + " (frame " +
-                    std::to_string(at_) + "): " + sf_strerror(file_);
+                    std::to_string(at_) + "): " + decoderReason(file_);
             return false;
         }
         return true;
@@ -218,7 +245,8 @@ bool nativeRecordingName(const std::string& name) {
     return false;
 }
 
-std::unique_ptr<AudioInput> openNativeAudio(const std::string& path, DecoderNotes& notes, std::string& error) {
+std::unique_ptr<AudioInput> openNativeAudio(const std::string& path, DecoderNotes& notes,
+                                            std::string& error) {
     struct stat s = {};
     if (stat(path.c_str(), &s) != 0) {
         error = path + ": " + reason(errno);

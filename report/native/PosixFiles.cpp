@@ -129,8 +129,9 @@ int removeLeftoverParts(const std::string& folder, bool (*ours)(const std::strin
         const std::string path = joinPath(folder, file);
         struct stat s = {};
         if (lstat(path.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) continue;
-        const bool before = s.st_mtim.tv_sec < processStart.tv_sec ||
-                            (s.st_mtim.tv_sec == processStart.tv_sec && s.st_mtim.tv_nsec < processStart.tv_nsec);
+        const bool before =
+            s.st_mtim.tv_sec < processStart.tv_sec ||
+            (s.st_mtim.tv_sec == processStart.tv_sec && s.st_mtim.tv_nsec < processStart.tv_nsec);
         // A run still going keeps its parts, and so does one written since this run began.
         if (!before || kill(id, 0) == 0 || errno != ESRCH) continue;
         removed += unlink(path.c_str()) == 0;

@@ -1,6 +1,8 @@
 // lumivector-report: the scope host's phase report as a program of its own on Linux, with the same
 // options and output as its --report, the formats read through libsndfile, the timeline and the
 // charts painted with Cairo. Also --merge, one summary from the summaries of several runs.
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -27,17 +29,21 @@ int fail(const std::string& message, int code = exitFailed) {
     return code;
 }
 
-// Natively a measuring thread costs little memory (some 1.5 MB at 44.1 kHz): one a core, to 16.
+// Natively a measuring thread costs little memory (some 1.5 MB at 44.1 kHz): one for each core this
+// process may run on (taskset narrows them), up to 16.
 int measuringThreads() {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<int>(std::min(cores, 16u));
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    const int allowed = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 0;
+    const int n = allowed > 0 ? allowed : static_cast<int>(std::thread::hardware_concurrency());
+    return std::max(1, std::min(n, 16));
 }
 
 // The scope host's options that a report takes too; the rest of its table drives its module or
 // its window.
 bool reportTakes(const OptionSpec& spec) {
-    static const char* const shared[] = {"--help", "--list-options", "--wav", "--source-name", "--at", "--name",
-                                         "--size"};
+    static const char* const shared[] = {"--help", "--list-options", "--wav", "--source-name",
+                                         "--at",   "--name",         "--size"};
     for (const char* name : shared)
         if (std::string(spec.name) == name) return true;
     for (const OptionSpec& report : reportOptionSpecs())
@@ -46,19 +52,21 @@ bool reportTakes(const OptionSpec& spec) {
 }
 
 std::string usage() {
-    std::string text = std::string("usage: lumivector-report --report DIR FILE... [options]\n"
-                                   "       lumivector-report --merge DIR... [--report INTO]\n"
-                                   "The phase report of whole recordings (") +
-                       nativeFormatNames +
-                       "), read as fast as the machine allows.\n"
-                       "Many files or folders: a report each in DIR/<name>/, and DIR/summary.csv and summary.json.\n"
-                       "--merge: one summary in INTO (default: the current folder) from the summaries of runs\n"
-                       "that each checked a share of the files (on several machines, say).\n";
+    std::string text =
+        std::string("usage: lumivector-report --report DIR FILE... [options]\n"
+                    "       lumivector-report --merge DIR... [--report INTO]\n"
+                    "The phase report of whole recordings (") +
+        nativeFormatNames +
+        "), read as fast as the machine allows.\n"
+        "Many files or folders: a report each in DIR/<name>/, and DIR/summary.csv and summary.json.\n"
+        "--merge: one summary in INTO (default: the current folder) from the summaries of runs\n"
+        "that each checked a share of the files (on several machines, say).\n";
     const size_t column = 22;
     for (const OptionSpec& spec : optionTable()) {
         if (!reportTakes(spec)) continue;
         std::string head = "  " + std::string(spec.name) + (spec.value ? " " + std::string(spec.value) : "");
-        head += head.size() < column ? std::string(column - head.size(), ' ') : "\n" + std::string(column, ' ');
+        head +=
+            head.size() < column ? std::string(column - head.size(), ' ') : "\n" + std::string(column, ' ');
         size_t from = 0;
         while (from <= spec.help.size()) {
             size_t to = spec.help.find('\n', from);
@@ -67,8 +75,9 @@ std::string usage() {
             from = to + 1;
         }
     }
-    return text + "\nExit codes: 0 every file checked (and passed its rules), 3 a file failed a rule, 1 a file\n"
-                  "could not be read or a report not written (it outranks 3), 2 a wrong command line.\n";
+    return text +
+           "\nExit codes: 0 every file checked (and passed its rules), 3 a file failed a rule, 1 a file\n"
+           "could not be read or a report not written (it outranks 3), 2 a wrong command line.\n";
 }
 
 std::string optionLines() {
@@ -93,7 +102,8 @@ int reportMain(const std::vector<std::string>& args) {
         std::string into = ".";
         for (size_t i = 1; i < args.size(); ++i) {
             if (args[i] == "--report") {
-                if (i + 1 >= args.size() || args[i + 1].empty()) return fail("--report needs a folder", exitUsage);
+                if (i + 1 >= args.size() || args[i + 1].empty())
+                    return fail("--report needs a folder", exitUsage);
                 into = args[++i];
             } else if (!args[i].empty() && args[i][0] == '-') {
                 return fail("--merge takes folders and --report INTO, not '" + args[i] + "'", exitUsage);
