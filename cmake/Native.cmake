@@ -60,3 +60,13 @@ if(LUMI_SNDFILE_FOUND AND LUMI_CAIRO_FOUND)
   target_link_libraries(lumivector-report PRIVATE lumi_portable PkgConfig::LUMI_SNDFILE PkgConfig::LUMI_CAIRO
                         Threads::Threads)
 endif()
+if(TARGET lumivector-report)
+  # The program as users run it: bad files, old sets, GNU parallel and the merge, the formats.
+  file(GLOB REPORT_SCRIPT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/report/*.sh)
+  list(FILTER REPORT_SCRIPT_TESTS EXCLUDE REGEX "/common\\.sh$")
+  foreach(script IN LISTS REPORT_SCRIPT_TESTS)
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME report_${name} COMMAND bash ${script} $<TARGET_FILE:lumivector-report>)
+    set_tests_properties(report_${name} PROPERTIES LABELS unit TIMEOUT 300)
+  endforeach()
+endif()

@@ -185,9 +185,16 @@ bool writeReportSet(const std::string& folder, const MeasuredRecording& measured
     if (readFileText(jsonPath, earlierText, ignored)) earlier = earlierSetNames(earlierText);
     earlierText = std::string();
     std::sort(names.begin(), names.end());
+    std::sort(earlier.begin(), earlier.end());
     removeFile(jsonPath);
-    for (const std::string& name : earlier)
-        if (!std::binary_search(names.begin(), names.end(), name)) removeFile(joinPath(folder, name));
+    // The folder's files that the old set names (a set may name a million): the folder is listed
+    // once rather than each name tried.
+    std::vector<std::string> present;
+    if (!earlier.empty() && listFolderFiles(folder, present, ignored))
+        for (const std::string& name : present)
+            if (std::binary_search(earlier.begin(), earlier.end(), name) &&
+                !std::binary_search(names.begin(), names.end(), name))
+                removeFile(joinPath(folder, name));
     files.push_back({json.part(), jsonPath, reportJsonName, -1});
     json.release();
     for (size_t i = 0; i < files.size(); ++i) {

@@ -273,7 +273,8 @@ std::string wholeFileText(const RecordingInfo& info, const PhaseReport& report) 
     const PhaseMeasures whole = measurePhase(report.totals().sums);
     std::string text = clockTextExact(info.seconds) + ", correlation ";
     text += whole.hasCorrelation ? signedFixed(whole.correlation, 2) : "none (silence)";
-    if (whole.hasLevels) text += ", balance " + balanceText(whole.balanceDb) + ", width " + fixed(whole.width, 2);
+    if (whole.hasLevels)
+        text += ", balance " + balanceText(whole.balanceDb) + ", width " + fixed(whole.width, 2);
     return text;
 }
 

@@ -98,7 +98,9 @@ nlohmann::ordered_json summaryEntryJson(const SummaryEntry& e) {
     for (const Figure& f : figures) {
         double v = 0;
         const bool defined = f.get(e, v) && std::isfinite(v);
-        j[f.name] = defined ? nlohmann::ordered_json(fixedValue(v, f.decimals)) : nlohmann::ordered_json(nullptr);
+        j[f.name] = !defined          ? nlohmann::ordered_json(nullptr)
+                    : f.decimals == 0 ? nlohmann::ordered_json(std::llround(v))
+                                      : nlohmann::ordered_json(fixedValue(v, f.decimals));
     }
     const PhaseTotals& t = totalsOf(e);
     j["input"] = t.hasInput ? inputFlagLines(t.input) : std::vector<std::string>();
@@ -131,9 +133,7 @@ std::string ruleOf(const nlohmann::ordered_json& v) {
 } // namespace
 
 std::string summaryCsvRow(const nlohmann::ordered_json& entry) {
-    auto field = [&](const char* key) {
-        return entry.contains(key) ? entry[key] : nlohmann::ordered_json();
-    };
+    auto field = [&](const char* key) { return entry.contains(key) ? entry[key] : nlohmann::ordered_json(); };
     std::string row = csvCell(textOf(field("file"))) + "," + csvCell(textOf(field("folder"))) + "," +
                       textOf(field("verdict"));
     for (const Figure& f : figures) {
@@ -186,8 +186,8 @@ std::string summaryJsonEnd(const SummaryCounts& c) {
 
 std::string summaryCountsText(const SummaryCounts& c) {
     return std::to_string(c.files) + (c.files == 1 ? " file: " : " files: ") + std::to_string(c.passed) +
-           " passed, " + std::to_string(c.failed) + " failed a rule, " + std::to_string(c.errors) + " errors, " +
-           std::to_string(c.unchecked) + " checked without rules";
+           " passed, " + std::to_string(c.failed) + " failed a rule, " + std::to_string(c.errors) +
+           " errors, " + std::to_string(c.unchecked) + " checked without rules";
 }
 
 int summaryExitCode(const SummaryCounts& c) {
