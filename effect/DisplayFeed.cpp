@@ -26,13 +26,7 @@ void PlugIn::createGraphs(int width, int height) {
 void PlugIn::start() {
     if (!onDialogThread()) return sendToDialog(panelRunStart, 0, 0);
     active = 1;
-    {
-        TryLockHolder hold(signal.bufferLock);
-        signal.blockPos = 0;
-        signal.fillCount = 0;
-    }
-    releaseDisplay();
-    allocateDisplay();
+    allocateDisplay(); // collection restarts with the swap
     for (int type = 0; type < 4; ++type)
         if (LumivectorGraph* g = graphOf(type)) g->liveUpdate = 1;
     if (dialog) SetTimer(dialog, displayTimerId, displayPeriodMs, nullptr);
@@ -49,7 +43,10 @@ void PlugIn::stop() {
 
 void PlugIn::allocateDisplay() {
     if (active != 1) return;
-    if (!allocateBuffers(signal)) return;
+    const bool allocated = allocateBuffers(signal);
+    for (int type = 0; type < 4; ++type)
+        if (LumivectorGraph* g = graphOf(type)) g->removeSeries(0);
+    if (!allocated) return;
     const int n = signal.bufferLength;
     // The shown picture's buffers are the display's own: their zeros until a picture completes.
     const double* xs[4] = {signal.rightBuffer, signal.sideBuffer, signal.angleBuffer, signal.angleBuffer};

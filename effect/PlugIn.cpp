@@ -20,15 +20,15 @@ PlugIn::PlugIn(HostCallback callback, int32_t cookie, HWND parent)
       blockLength1(0), chartTypeTable{LissajousLR, LissajousMS, PolarLinear, PolarCircular} {
     std::copy(sampleCountTableValues, sampleCountTableValues + sampleCountTableSize, sampleCountTable);
     blockLength.store(callHost(queryBlockLength, 0, 1));
-    blockLength1 = callHost(queryBlockLength, 1, 1);
+    blockLength1.store(callHost(queryBlockLength, 1, 1));
 
-    fullScale = callHost(querySampleFormat, 1, 0) == sampleFormatInt32 ? 2147483392.0 : 32768.0;
+    fullScale = fullScaleOf(callHost(querySampleFormat, 1, 0));
     signal.inverseFullScale = 1.0 / fullScale;
-    signal.sampleCount = 1024;
-    signal.normalize = 1;
-    signal.smoothing = 0.6;
+    signal.sampleCount = defaultSampleCount;
+    signal.normalize = defaultNormalize;
+    signal.smoothing = defaultSmoothing;
     active = 1;
-    chartType = LissajousLR;
+    chartType = static_cast<ChartType>(defaultChartType);
     panelInSizeMove = 0;
 
     dialogThread = GetCurrentThreadId();
@@ -131,7 +131,7 @@ void PlugIn::setBlockLength(int32_t value, int32_t kind) {
 }
 
 void PlugIn::setBlockLength1(int32_t value, int32_t kind) {
-    if (kind == 1 && value != blockLength1) blockLength1 = value;
+    if (kind == 1 && value != blockLength1.load()) blockLength1.store(value);
 }
 
 // Host processing thread: no allocation, no waiting, no window calls.

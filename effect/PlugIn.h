@@ -35,7 +35,7 @@ class PlugIn : public ZREffect {
     void registerProperties() override;                                                 // 25
 
     // Display: buffers, series, timer and the visible chart (dialog thread).
-    void allocateDisplay();
+    void allocateDisplay(); // new buffers swapped in for the old, then the series to match
     void releaseDisplay();
     void refreshDisplay();
     void onDisplayTimer(UINT_PTR timerId);
@@ -58,12 +58,14 @@ class PlugIn : public ZREffect {
     void applyTypedSmoothing(); // the edit box's text, where it is a number; the text shown again
     void showSmoothing();       // the edit box shows the current smoothing in its usual format
 
+    // Fields a host thread may read while another writes them are atomics.
     std::atomic<int32_t> blockLength;
-    int32_t blockLength1;
+    std::atomic<int32_t> blockLength1;
     int32_t active = 1;
     SignalPath signal; // sampleCount, normalize, smoothing, the eight buffers, blockPos, fillCount
-    double fullScale = 32768.0;
-    ChartType chartType = LissajousLR;
+    double fullScale = int16FullScale;
+    std::atomic<ChartType> chartType{
+        static_cast<ChartType>(defaultChartType)}; // getParameter reads it on any host thread
     HFONT controlFont = nullptr;
     HWND normalizeButton = nullptr;
     HWND chartTypeCombo = nullptr;

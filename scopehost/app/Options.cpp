@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "abi/SettingRecords.h"
 #include "scopehost/audio/WavDecode.h"
 #include "scopehost/hostlib/NumberText.h"
 
@@ -61,6 +62,21 @@ std::string signalHelp() {
         text += "\n  " + name + std::string(name.size() < 11 ? 11 - name.size() : 1, ' ') + info.description;
     }
     return text;
+}
+
+// The --set lines, the names, the examples and the accepted counts read from the settings' records.
+std::string setHelp() {
+    std::string counts = "the listed";
+    for (int i = samplesSetting.choiceCount - 1; i >= 0; --i)
+        counts +=
+            std::string(i == samplesSetting.choiceCount - 1 ? " " : ", ") + samplesSetting.choices[i].text;
+    return std::string("e.g. --set ") + samplesSetting.hostName + "=2048 --set \"" +
+           chartTypeSetting.hostName + "=" + settingChoiceText(chartTypeSetting, 3) + "\"\n--set " +
+           smoothSetting.hostName + "=0.3 --set " + normalizeSetting.hostName + "=" +
+           settingChoiceText(normalizeSetting, 0) + ", or by index: --set 0=2048.\n" +
+           samplesSetting.hostName + ": " + counts + ", or any whole\nnumber from " +
+           std::to_string(static_cast<int>(samplesSetting.lower)) + " to " +
+           std::to_string(static_cast<int>(samplesSetting.upper)) + "; --list-properties shows every choice.";
 }
 
 bool takeMode(HostOptions& o, OptionsSeen& seen, HostMode mode) {
@@ -144,11 +160,7 @@ std::vector<OptionSpec> hostOptionSpecs() {
              return true;
          }},
         {"--set", nullptr, "NAME=VALUE",
-         "Effect settings (set through setParameter, as a host restoring a project does):",
-         "e.g. --set Samples=2048 --set \"Chart Type=Polar Circular\"\n"
-         "--set Smooth=0.3 --set Normalize=OFF, or by index: --set 0=2048.\n"
-         "Samples: the listed 8192, 4096, 2048, 1024, 512, 256, 128, or any whole\n"
-         "number from 1 to 32768; --list-properties shows every choice.",
+         "Effect settings (set through setParameter, as a host restoring a project does):", setHelp(),
          [](const std::string& v, HostOptions& o, OptionsSeen&, std::string&) {
              o.settings.push_back(v);
              return true;
