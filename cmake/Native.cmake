@@ -71,17 +71,14 @@ endif()
 
 # lumivector-report: the phase report as a Linux program over the platform-free pipeline
 # (report/), with libsndfile's decoders, Cairo's pictures and POSIX files (report/native/).
-find_package(PkgConfig QUIET)
 if(PkgConfig_FOUND AND LUMI_TESTS STREQUAL "all")
   pkg_check_modules(LUMI_SNDFILE IMPORTED_TARGET sndfile>=1.1)
-  pkg_check_modules(LUMI_CAIRO IMPORTED_TARGET cairo)
 endif()
-if(LUMI_SNDFILE_FOUND AND LUMI_CAIRO_FOUND)
+if(LUMI_SNDFILE_FOUND AND TARGET lumi_cairo)
   file(GLOB LUMI_NATIVE_REPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/report/native/*.cpp)
   add_executable(lumivector-report ${LUMI_NATIVE_REPORT_SOURCES})
   lumi_own_target(lumivector-report)
-  target_link_libraries(lumivector-report PRIVATE lumi_portable PkgConfig::LUMI_SNDFILE PkgConfig::LUMI_CAIRO
-                        Threads::Threads)
+  target_link_libraries(lumivector-report PRIVATE lumi_cairo PkgConfig::LUMI_SNDFILE Threads::Threads)
 endif()
 if(TARGET lumivector-report)
   # The program as users run it: bad files, old sets, GNU parallel and the merge, the formats.
