@@ -54,7 +54,7 @@ bool measureRecording(const ReportRequest& request, const ReportTools& tools, Op
     SegmentedAnalysisSettings parts;
     parts.sampleRate = rate;
     parts.frames = facts.frames;
-    parts.threads = std::max(1, tools.threads);
+    parts.threads = std::max(1, tools.threads ? tools.threads(rate) : 1);
     SegmentedAnalysis analysis(parts);
     const double started = now();
     double lastProgress = started;

@@ -73,7 +73,7 @@ struct ReportTools {
     OpenAudio open;
     PaintTimeline timeline;
     PaintCharts charts;   // null: the platform has none, as --no-charts
-    int threads = 1;      // measuring threads
+    std::function<int(double sampleRate)> threads; // measuring threads for a rate; null for one
     bool progress = true; // the progress line on stderr
 };
 

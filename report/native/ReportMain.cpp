@@ -29,14 +29,18 @@ int fail(const std::string& message, int code = exitFailed) {
     return code;
 }
 
-// Natively a measuring thread costs little memory (some 1.5 MB at 44.1 kHz): one for each core this
-// process may run on (taskset narrows them), up to 16.
-int measuringThreads() {
+// One measuring thread for each core this process may run on (taskset narrows them), up to 16, as
+// long as they fit in 64 MB: natively a run holds some 12 MB of its own, and a thread 0.3 MB and
+// 1.1 MB for each 44.1 kHz of the rate (the FFT's tables, the meters, its part's windows waiting
+// their turn). That makes sixteen at 44.1 and 48 kHz, eight at 192 kHz and two at 768 kHz.
+int measuringThreads(double rate) {
+    const double budgetMb = 44, threadOwnMb = 0.3, threadMbPer44k = 1.1;
     cpu_set_t cores;
     CPU_ZERO(&cores);
     const int allowed = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 0;
     const int n = allowed > 0 ? allowed : static_cast<int>(std::thread::hardware_concurrency());
-    return std::max(1, std::min(n, 16));
+    const int fit = static_cast<int>(budgetMb / (threadOwnMb + threadMbPer44k * rate / 44100.0));
+    return std::max(1, std::min({n, 16, fit}));
 }
 
 // The scope host's options that a report takes too; the rest of its table drives its module or
@@ -144,7 +148,7 @@ int reportMain(const std::vector<std::string>& args) {
     tools.open = openNativeAudio;
     tools.timeline = paintCairoTimeline;
     tools.charts = nativeChartPainter();
-    tools.threads = measuringThreads();
+    tools.threads = measuringThreads;
 
     if (!options.moreFiles.empty() || isFolder(options.wavPath)) {
         std::vector<std::string> given = {options.wavPath}, labels = {options.wavLabel};
