@@ -101,10 +101,11 @@ int reportMain(const std::vector<std::string>& args) {
             std::fputs(usage().c_str(), stdout);
             return 0;
         }
-    if (!args.empty() && args[0] == "--merge") {
+    if (std::find(args.begin(), args.end(), "--merge") != args.end()) {
         std::vector<std::string> folders;
         std::string into = ".";
-        for (size_t i = 1; i < args.size(); ++i) {
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (args[i] == "--merge") continue;
             if (args[i] == "--report") {
                 if (i + 1 >= args.size() || args[i + 1].empty())
                     return fail("--report needs a folder", exitUsage);
