@@ -72,9 +72,9 @@ using PaintCharts = std::function<bool(const ReportRequest& request, const std::
 struct ReportTools {
     OpenAudio open;
     PaintTimeline timeline;
-    PaintCharts charts;   // null: the platform has none, as --no-charts
+    PaintCharts charts;                            // null: the platform has none, as --no-charts
     std::function<int(double sampleRate)> threads; // measuring threads for a rate; null for one
-    bool progress = true; // the progress line on stderr
+    bool progress = true;                          // the progress line on stderr
 };
 
 // What a job leaves: its figures and verdict, or the error that ended it (the set's files then

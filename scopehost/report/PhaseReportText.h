@@ -69,4 +69,3 @@ double roundedToMilliseconds(double seconds);
 std::string secondsText(double seconds);
 // clockText with secondsText's decimals: "0:02.75", "3:20.9", "1:02:05.3".
 std::string clockTextExact(double seconds);
-
