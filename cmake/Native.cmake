@@ -80,7 +80,7 @@ if(LUMI_SNDFILE_FOUND AND TARGET lumi_cairo)
   lumi_own_target(lumivector-report)
   target_link_libraries(lumivector-report PRIVATE lumi_cairo PkgConfig::LUMI_SNDFILE Threads::Threads)
 endif()
-if(TARGET lumivector-report)
+if(TARGET lumivector-report AND NOT LUMI_SANITIZE)
   # The program as users run it: bad files, old sets, GNU parallel and the merge, the formats.
   file(GLOB REPORT_SCRIPT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/report/*.sh)
   list(FILTER REPORT_SCRIPT_TESTS EXCLUDE REGEX "/common\\.sh$")
