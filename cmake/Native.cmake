@@ -107,3 +107,25 @@ option(LUMI_FUZZ "Build the libFuzzer targets (clang, with LUMI_SANITIZE=address
 if(LUMI_FUZZ)
   include(cmake/Fuzz.cmake)
 endif()
+
+# lumivector-report: the phase report as a Linux program over the platform-free pipeline
+# (report/), with libsndfile's decoders, Cairo's pictures and POSIX files (report/native/).
+if(PkgConfig_FOUND AND LUMI_TESTS STREQUAL "all")
+  pkg_check_modules(LUMI_SNDFILE IMPORTED_TARGET sndfile>=1.1)
+endif()
+if(LUMI_SNDFILE_FOUND AND TARGET lumi_cairo)
+  file(GLOB LUMI_NATIVE_REPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/report/native/*.cpp)
+  add_executable(lumivector-report ${LUMI_NATIVE_REPORT_SOURCES})
+  lumi_own_target(lumivector-report)
+  target_link_libraries(lumivector-report PRIVATE lumi_cairo PkgConfig::LUMI_SNDFILE Threads::Threads)
+endif()
+if(TARGET lumivector-report AND NOT LUMI_SANITIZE)
+  # The program as users run it: bad files, old sets, GNU parallel and the merge, the formats.
+  file(GLOB REPORT_SCRIPT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/report/*.sh)
+  list(FILTER REPORT_SCRIPT_TESTS EXCLUDE REGEX "/common\\.sh$")
+  foreach(script IN LISTS REPORT_SCRIPT_TESTS)
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME report_${name} COMMAND bash ${script} $<TARGET_FILE:lumivector-report>)
+    set_tests_properties(report_${name} PROPERTIES LABELS unit TIMEOUT 300)
+  endforeach()
+endif()
