@@ -1,0 +1,39 @@
+#pragma once
+// The chart above the panel strip: the shown picture of a signal path drawn for one chart type
+// into an image surface of the chart's size. UI thread.
+
+#include <cairo/cairo.h>
+#include <memory>
+
+#include "effect/dsp/SignalPath.h"
+
+class ChartView {
+  public:
+    ChartView();
+    ~ChartView();
+    ChartView(const ChartView&) = delete;
+    ChartView& operator=(const ChartView&) = delete;
+
+    // The chart's size in pixels; the next draw lays the chart out afresh.
+    void setSize(int width, int height);
+    void setChartType(int type);
+
+    // How far the display maths must work the picture for the chart shown.
+    PictureStage stage() const;
+
+    // Draws the chart with the picture the signal path shows (its display side, already worked
+    // up to stage()), n points, into the view's own surface.
+    void draw(const SignalPath& s);
+
+    // The last chart drawn, width() by height() pixels.
+    cairo_surface_t* surface() const { return image; }
+    int width() const { return w; }
+    int height() const { return h; }
+
+  private:
+    struct Painter;
+    std::unique_ptr<Painter> painter;
+    cairo_surface_t* image = nullptr;
+    int w = 0, h = 0;
+    int chartType = 0;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// One open UI: the window, the panel strip, the chart and the source of its pictures, driven by
+// the host's idle calls on its UI thread. Settings chosen on the panel go to the host's control
+// ports through the write function; the host's port values come back through portEvent.
+
+#include <cairo/cairo.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "lv2/ui/ChartView.h"
+#include "lv2/ui/PanelModel.h"
+#include "lv2/ui/PanelPainter.h"
+#include "lv2/ui/PictureSource.h"
+#include "lv2/ui/X11Window.h"
+
+// Sends one control value to the host: (port, value).
+using WriteControl = void (*)(void* context, uint32_t port, float value);
+
+struct UiControlPorts {
+    uint32_t ports[UiSettingCount]; // indexed by UiSetting
+};
+
+class ScopeUi {
+  public:
+    ScopeUi(const UiControlPorts& ports, WriteControl write, void* writeContext,
+            std::unique_ptr<PictureSource> source);
+    ~ScopeUi();
+    ScopeUi(const ScopeUi&) = delete;
+    ScopeUi& operator=(const ScopeUi&) = delete;
+
+    // The window, a child of parent (0: a window of its own). Empty on success, else why not.
+    std::string open(unsigned long parent);
+    unsigned long windowId() const { return window.id(); }
+
+    // A control port's value from the host; other ports are not the panel's.
+    void controlEvent(uint32_t port, float value);
+
+    // The host's idle call: input, the refresh when due, the window brought up to date.
+    // Returns false once a window of its own was closed.
+    bool idle();
+    // The host's (or its window's) new size for the UI.
+    void resize(int width, int height);
+
+    // Draws a whole frame into the back buffer: the next picture taken and the chart drawn
+    // afresh when `refresh`, then strip and list. For tests and the benchmark as for idle().
+    void composeFrame(bool refresh);
+    cairo_surface_t* frame() const { return back; }
+    PanelModel& panelModel() { return panel; }
+    PictureSource& pictures() { return *source; }
+
+  private:
+    void sendChanges();
+    void applyLocally(UiSetting s);
+    void setClientSize(int width, int height);
+
+    UiControlPorts ports;
+    WriteControl write;
+    void* writeContext;
+    std::unique_ptr<PictureSource> source;
+    X11Window window;
+    PanelModel panel;
+    PanelPainter panelPainter;
+    ChartView chart;
+    cairo_surface_t* back = nullptr;
+    bool embedded = false;
+    bool closed = false;
+    bool chartDirty = true;
+    bool frameDirty = true;
+    int64_t lastRefreshMs = 0;
+};

@@ -1,0 +1,20 @@
+# The UI binary, lumivector_ui.so: an X11 UI drawn with Cairo, exporting only lv2ui_descriptor.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LUMI_UI_DEPS REQUIRED IMPORTED_TARGET cairo cairo-xlib x11 lv2)
+
+file(GLOB LUMI_UI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/lv2/ui/*.cpp)
+# The window-free part (panel logic, picture intake), shared with the tests and the benchmark.
+set(LUMI_UI_CORE_SOURCES ${LUMI_UI_SOURCES})
+list(FILTER LUMI_UI_CORE_SOURCES EXCLUDE REGEX "/UiEntry\\.cpp$")
+add_library(lumi_ui_core STATIC ${LUMI_UI_CORE_SOURCES})
+set_target_properties(lumi_ui_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_link_libraries(lumi_ui_core PUBLIC lumi_portable PkgConfig::LUMI_UI_DEPS)
+lumi_own_target(lumi_ui_core)
+
+add_library(lumivector_ui MODULE ${CMAKE_SOURCE_DIR}/lv2/ui/UiEntry.cpp)
+set_target_properties(lumivector_ui PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
+                                               VISIBILITY_INLINES_HIDDEN ON)
+target_link_libraries(lumivector_ui PRIVATE lumi_ui_core)
+target_link_options(lumivector_ui PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/lv2/ui/exports.map
+                    -Wl,--no-undefined -Wl,--as-needed)
+lumi_own_target(lumivector_ui)
