@@ -5,6 +5,8 @@ set(LUMI_PLATFORM_FREE_FILES
   abi/DefaultProps.h
   abi/HostCallback.h
   abi/PropertyRecords.h
+  abi/SettingRecords.cpp
+  abi/SettingRecords.h
   effect/dsp/DenormalGuard.h
   effect/dsp/HostBlockProcessing.cpp
   effect/dsp/PictureProcessing.cpp

@@ -22,13 +22,13 @@ PlugIn::PlugIn(HostCallback callback, int32_t cookie, HWND parent)
     blockLength.store(callHost(queryBlockLength, 0, 1));
     blockLength1 = callHost(queryBlockLength, 1, 1);
 
-    fullScale = callHost(querySampleFormat, 1, 0) == sampleFormatInt32 ? 2147483392.0 : 32768.0;
+    fullScale = fullScaleOf(callHost(querySampleFormat, 1, 0));
     signal.inverseFullScale = 1.0 / fullScale;
-    signal.sampleCount = 1024;
-    signal.normalize = 1;
-    signal.smoothing = 0.6;
+    signal.sampleCount = defaultSampleCount;
+    signal.normalize = defaultNormalize;
+    signal.smoothing = defaultSmoothing;
     active = 1;
-    chartType = LissajousLR;
+    chartType = static_cast<ChartType>(defaultChartType);
     panelInSizeMove = 0;
 
     dialogThread = GetCurrentThreadId();

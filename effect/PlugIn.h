@@ -62,8 +62,8 @@ class PlugIn : public ZREffect {
     int32_t blockLength1;
     int32_t active = 1;
     SignalPath signal; // sampleCount, normalize, smoothing, the eight buffers, blockPos, fillCount
-    double fullScale = 32768.0;
-    ChartType chartType = LissajousLR;
+    double fullScale = int16FullScale;
+    ChartType chartType = static_cast<ChartType>(defaultChartType);
     HFONT controlFont = nullptr;
     HWND normalizeButton = nullptr;
     HWND chartTypeCombo = nullptr;

@@ -2,6 +2,7 @@
 #include "effect/PlugIn.h"
 
 #include <cstring>
+#include <string>
 
 #include "effect/ComboEntries.h"
 #include "effect/ModuleInstance.h"
@@ -46,23 +47,23 @@ void PlugIn::createControls() {
     GetClientRect(dialog, &c);
     const int w = c.right, h = c.bottom;
 
-    normalizeButton =
-        createControl(this, NormalizeButton, "BUTTON", "Normalize", BS_AUTOCHECKBOX | WS_TABSTOP, w, h);
+    normalizeButton = createControl(this, NormalizeButton, "BUTTON", normalizeSetting.label,
+                                    BS_AUTOCHECKBOX | WS_TABSTOP, w, h);
     if (normalizeButton) SendMessageA(normalizeButton, BM_SETCHECK, static_cast<WPARAM>(signal.normalize), 0);
 
-    chartTypeCombo =
-        createControl(this, ChartTypeCombo, "COMBOBOX", "Chart Type", CBS_DROPDOWNLIST | WS_TABSTOP, w, h);
+    chartTypeCombo = createControl(this, ChartTypeCombo, "COMBOBOX", chartTypeSetting.label,
+                                   CBS_DROPDOWNLIST | WS_TABSTOP, w, h);
     if (chartTypeCombo) {
-        for (int i = 0; i < chartTypeCount; ++i)
-            addComboItem(chartTypeCombo, chartTypeName(i), i);
+        for (int i = 0; i < chartTypeSetting.choiceCount; ++i)
+            addComboItem(chartTypeCombo, chartTypeSetting.choices[i].text, chartTypeSetting.choices[i].value);
         SendMessageA(chartTypeCombo, CB_SETCURSEL, 0, 0);
     }
 
-    samplesCombo =
-        createControl(this, SamplesCombo, "COMBOBOX", "Samples", CBS_DROPDOWNLIST | WS_TABSTOP, w, h);
+    samplesCombo = createControl(this, SamplesCombo, "COMBOBOX", samplesSetting.label,
+                                 CBS_DROPDOWNLIST | WS_TABSTOP, w, h);
     if (samplesCombo) {
         for (int i = 0; i < offeredSampleCountCount; ++i)
-            addComboItem(samplesCombo, offeredSampleCounts[i].text, offeredSampleCounts[i].count);
+            addComboItem(samplesCombo, offeredSampleCounts[i].text, offeredSampleCounts[i].value);
         showSampleCount(samplesCombo, signal.sampleCount);
     }
 
@@ -77,7 +78,8 @@ void PlugIn::createControls() {
                           reinterpret_cast<LONG_PTR>(&PlugIn::smoothingEditProc));
     }
 
-    smoothingLabel = createControl(this, SmoothingLabel, "STATIC", "Smoothing:", SS_RIGHT, w, h);
+    const std::string smoothingCaption = std::string(smoothSetting.label) + ":";
+    smoothingLabel = createControl(this, SmoothingLabel, "STATIC", smoothingCaption.c_str(), SS_RIGHT, w, h);
 
     // Tab follows the strip from left to right: the box before the sample count at the right edge.
     if (samplesCombo && smoothingEdit)

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "abi/HostCallback.h"
+#include "abi/SettingRecords.h"
 #include "effect/dsp/TryLock.h"
 
 // The signal path of the effect: host blocks in, pictures out.
@@ -47,11 +49,11 @@ enum PictureStage : int {
 struct SignalPath {
     // Settings: any thread may set them; the audio thread reads them once per call and records
     // them with each picture it completes.
-    int sampleCount = 1024;                 // N of the next allocation (control threads only)
-    std::atomic<int> normalize{1};          // normalize only when exactly 1
-    std::atomic<double> smoothing{0.6};     // 0 leaves the history alone
-    std::atomic<uint32_t> historyClears{0}; // counted by clearSmoothingHistory
-    double inverseFullScale = 1.0 / 32768.0;
+    int sampleCount = defaultSampleCount;            // N of the next allocation (control threads only)
+    std::atomic<int> normalize{defaultNormalize};    // normalize only when exactly 1
+    std::atomic<double> smoothing{defaultSmoothing}; // 0 leaves the history alone
+    std::atomic<uint32_t> historyClears{0};          // counted by clearSmoothingHistory
+    double inverseFullScale = 1.0 / int16FullScale;
 
     // Audio side, under bufferLock.
     int blockPos = 0;     // 0 between calls

@@ -1,5 +1,6 @@
 #include "scopehost/app/Options.h"
 
+#include "abi/SettingRecords.h"
 #include "scopehost/audio/WavDecode.h"
 #include "scopehost/hostlib/HostPaths.h"
 #include "scopehost/hostlib/NumberText.h"
@@ -30,6 +31,17 @@ bool parseSize(const std::string& text, int& width, int& height) {
     width = w;
     height = h;
     return true;
+}
+
+// "the listed 8192, 4096, ..., 128, or any whole number from 1 to 32768", from the record.
+std::string samplesHelp() {
+    std::string text = "the listed";
+    for (int i = samplesSetting.choiceCount - 1; i >= 0; --i)
+        text +=
+            std::string(i == samplesSetting.choiceCount - 1 ? " " : ", ") + samplesSetting.choices[i].text;
+    return text + ", or any whole\n                      number from " +
+           std::to_string(static_cast<int>(samplesSetting.lower)) + " to " +
+           std::to_string(static_cast<int>(samplesSetting.upper));
 }
 
 // A name that can start a file name: not empty, no folder separators or reserved characters.
@@ -84,10 +96,15 @@ std::string hostUsage() {
             "  --rate HZ           sample rate of the test signals, 1000 to 768000 (default 44100)\n"
             "\n"
             "Effect settings (set through setParameter, as a host restoring a project does):\n"
-            "  --set NAME=VALUE    e.g. --set Samples=2048 --set \"Chart Type=Polar Circular\"\n"
-            "                      --set Smooth=0.3 --set Normalize=OFF, or by index: --set 0=2048.\n"
-            "                      Samples: the listed 8192, 4096, 2048, 1024, 512, 256, 128, or any whole\n"
-            "                      number from 1 to 32768; --list-properties shows every choice.\n"
+            "  --set NAME=VALUE    e.g. --set " +
+            std::string(samplesSetting.hostName) + "=2048 --set \"" + chartTypeSetting.hostName + "=" +
+            settingChoiceText(chartTypeSetting, 3) + "\"\n                      --set " +
+            smoothSetting.hostName + "=0.3 --set " + normalizeSetting.hostName + "=" +
+            settingChoiceText(normalizeSetting, 0) +
+            ", or by index: --set 0=2048.\n"
+            "                      " +
+            samplesSetting.hostName + ": " + samplesHelp() +
+            "; --list-properties shows every choice.\n"
             "\n"
             "Pictures (the headless run):\n"
             "  --snapshot DIR      where they go (default: snapshots, made if missing)\n"
