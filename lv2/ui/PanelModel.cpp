@@ -42,7 +42,7 @@ void PanelModel::setFromHost(UiSetting s, double value) {
         if (acceptSampleCount(static_cast<int>(value))) shown.sampleCount = static_cast<int>(value);
         break;
     case SettingNormalize:
-        shown.normalize = value > 0.5;
+        shown.normalize = value > 0.0; // a toggled port: any value above 0 is on
         break;
     case SettingSmoothing:
         if (!acceptSmoothing(value)) break;
@@ -79,7 +79,7 @@ void PanelModel::applyText() {
 std::vector<int> PanelModel::sampleEntries() const {
     std::vector<int> counts;
     for (int i = 0; i < offeredSampleCountCount; ++i)
-        counts.push_back(offeredSampleCounts[i].count);
+        counts.push_back(offeredSampleCounts[i].value);
     if (offeredSampleCountIndex(shown.sampleCount) < 0)
         counts.insert(counts.begin() + sampleCountEntryPosition(shown.sampleCount), shown.sampleCount);
     return counts;

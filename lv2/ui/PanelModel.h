@@ -9,15 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "abi/SettingRecords.h"
 #include "effect/settings/PanelGeometry.h"
 
-enum UiSetting { SettingSamples, SettingNormalize, SettingSmoothing, SettingChartType, UiSettingCount };
+// The settings by their records' indices.
+enum UiSetting {
+    SettingSamples = samplesProperty,
+    SettingNormalize = normalizeProperty,
+    SettingSmoothing = smoothProperty,
+    SettingChartType = chartTypeProperty,
+    UiSettingCount = settingCount,
+};
 
 struct PanelValues {
-    int sampleCount = 1024;
-    bool normalize = true;
-    double smoothing = 0.6;
-    int chartType = 0;
+    int sampleCount = defaultSampleCount;
+    bool normalize = defaultNormalize == 1;
+    double smoothing = defaultSmoothing;
+    int chartType = defaultChartType;
 };
 
 // A value the user chose, for the host's control port.

@@ -18,3 +18,8 @@ target_link_libraries(lumivector_ui PRIVATE lumi_ui_core)
 target_link_options(lumivector_ui PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/lv2/ui/exports.map
                     -Wl,--no-undefined -Wl,--as-needed)
 lumi_own_target(lumivector_ui)
+
+# A small host that loads the UI binary as hosts do, for its tests and benchmarks.
+add_executable(lumivector_ui_harness ${CMAKE_SOURCE_DIR}/tests/lv2/UiHarness.cpp)
+target_link_libraries(lumivector_ui_harness PRIVATE PkgConfig::LUMI_UI_DEPS ${CMAKE_DL_LIBS})
+lumi_own_target(lumivector_ui_harness)

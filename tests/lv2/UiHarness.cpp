@@ -1,0 +1,245 @@
+// A small LV2 UI host for the UI binary's tests and benchmarks: loads lumivector_ui.so as a host
+// does, embeds it in a window of its own (ui:parent), gives it urid:map, ui:resize and the idle
+// calls, and plays a script given on the command line:
+//   --set PORT=VALUE       a control port's value from the host (port_event)
+//   --click X,Y            a left click in the UI window
+//   --wheel N              N wheel notches (negative: down) over the panel strip
+//   --type TEXT            keys typed into the UI window ("\r" Return, "\t" Tab)
+//   --idle MS              idle calls for MS milliseconds
+//   --shot FILE.png        the UI window as it is on the screen
+//   --cpu MS               idle for MS milliseconds and print the process's CPU time meanwhile
+// Every value the UI writes to a port is printed as "write PORT VALUE". Exits non-zero when the
+// UI cannot be loaded or instantiated.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo/cairo.h>
+#include <dlfcn.h>
+#include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::map<std::string, LV2_URID> uris;
+
+LV2_URID mapUri(LV2_URID_Map_Handle, const char* uri) {
+    auto it = uris.find(uri);
+    if (it != uris.end()) return it->second;
+    const LV2_URID id = static_cast<LV2_URID>(uris.size() + 1);
+    uris[uri] = id;
+    return id;
+}
+
+void writePort(LV2UI_Controller, uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
+    if (format == 0 && size == sizeof(float))
+        std::printf("write %u %g\n", port, static_cast<double>(*static_cast<const float*>(buffer)));
+    std::fflush(stdout);
+}
+
+int resized(LV2UI_Feature_Handle, int w, int h) {
+    std::printf("resize %d %d\n", w, h);
+    return 0;
+}
+
+double nowSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+double cpuSeconds() {
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+struct Host {
+    Display* display = nullptr;
+    Window parent = 0;
+    const LV2UI_Descriptor* ui = nullptr;
+    LV2UI_Handle handle = nullptr;
+    Window child = 0;
+    const LV2UI_Idle_Interface* idle = nullptr;
+
+    void idleFor(double ms) {
+        const double end = nowSeconds() + ms / 1000.0;
+        do {
+            while (XPending(display) > 0) {
+                XEvent e;
+                XNextEvent(display, &e);
+            }
+            if (idle) idle->idle(handle);
+            usleep(1000000 / 30); // a host's idle rate
+        } while (nowSeconds() < end);
+    }
+
+    void click(int x, int y) {
+        for (int type : {ButtonPress, ButtonRelease}) {
+            XEvent e = {};
+            e.xbutton.type = type;
+            e.xbutton.display = display;
+            e.xbutton.window = child;
+            e.xbutton.x = x;
+            e.xbutton.y = y;
+            e.xbutton.button = Button1;
+            e.xbutton.same_screen = True;
+            XSendEvent(display, child, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+        }
+        XFlush(display);
+    }
+
+    void wheel(int notches) {
+        const unsigned button = notches > 0 ? Button4 : Button5;
+        for (int i = 0; i < std::abs(notches); ++i) {
+            XEvent e = {};
+            e.xbutton.type = ButtonPress;
+            e.xbutton.display = display;
+            e.xbutton.window = child;
+            e.xbutton.x = 200;
+            e.xbutton.y = 450;
+            e.xbutton.button = button;
+            XSendEvent(display, child, True, ButtonPressMask, &e);
+        }
+        XFlush(display);
+    }
+
+    void type(const std::string& text) {
+        for (char c : text) {
+            KeySym sym = c == '\r' ? XK_Return : c == '\t' ? XK_Tab : static_cast<KeySym>(static_cast<unsigned char>(c));
+            if (c == '.') sym = XK_period;
+            if (c == ',') sym = XK_comma;
+            if (c == '-') sym = XK_minus;
+            XEvent e = {};
+            e.xkey.type = KeyPress;
+            e.xkey.display = display;
+            e.xkey.window = child;
+            e.xkey.keycode = XKeysymToKeycode(display, sym);
+            e.xkey.same_screen = True;
+            XSendEvent(display, child, True, KeyPressMask, &e);
+        }
+        XFlush(display);
+    }
+
+    bool shot(const char* path) {
+        XWindowAttributes a;
+        XGetWindowAttributes(display, child, &a);
+        XImage* image = XGetImage(display, child, 0, 0, static_cast<unsigned>(a.width),
+                                  static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+        if (!image) return false;
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, a.width, a.height);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                reinterpret_cast<uint32_t*>(data + y * stride)[x] =
+                    static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+        cairo_surface_mark_dirty(s);
+        const std::string part = std::string(path) + ".part";
+        const bool ok = cairo_surface_write_to_png(s, part.c_str()) == CAIRO_STATUS_SUCCESS &&
+                        std::rename(part.c_str(), path) == 0;
+        cairo_surface_destroy(s);
+        XDestroyImage(image);
+        return ok;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s UI.so [--set PORT=VALUE] [--click X,Y] [--wheel N] [--type TEXT] "
+                             "[--idle MS] [--shot FILE] [--cpu MS]\n",
+                     argv[0]);
+        return 2;
+    }
+    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        std::fprintf(stderr, "ui harness: %s\n", dlerror());
+        return 1;
+    }
+    auto entry = reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library, "lv2ui_descriptor"));
+    Host host;
+    host.ui = entry ? entry(0) : nullptr;
+    if (!host.ui) {
+        std::fprintf(stderr, "ui harness: no lv2ui_descriptor(0)\n");
+        return 1;
+    }
+    host.display = XOpenDisplay(nullptr);
+    if (!host.display) {
+        std::fprintf(stderr, "ui harness: no X display\n");
+        return 1;
+    }
+    host.parent = XCreateSimpleWindow(host.display, DefaultRootWindow(host.display), 0, 0, 488, 459, 0, 0, 0);
+    XMapWindow(host.display, host.parent);
+    XSync(host.display, False);
+
+    LV2_URID_Map map = {nullptr, &mapUri};
+    LV2UI_Resize resize = {nullptr, &resized};
+    const LV2_Feature mapFeature = {LV2_URID__map, &map};
+    const LV2_Feature parentFeature = {LV2_UI__parent, reinterpret_cast<void*>(host.parent)};
+    const LV2_Feature resizeFeature = {LV2_UI__resize, &resize};
+    const LV2_Feature idleFeature = {LV2_UI__idleInterface, nullptr};
+    const LV2_Feature* features[] = {&mapFeature, &parentFeature, &resizeFeature, &idleFeature, nullptr};
+    LV2UI_Widget widget = nullptr;
+    host.handle = host.ui->instantiate(host.ui, "urn:lumivector:scope", "", &writePort, nullptr, &widget, features);
+    if (!host.handle) {
+        std::fprintf(stderr, "ui harness: the UI did not instantiate\n");
+        return 1;
+    }
+    host.child = static_cast<Window>(reinterpret_cast<uintptr_t>(widget));
+    if (host.ui->extension_data)
+        host.idle = static_cast<const LV2UI_Idle_Interface*>(host.ui->extension_data(LV2_UI__idleInterface));
+    host.idleFor(300);
+
+    int status = 0;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        const char* value = argv[i + 1];
+        if (option == "--set") {
+            unsigned port = 0;
+            float v = 0;
+            if (std::sscanf(value, "%u=%f", &port, &v) == 2) host.ui->port_event(host.handle, port, sizeof v, 0, &v);
+        } else if (option == "--click") {
+            int x = 0, y = 0;
+            if (std::sscanf(value, "%d,%d", &x, &y) == 2) host.click(x, y);
+        } else if (option == "--wheel") {
+            host.wheel(std::atoi(value));
+        } else if (option == "--type") {
+            std::string text;
+            for (const char* c = value; *c; ++c) {
+                if (c[0] == '\\' && c[1] == 'r') text += '\r', ++c;
+                else if (c[0] == '\\' && c[1] == 't') text += '\t', ++c;
+                else text += *c;
+            }
+            host.type(text);
+        } else if (option == "--idle") {
+            host.idleFor(std::atof(value));
+        } else if (option == "--shot") {
+            host.idleFor(100);
+            if (!host.shot(value)) status = 1;
+        } else if (option == "--cpu") {
+            const double c0 = cpuSeconds(), t0 = nowSeconds();
+            host.idleFor(std::atof(value));
+            std::printf("cpu %.4f s over %.3f s\n", cpuSeconds() - c0, nowSeconds() - t0);
+        } else {
+            std::fprintf(stderr, "ui harness: unknown option %s\n", option.c_str());
+            status = 2;
+        }
+        host.idleFor(50);
+    }
+    host.ui->cleanup(host.handle);
+    XDestroyWindow(host.display, host.parent);
+    XCloseDisplay(host.display);
+    dlclose(library);
+    return status;
+}
