@@ -64,8 +64,10 @@ std::vector<SettingChange> PanelModel::takeChanges() {
     return out;
 }
 
+// The port is written only when the value in force changes: a value clamped to the one in force
+// (the wheel below 0) sends nothing.
 void PanelModel::setSmoothing(double v) {
-    if (!acceptSmoothing(v) || v == shown.smoothing) return;
+    if (!acceptSmoothing(v) || clampSmoothing(v) == shown.smoothing) return;
     shown.smoothing = clampSmoothing(v);
     changes.push_back({SettingSmoothing, shown.smoothing});
 }

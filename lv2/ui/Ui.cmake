@@ -23,3 +23,10 @@ lumi_own_target(lumivector_ui)
 add_executable(lumivector_ui_harness ${CMAKE_SOURCE_DIR}/tests/lv2/UiHarness.cpp)
 target_link_libraries(lumivector_ui_harness PRIVATE PkgConfig::LUMI_UI_DEPS ${CMAKE_DL_LIBS})
 lumi_own_target(lumivector_ui_harness)
+
+# The UI's own unit tests: the panel as the user works it, the atom messages as they arrive.
+file(GLOB LUMI_UI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/lv2/*Test.cpp)
+add_executable(lv2_ui_tests ${LUMI_UI_TEST_SOURCES})
+lumi_test_target(lv2_ui_tests)
+target_link_libraries(lv2_ui_tests PRIVATE lumi_ui_core GTest::gtest_main)
+gtest_discover_tests(lv2_ui_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS lv2)

@@ -115,7 +115,9 @@ struct Host {
 
     void type(const std::string& text) {
         for (char c : text) {
-            KeySym sym = c == '\r' ? XK_Return : c == '\t' ? XK_Tab : static_cast<KeySym>(static_cast<unsigned char>(c));
+            KeySym sym = c == '\r'   ? XK_Return
+                         : c == '\t' ? XK_Tab
+                                     : static_cast<KeySym>(static_cast<unsigned char>(c));
             if (c == '.') sym = XK_period;
             if (c == ',') sym = XK_comma;
             if (c == '-') sym = XK_minus;
@@ -157,8 +159,9 @@ struct Host {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s UI.so [--set PORT=VALUE] [--click X,Y] [--wheel N] [--type TEXT] "
-                             "[--idle MS] [--shot FILE] [--cpu MS]\n",
+        std::fprintf(stderr,
+                     "usage: %s UI.so [--set PORT=VALUE] [--click X,Y] [--wheel N] [--type TEXT] "
+                     "[--idle MS] [--shot FILE] [--cpu MS]\n",
                      argv[0]);
         return 2;
     }
@@ -191,7 +194,8 @@ int main(int argc, char** argv) {
     const LV2_Feature idleFeature = {LV2_UI__idleInterface, nullptr};
     const LV2_Feature* features[] = {&mapFeature, &parentFeature, &resizeFeature, &idleFeature, nullptr};
     LV2UI_Widget widget = nullptr;
-    host.handle = host.ui->instantiate(host.ui, "urn:lumivector:scope", "", &writePort, nullptr, &widget, features);
+    host.handle =
+        host.ui->instantiate(host.ui, "urn:lumivector:scope", "", &writePort, nullptr, &widget, features);
     if (!host.handle) {
         std::fprintf(stderr, "ui harness: the UI did not instantiate\n");
         return 1;
@@ -208,7 +212,8 @@ int main(int argc, char** argv) {
         if (option == "--set") {
             unsigned port = 0;
             float v = 0;
-            if (std::sscanf(value, "%u=%f", &port, &v) == 2) host.ui->port_event(host.handle, port, sizeof v, 0, &v);
+            if (std::sscanf(value, "%u=%f", &port, &v) == 2)
+                host.ui->port_event(host.handle, port, sizeof v, 0, &v);
         } else if (option == "--click") {
             int x = 0, y = 0;
             if (std::sscanf(value, "%d,%d", &x, &y) == 2) host.click(x, y);
@@ -217,9 +222,12 @@ int main(int argc, char** argv) {
         } else if (option == "--type") {
             std::string text;
             for (const char* c = value; *c; ++c) {
-                if (c[0] == '\\' && c[1] == 'r') text += '\r', ++c;
-                else if (c[0] == '\\' && c[1] == 't') text += '\t', ++c;
-                else text += *c;
+                if (c[0] == '\\' && c[1] == 'r')
+                    text += '\r', ++c;
+                else if (c[0] == '\\' && c[1] == 't')
+                    text += '\t', ++c;
+                else
+                    text += *c;
             }
             host.type(text);
         } else if (option == "--idle") {
