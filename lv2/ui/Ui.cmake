@@ -22,6 +22,7 @@ lumi_own_target(lumivector_ui)
 # A small host that loads the UI binary as hosts do, for its tests and benchmarks.
 add_executable(lumivector_ui_harness ${CMAKE_SOURCE_DIR}/tests/lv2/UiHarness.cpp)
 target_link_libraries(lumivector_ui_harness PRIVATE PkgConfig::LUMI_UI_DEPS ${CMAKE_DL_LIBS})
+target_include_directories(lumivector_ui_harness PRIVATE ${CMAKE_SOURCE_DIR})
 lumi_own_target(lumivector_ui_harness)
 
 # The UI's own unit tests: the panel as the user works it, the atom messages as they arrive.
@@ -30,3 +31,16 @@ add_executable(lv2_ui_tests ${LUMI_UI_TEST_SOURCES})
 lumi_test_target(lv2_ui_tests)
 target_link_libraries(lv2_ui_tests PRIVATE lumi_ui_core GTest::gtest_main)
 gtest_discover_tests(lv2_ui_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS lv2)
+
+# The tools of the test in jalv: a JACK client playing a test signal, and the window grab and
+# chart comparison.
+pkg_check_modules(LUMI_JACK IMPORTED_TARGET jack)
+if(LUMI_JACK_FOUND)
+  add_executable(lumivector_signal_player ${CMAKE_SOURCE_DIR}/tests/lv2/SignalPlayer.cpp)
+  target_link_libraries(lumivector_signal_player PRIVATE lumi_portable PkgConfig::LUMI_JACK)
+  lumi_own_target(lumivector_signal_player)
+endif()
+add_executable(lumivector_chart_check ${CMAKE_SOURCE_DIR}/tests/lv2/ChartCheck.cpp)
+target_link_libraries(lumivector_chart_check PRIVATE PkgConfig::LUMI_UI_DEPS)
+target_include_directories(lumivector_chart_check PRIVATE ${CMAKE_SOURCE_DIR})
+lumi_own_target(lumivector_chart_check)

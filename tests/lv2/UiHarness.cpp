@@ -10,9 +10,6 @@
 //   --cpu MS               idle for MS milliseconds and print the process's CPU time meanwhile
 // Every value the UI writes to a port is printed as "write PORT VALUE". Exits non-zero when the
 // UI cannot be loaded or instantiated.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <cairo/cairo.h>
 #include <dlfcn.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
@@ -26,6 +23,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "tests/lv2/XGrab.h"
 
 namespace {
 
@@ -132,27 +131,7 @@ struct Host {
         XFlush(display);
     }
 
-    bool shot(const char* path) {
-        XWindowAttributes a;
-        XGetWindowAttributes(display, child, &a);
-        XImage* image = XGetImage(display, child, 0, 0, static_cast<unsigned>(a.width),
-                                  static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-        if (!image) return false;
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, a.width, a.height);
-        unsigned char* data = cairo_image_surface_get_data(s);
-        const int stride = cairo_image_surface_get_stride(s);
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x)
-                reinterpret_cast<uint32_t*>(data + y * stride)[x] =
-                    static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
-        cairo_surface_mark_dirty(s);
-        const std::string part = std::string(path) + ".part";
-        const bool ok = cairo_surface_write_to_png(s, part.c_str()) == CAIRO_STATUS_SUCCESS &&
-                        std::rename(part.c_str(), path) == 0;
-        cairo_surface_destroy(s);
-        XDestroyImage(image);
-        return ok;
-    }
+    bool shot(const char* path) { return grabWindow(display, child, path); }
 };
 
 } // namespace
