@@ -43,3 +43,15 @@ void SampleIntake::setSmoothing(double s) {
     ::setSmoothing(signal, clamped);
     if (clamped == 0.0) clearSmoothingHistory(signal); // smoothing restarts from silence
 }
+
+const SignalPath* SampleIntake::show(PictureStage stage) {
+    if (!signal.leftBuffer) return nullptr;
+    showLatestPicture(signal, stage);
+    return &signal;
+}
+
+void SampleIntake::follow(int sampleCount, bool normalize, double smoothing) {
+    setSampleCount(sampleCount);
+    setNormalize(normalize);
+    setSmoothing(smoothing);
+}

@@ -5,11 +5,12 @@
 // the UI thread is this signal path's audio side and display side both.
 
 #include "effect/dsp/SignalPath.h"
+#include "lv2/ui/PictureSource.h"
 
-class SampleIntake {
+class SampleIntake : public PictureSource {
   public:
     SampleIntake();
-    ~SampleIntake();
+    ~SampleIntake() override;
     SampleIntake(const SampleIntake&) = delete;
     SampleIntake& operator=(const SampleIntake&) = delete;
 
@@ -22,6 +23,9 @@ class SampleIntake {
     void setSmoothing(double s);
 
     SignalPath& path() { return signal; }
+
+    const SignalPath* show(PictureStage stage) override;
+    void follow(int sampleCount, bool normalize, double smoothing) override;
 
   private:
     SignalPath signal;

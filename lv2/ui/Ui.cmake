@@ -44,3 +44,10 @@ add_executable(lumivector_chart_check ${CMAKE_SOURCE_DIR}/tests/lv2/ChartCheck.c
 target_link_libraries(lumivector_chart_check PRIVATE PkgConfig::LUMI_UI_DEPS)
 target_include_directories(lumivector_chart_check PRIVATE ${CMAKE_SOURCE_DIR})
 lumi_own_target(lumivector_chart_check)
+
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(lv2_ui_bench ${CMAKE_SOURCE_DIR}/bench/lv2/UiFrameBench.cpp)
+  target_link_libraries(lv2_ui_bench PRIVATE lumi_ui_core benchmark::benchmark_main)
+  lumi_own_target(lv2_ui_bench)
+endif()
