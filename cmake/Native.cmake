@@ -15,6 +15,29 @@ foreach(source IN LISTS NATIVE_TEST_SOURCES)
   endif()
 endforeach()
 
+# The Cairo painter of the chart description (graph/cairo/) and lumivector-chart, which writes
+# the four charts' pictures with it: Debian's libcairo2-dev, fonts through fontconfig.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(CAIRO IMPORTED_TARGET cairo fontconfig)
+endif()
+if(CAIRO_FOUND AND LUMI_TESTS STREQUAL "all")
+  add_library(lumi_cairo STATIC ${CMAKE_SOURCE_DIR}/graph/cairo/CairoChart.cpp
+                                ${CMAKE_SOURCE_DIR}/graph/cairo/CairoScenePainter.cpp)
+  target_link_libraries(lumi_cairo PUBLIC lumi_portable PkgConfig::CAIRO)
+  lumi_own_target(lumi_cairo)
+
+  find_package(CLI11 CONFIG QUIET)
+  add_executable(lumivector-chart ${CMAKE_SOURCE_DIR}/chartwriter/ChartWriterMain.cpp
+                                  ${CMAKE_SOURCE_DIR}/chartwriter/ChartOptions.cpp
+                                  ${CMAKE_SOURCE_DIR}/chartwriter/ChartFeed.cpp)
+  target_link_libraries(lumivector-chart PRIVATE lumi_cairo)
+  if(TARGET CLI11::CLI11)
+    target_link_libraries(lumivector-chart PRIVATE CLI11::CLI11)
+  endif()
+  lumi_own_target(lumivector-chart)
+endif()
+
 function(lumi_native_tests target label)
   add_executable(${target} ${ARGN})
   lumi_test_target(${target})

@@ -8,6 +8,8 @@ set(LUMI_PLATFORM_FREE_FILES
   abi/SettingRecords.cpp
   abi/SettingRecords.h
   effect/dsp/DenormalGuard.h
+  effect/dsp/ChartPicture.cpp
+  effect/dsp/ChartPicture.h
   effect/dsp/HostBlockProcessing.cpp
   effect/dsp/PictureProcessing.cpp
   effect/dsp/PolarStep.cpp
@@ -16,6 +18,8 @@ set(LUMI_PLATFORM_FREE_FILES
   effect/dsp/SignalPath.h
   effect/dsp/TryLock.h
   effect/dsp/VectorOps.h
+  effect/settings/ChartConfigs.cpp
+  effect/settings/ChartConfigs.h
   effect/settings/ChartType.cpp
   effect/settings/ChartType.h
   effect/settings/PanelFonts.cpp
@@ -28,10 +32,15 @@ set(LUMI_PLATFORM_FREE_FILES
   effect/settings/SampleCounts.h
   effect/settings/SettingsRules.cpp
   effect/settings/SettingsRules.h
+  graph/GraphStyle.h
   graph/math/CaptionAnchor.cpp
   graph/math/CaptionAnchor.h
   graph/math/CartesianMap.cpp
   graph/math/CartesianMap.h
+  graph/math/CentreRuleDots.cpp
+  graph/math/CentreRuleDots.h
+  graph/math/ChartScene.cpp
+  graph/math/ChartScene.h
   graph/math/GraphTypes.h
   graph/math/LabelPlacement.cpp
   graph/math/LabelPlacement.h

@@ -4,22 +4,10 @@
 
 #include <cstdint>
 
+#include "effect/settings/ChartConfigs.h"
 #include "effect/settings/ChartType.h"
 
 class ZRGraph2D;
-
-// Axis ranges given to the graphs at construction, by ChartType.
-struct AxisRange {
-    double xMin, xMax, yMin, yMax;
-};
-
-struct ChartSetup {
-    const char* graphName;  // the graph's window title
-    const char* seriesName; // its one series
-    int markerShape;        // Dot for the Lissajous charts, Stem for the polar ones
-    AxisRange range;
-};
-extern const ChartSetup chartSetups[chartTypeCount];
 
 // A new graph's look before its chart is configured: the panel's grey behind margins and axes.
 void paintChartBackground(ZRGraph2D& g);

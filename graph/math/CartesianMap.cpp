@@ -58,3 +58,12 @@ FPoint mapCartesian(const CartesianSteps& s, float x, float y) {
     const float py = x * m.m[1] + y * m.m[3] + m.m[5];
     return FPoint{px, py};
 }
+
+void mapCartesianPoints(const CartesianSteps& s, FPoint* points, int count) {
+    if (!points) return;
+    const FloatMatrix m = composed(s);
+    for (int i = 0; i < count; ++i) {
+        const float x = points[i].X, y = points[i].Y;
+        points[i] = FPoint{x * m.m[0] + y * m.m[2] + m.m[4], x * m.m[1] + y * m.m[3] + m.m[5]};
+    }
+}

@@ -20,3 +20,6 @@ bool cartesianStepsUsable(const CartesianSteps& s);
 // What the single-precision GDI+ matrix built from s gives for (x, y): the composed elements and the
 // point transform are both rounded to float at every operation. For tests and benchmarks.
 FPoint mapCartesian(const CartesianSteps& s, float x, float y);
+
+// mapCartesian over count points in place, the matrix composed once.
+void mapCartesianPoints(const CartesianSteps& s, FPoint* points, int count);
