@@ -1,6 +1,7 @@
 #pragma once
 // The chart above the panel strip: the shown picture of a signal path drawn for one chart type
-// into an image surface of the chart's size. UI thread.
+// by the chart description's Cairo painter, into an image surface of the chart's size (the
+// painter keeps the grid and texts until the size or the chart changes). UI thread.
 
 #include <cairo/cairo.h>
 #include <memory>
@@ -22,8 +23,8 @@ class ChartView {
     PictureStage stage() const;
 
     // Draws the chart with the picture the signal path shows (its display side, already worked
-    // up to stage()), n points, into the view's own surface.
-    void draw(const SignalPath& s);
+    // up to stage()) into the view's own surface; the chart alone while there is no signal path.
+    void draw(const SignalPath* s);
 
     // The last chart drawn, width() by height() pixels.
     cairo_surface_t* surface() const { return image; }

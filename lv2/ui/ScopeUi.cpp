@@ -168,8 +168,7 @@ bool ScopeUi::idle() {
 
 void ScopeUi::composeFrame(bool refresh) {
     if (refresh) {
-        const SignalPath* s = source->show(chart.stage());
-        if (s) chart.draw(*s);
+        chart.draw(source->show(chart.stage()));
         chartDirty = false;
     }
     cairo_t* cr = cairo_create(back);

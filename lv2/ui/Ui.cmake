@@ -8,7 +8,7 @@ set(LUMI_UI_CORE_SOURCES ${LUMI_UI_SOURCES})
 list(FILTER LUMI_UI_CORE_SOURCES EXCLUDE REGEX "/UiEntry\\.cpp$")
 add_library(lumi_ui_core STATIC ${LUMI_UI_CORE_SOURCES})
 set_target_properties(lumi_ui_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(lumi_ui_core PUBLIC lumi_portable PkgConfig::LUMI_UI_DEPS)
+target_link_libraries(lumi_ui_core PUBLIC lumi_cairo lumi_portable PkgConfig::LUMI_UI_DEPS)
 lumi_own_target(lumi_ui_core)
 
 add_library(lumivector_ui MODULE ${CMAKE_SOURCE_DIR}/lv2/ui/UiEntry.cpp)
