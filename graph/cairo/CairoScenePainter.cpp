@@ -9,6 +9,11 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double centre = 0.5;
 constexpr double pixelsPerPoint = 96.0 / 72.0;
 
+// The em in whole pixels, as the module's text comes out under Wine: 8 points 10 px, 10 points 13.
+double emPixels(const TextFont& font) {
+    return std::floor(font.points * pixelsPerPoint);
+}
+
 void setColor(cairo_t* cr, uint32_t argb) {
     cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
                           (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
@@ -17,7 +22,7 @@ void setColor(cairo_t* cr, uint32_t argb) {
 // The font of a text at its pixel size, antialiased and unhinted as GDI+'s antialiased text.
 void setFont(cairo_t* cr, const TextFont& font) {
     cairo_select_font_face(cr, font.family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, font.points * pixelsPerPoint);
+    cairo_set_font_size(cr, emPixels(font));
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -71,15 +76,16 @@ void paintText(cairo_t* cr, const SceneText& t) {
     setFont(cr, t.font);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
-    const double pad = t.font.points * pixelsPerPoint / 6;
+    const double pad = emPixels(t.font) / 6;
     const float w = t.extent.width, h = t.extent.height;
     const double u0 = t.align == 1 ? -w / 2.0 : t.align == 2 ? -w : 0;
     const double v0 = t.lineAlign == 1 ? -h / 2.0 : t.lineAlign == 2 ? -h : 0;
     cairo_save(cr);
-    cairo_translate(cr, t.anchor.X, t.anchor.Y);
+    cairo_translate(cr, t.anchor.X + centre, t.anchor.Y + centre);
     cairo_rotate(cr, t.rotationDeg * pi / 180);
     setColor(cr, t.color);
-    cairo_move_to(cr, u0 + pad, v0 + fe.ascent);
+    // The module's GDI+ sets the glyphs a padding further along than the box it aligns.
+    cairo_move_to(cr, u0 + 2 * pad, v0 + fe.ascent);
     cairo_show_text(cr, t.text.c_str());
     cairo_restore(cr);
 }
@@ -119,7 +125,7 @@ TextExtent cairoTextExtent(const TextFont& font, const std::string& text) {
     cairo_font_extents_t fe;
     cairo_text_extents(cr, text.c_str(), &te);
     cairo_font_extents(cr, &fe);
-    const double em = font.points * pixelsPerPoint;
+    const double em = emPixels(font);
     TextExtent e;
     e.width = text.empty() ? 0.0f : static_cast<float>(te.x_advance + em / 3);
     e.height = static_cast<float>(fe.ascent + fe.descent);
