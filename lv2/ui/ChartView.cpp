@@ -1,6 +1,5 @@
 #include "lv2/ui/ChartView.h"
 
-#include "effect/dsp/ChartPicture.h"
 #include "effect/settings/ChartConfigs.h"
 #include "graph/cairo/CairoChart.h"
 
@@ -31,12 +30,6 @@ void ChartView::setChartType(int type) {
     painter->chart.setChart(chartConfig(static_cast<ChartType>(type)));
 }
 
-PictureStage ChartView::stage() const {
-    return pictureStageFor(static_cast<ChartType>(chartType));
-}
-
-void ChartView::draw(const SignalPath* s) {
-    if (!image) return;
-    const ChartPicture p = s ? chartPicture(*s, static_cast<ChartType>(chartType)) : ChartPicture();
-    painter->chart.draw(image, p.x, p.y, p.count);
+void ChartView::draw(const double* x, const double* y, int n) {
+    if (image) painter->chart.draw(image, x, y, n);
 }

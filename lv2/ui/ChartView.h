@@ -6,7 +6,6 @@
 #include <cairo/cairo.h>
 #include <memory>
 
-#include "effect/dsp/SignalPath.h"
 
 class ChartView {
   public:
@@ -19,12 +18,10 @@ class ChartView {
     void setSize(int width, int height);
     void setChartType(int type);
 
-    // How far the display maths must work the picture for the chart shown.
-    PictureStage stage() const;
-
-    // Draws the chart with the picture the signal path shows (its display side, already worked
-    // up to stage()) into the view's own surface; the chart alone while there is no signal path.
-    void draw(const SignalPath* s);
+    // Draws the chart with a picture's n points (x and y as the chart takes them: the shown
+    // picture's buffers by effect/dsp/ChartPicture) into the view's own surface; the chart alone
+    // for none.
+    void draw(const double* x, const double* y, int n);
 
     // The last chart drawn, width() by height() pixels.
     cairo_surface_t* surface() const { return image; }

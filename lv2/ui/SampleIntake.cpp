@@ -1,5 +1,6 @@
 #include "lv2/ui/SampleIntake.h"
 
+#include "effect/dsp/ChartPicture.h"
 #include "effect/settings/SettingsRules.h"
 
 SampleIntake::SampleIntake() {
@@ -7,23 +8,33 @@ SampleIntake::SampleIntake() {
     allocateBuffers(signal);
 }
 
-SampleIntake::~SampleIntake() {
-    releaseBuffers(signal);
-}
+SampleIntake::~SampleIntake() { releaseBuffers(signal); }
 
-void SampleIntake::add(const float* left, const float* right, int n) {
-    constexpr int chunk = static_cast<int>(sizeof chunkLeft / sizeof chunkLeft[0]);
-    for (int from = 0; from < n; from += chunk) {
-        const int count = n - from < chunk ? n - from : chunk;
-        for (int i = 0; i < count; ++i) {
-            chunkLeft[i] = left ? left[from + i] : 0.0;
-            chunkRight[i] = right ? right[from + i] : 0.0;
-        }
+// The collection of the module's audio side, in chunks of the UI's own buffers.
+template <class Sample> void SampleIntake::collect(int n, Sample sample) {
+    for (int from = 0; from < n; from += chunkFrames) {
+        const int count = n - from < chunkFrames ? n - from : chunkFrames;
+        for (int i = 0; i < count; ++i)
+            sample(from + i, chunkLeft[i], chunkRight[i]);
         double* l = chunkLeft;
         double* r = chunkRight;
         double** inputs[2] = {&l, &r};
         processHostBlock(signal, inputs, nullptr, count);
     }
+}
+
+void SampleIntake::add(const float* left, const float* right, int n) {
+    collect(n, [&](int i, double& l, double& r) {
+        l = left ? left[i] : 0.0;
+        r = right ? right[i] : 0.0;
+    });
+}
+
+void SampleIntake::addInterleaved(const float* frames, int n) {
+    collect(n, [&](int i, double& l, double& r) {
+        l = frames[2 * i];
+        r = frames[2 * i + 1];
+    });
 }
 
 void SampleIntake::setSampleCount(int n) {
@@ -32,9 +43,7 @@ void SampleIntake::setSampleCount(int n) {
     allocateBuffers(signal);
 }
 
-void SampleIntake::setNormalize(bool on) {
-    ::setNormalize(signal, on ? 1 : 0);
-}
+void SampleIntake::setNormalize(bool on) { ::setNormalize(signal, on ? 1 : 0); }
 
 void SampleIntake::setSmoothing(double s) {
     if (!acceptSmoothing(s)) return;
@@ -44,10 +53,12 @@ void SampleIntake::setSmoothing(double s) {
     if (clamped == 0.0) clearSmoothingHistory(signal); // smoothing restarts from silence
 }
 
-const SignalPath* SampleIntake::show(PictureStage stage) {
-    if (!signal.leftBuffer) return nullptr;
-    showLatestPicture(signal, stage);
-    return &signal;
+bool SampleIntake::draw(ChartType chart, ChartView& view, bool always) {
+    const bool fresh = showLatestPicture(signal, pictureStageFor(chart));
+    if (!fresh && !always) return false;
+    const ChartPicture p = chartPicture(signal, chart);
+    view.draw(p.x, p.y, p.count);
+    return true;
 }
 
 void SampleIntake::follow(int sampleCount, bool normalize, double smoothing) {

@@ -16,6 +16,8 @@ class SampleIntake : public PictureSource {
 
     // Samples at full scale 1, n per channel, as they arrive.
     void add(const float* left, const float* right, int n);
+    // The same from n frames interleaved: left 0, right 0, left 1, ...
+    void addInterleaved(const float* frames, int n);
 
     // The settings of the pictures that complete from now on. A new count starts afresh.
     void setSampleCount(int n);
@@ -24,11 +26,14 @@ class SampleIntake : public PictureSource {
 
     SignalPath& path() { return signal; }
 
-    const SignalPath* show(PictureStage stage) override;
+    bool draw(ChartType chart, ChartView& view, bool always) override;
     void follow(int sampleCount, bool normalize, double smoothing) override;
 
   private:
+    template <class Sample> void collect(int n, Sample sample);
+
+    static constexpr int chunkFrames = 256;
     SignalPath signal;
-    double chunkLeft[256];
-    double chunkRight[256];
+    double chunkLeft[chunkFrames];
+    double chunkRight[chunkFrames];
 };

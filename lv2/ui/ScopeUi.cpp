@@ -4,6 +4,7 @@
 #include <ctime>
 #include <vector>
 
+#include "lv2/common/ScopeLv2.h"
 #include "lv2/ui/UiGeometry.h"
 
 namespace {
@@ -89,13 +90,33 @@ void ScopeUi::resize(int width, int height) {
 }
 
 void ScopeUi::controlEvent(uint32_t port, float value) {
-    for (int s = 0; s < UiSettingCount; ++s)
-        if (ports.ports[s] == port) {
-            panel.setFromHost(static_cast<UiSetting>(s), value);
-            applyLocally(static_cast<UiSetting>(s));
-            frameDirty = true;
+    const PanelValues& v = panel.values();
+    for (int s = 0; s < UiSettingCount; ++s) {
+        if (ports.ports[s] != port) continue;
+        double setting = value;
+        switch (static_cast<UiSetting>(s)) {
+        case SettingSamples:
+            setting = sampleCountFromPort(value, v.sampleCount);
+            break;
+        case SettingNormalize:
+            setting = normalizeFromPort(value, v.normalize ? 1 : 0);
+            break;
+        case SettingSmoothing:
+            setting = smoothingFromPort(value, v.smoothing);
+            break;
+        case SettingChartType:
+            setting = chartTypeFromPort(value, v.chartType);
+            break;
+        default:
+            break;
         }
+        panel.setFromHost(static_cast<UiSetting>(s), setting);
+        applyLocally(static_cast<UiSetting>(s));
+        frameDirty = true;
+    }
 }
+
+void ScopeUi::setVisible(bool visible) { window.setVisible(visible); }
 
 // What a setting changes in the UI itself, whoever chose it.
 void ScopeUi::applyLocally(UiSetting s) {
@@ -159,18 +180,23 @@ bool ScopeUi::idle() {
     const int64_t now = nowMs();
     const bool due = now - lastRefreshMs >= refreshPeriodMs;
     if (due) lastRefreshMs = now;
-    if (due || chartDirty || frameDirty) {
-        composeFrame(due || chartDirty);
+    // A refresh without a new picture, and with nothing else changed, leaves the window as it is.
+    bool drawn = false;
+    if (due || chartDirty) drawn = drawChart(chartDirty);
+    if (drawn || frameDirty) {
+        composeStrip();
         window.show(back);
     }
     return !closed;
 }
 
-void ScopeUi::composeFrame(bool refresh) {
-    if (refresh) {
-        chart.draw(source->show(chart.stage()));
-        chartDirty = false;
-    }
+bool ScopeUi::drawChart(bool always) {
+    const bool drawn = source->draw(static_cast<ChartType>(panel.values().chartType), chart, always);
+    chartDirty = false;
+    return drawn;
+}
+
+void ScopeUi::composeStrip() {
     cairo_t* cr = cairo_create(back);
     cairo_set_source_surface(cr, chart.surface(), 0, 0);
     cairo_paint(cr);
@@ -179,4 +205,9 @@ void ScopeUi::composeFrame(bool refresh) {
     cairo_destroy(cr);
     cairo_surface_flush(back);
     frameDirty = false;
+}
+
+void ScopeUi::composeFrame(bool refresh) {
+    if (refresh) drawChart(true);
+    composeStrip();
 }

@@ -33,8 +33,11 @@ class ScopeUi {
     std::string open(unsigned long parent);
     unsigned long windowId() const { return window.id(); }
 
-    // A control port's value from the host; other ports are not the panel's.
+    // A control port's value from the host, read as the plug-in reads it (a value its setting
+    // does not accept keeps the one in force); other ports are not the panel's.
     void controlEvent(uint32_t port, float value);
+    // Shows or hides a window of its own (a host without embedding).
+    void setVisible(bool visible);
 
     // The host's idle call: input, the refresh when due, the window brought up to date.
     // Returns false once a window of its own was closed.
@@ -51,6 +54,8 @@ class ScopeUi {
 
   private:
     void sendChanges();
+    bool drawChart(bool always);
+    void composeStrip();
     void applyLocally(UiSetting s);
     void setClientSize(int width, int height);
 

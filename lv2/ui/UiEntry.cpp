@@ -1,5 +1,6 @@
 // The UI binary's one export, lv2ui_descriptor, and the host's calls into an open UI.
 #include <lv2/core/lv2.h>
+#include <lv2/data-access/data-access.h>
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "lv2/common/ScopeLv2.h"
 #include "lv2/ui/ScopeUi.h"
 #include "lv2/ui/UiGeometry.h"
 #include "lv2/ui/UiPorts.h"
@@ -40,16 +42,17 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*, LV2U
                          LV2UI_Controller controller, LV2UI_Widget* widget,
                          const LV2_Feature* const* features) {
     if (!write || !widget) return nullptr;
-    bool hasParent = false, hasResize = false, hasInstance = false, hasMap = false;
-    const void* parent = featureData(features, LV2_UI__parent, hasParent);
-    const auto* resize = static_cast<const LV2UI_Resize*>(featureData(features, LV2_UI__resize, hasResize));
-    void* instance = const_cast<void*>(featureData(features, LV2_INSTANCE_ACCESS_URI, hasInstance));
-    const auto* map = static_cast<const LV2_URID_Map*>(featureData(features, LV2_URID__map, hasMap));
+    bool present = false;
+    const void* parent = featureData(features, LV2_UI__parent, present);
+    const auto* resize = static_cast<const LV2UI_Resize*>(featureData(features, LV2_UI__resize, present));
+    void* instance = const_cast<void*>(featureData(features, LV2_INSTANCE_ACCESS_URI, present));
+    const void* dataAccess = featureData(features, LV2_DATA_ACCESS_URI, present);
+    const auto* map = static_cast<const LV2_URID_Map*>(featureData(features, LV2_URID__map, present));
 
     std::unique_ptr<UiInstance> self(new UiInstance);
     self->write = write;
     self->controller = controller;
-    std::unique_ptr<PictureSource> source = makePictureSource(instance, map, self->atoms);
+    std::unique_ptr<PictureSource> source = makePictureSource(instance, dataAccess, map, self->atoms);
     if (!source) {
         std::fprintf(stderr, "lumivector UI: %s\n",
                      map ? "no way to the plug-in's pictures" : "the host maps no URIs (urid:map)");
@@ -92,15 +95,32 @@ int hostResized(LV2UI_Feature_Handle handle, int width, int height) {
     return 0;
 }
 
+// A host that does not embed the UI shows and hides its window of its own.
+int show(LV2UI_Handle handle) {
+    UiInstance* self = static_cast<UiInstance*>(handle);
+    if (!self) return 1;
+    self->ui->setVisible(true);
+    return 0;
+}
+
+int hide(LV2UI_Handle handle) {
+    UiInstance* self = static_cast<UiInstance*>(handle);
+    if (!self) return 1;
+    self->ui->setVisible(false);
+    return 0;
+}
+
 const void* extensionData(const char* uri) {
     static const LV2UI_Idle_Interface idleInterface = {&idle};
+    static const LV2UI_Show_Interface showInterface = {&show, &hide};
     static const LV2UI_Resize resizeInterface = {nullptr, &hostResized};
     if (std::strcmp(uri, LV2_UI__idleInterface) == 0) return &idleInterface;
+    if (std::strcmp(uri, LV2_UI__showInterface) == 0) return &showInterface;
     if (std::strcmp(uri, LV2_UI__resize) == 0) return &resizeInterface;
     return nullptr;
 }
 
-const LV2UI_Descriptor descriptor = {uiUri, &instantiate, &cleanup, &portEvent, &extensionData};
+const LV2UI_Descriptor descriptor = {LUMIVECTOR_SCOPE_UI_URI, &instantiate, &cleanup, &portEvent, &extensionData};
 
 } // namespace
 

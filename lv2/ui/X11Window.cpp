@@ -43,6 +43,15 @@ std::string X11Window::open(unsigned long parent, int width, int height, const c
         XFree(hints);
     }
     if (title) XStoreName(display, window, title);
+    // The class names the window for tools that look for it (tests, window rules).
+    XClassHint* classHint = XAllocClassHint();
+    if (classHint) {
+        char name[] = "lumivector-ui", className[] = "Lumivector";
+        classHint->res_name = name;
+        classHint->res_class = className;
+        XSetClassHint(display, window, classHint);
+        XFree(classHint);
+    }
     if (!parent) {
         deleteMessage = XInternAtom(display, "WM_DELETE_WINDOW", False);
         Atom protocols[1] = {static_cast<Atom>(deleteMessage)};
@@ -70,6 +79,15 @@ void X11Window::close() {
 void X11Window::resize(int width, int height) {
     if (!display || width < 1 || height < 1 || (width == w && height == h)) return;
     XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(display);
+}
+
+void X11Window::setVisible(bool visible) {
+    if (!display) return;
+    if (visible)
+        XMapRaised(display, window);
+    else
+        XUnmapWindow(display, window);
     XFlush(display);
 }
 

@@ -35,6 +35,7 @@ class X11Window {
     void readInput(std::vector<WindowInput>& out);
 
     void resize(int width, int height);
+    void setVisible(bool visible);
 
     // Copies an image surface of the window's size to the window.
     void show(cairo_surface_t* picture);
