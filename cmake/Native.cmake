@@ -1,7 +1,33 @@
 # Native Linux build: the platform-free code, its unit tests and benchmarks.
 #   LUMI_TESTS=all      every native test executable (default)
 #   LUMI_TESTS=threads  only the tests that run more than one thread (the ThreadSanitizer build)
+#   LUMI_TESTS=lv2      the LV2 bundle, its test hosts and benchmarks (cmake/Lv2.cmake)
 find_package(Threads REQUIRED)
+
+# What the LV2 plug-in and its UI share (URIs, ports, block messages): platform-free, tested by
+# native_tests, built into both binaries.
+file(GLOB LV2_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/lv2/common/*.cpp)
+add_library(lumi_lv2_common STATIC ${LV2_COMMON_SOURCES})
+target_link_libraries(lumi_lv2_common PUBLIC lumi_portable)
+lumi_own_target(lumi_lv2_common)
+
+# The Cairo painter of the chart description (graph/cairo/), for lumivector-chart and the LV2 UI:
+# Debian's libcairo2-dev, fonts through fontconfig.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(CAIRO IMPORTED_TARGET cairo fontconfig)
+endif()
+if(CAIRO_FOUND AND LUMI_TESTS MATCHES "^(all|lv2)$")
+  add_library(lumi_cairo STATIC ${CMAKE_SOURCE_DIR}/graph/cairo/CairoChart.cpp
+                                ${CMAKE_SOURCE_DIR}/graph/cairo/CairoScenePainter.cpp)
+  target_link_libraries(lumi_cairo PUBLIC lumi_portable PkgConfig::CAIRO)
+  lumi_own_target(lumi_cairo)
+endif()
+
+if(LUMI_TESTS STREQUAL "lv2")
+  include(cmake/Lv2.cmake)
+  return()
+endif()
 
 # Tests that start threads live in tests/threads/: one executable, CTest label "threads",
 # which the ThreadSanitizer build runs. A test elsewhere that starts one is a build error.
@@ -15,18 +41,8 @@ foreach(source IN LISTS NATIVE_TEST_SOURCES)
   endif()
 endforeach()
 
-# The Cairo painter of the chart description (graph/cairo/) and lumivector-chart, which writes
-# the four charts' pictures with it: Debian's libcairo2-dev, fonts through fontconfig.
-find_package(PkgConfig QUIET)
-if(PkgConfig_FOUND)
-  pkg_check_modules(CAIRO IMPORTED_TARGET cairo fontconfig)
-endif()
-if(CAIRO_FOUND AND LUMI_TESTS STREQUAL "all")
-  add_library(lumi_cairo STATIC ${CMAKE_SOURCE_DIR}/graph/cairo/CairoChart.cpp
-                                ${CMAKE_SOURCE_DIR}/graph/cairo/CairoScenePainter.cpp)
-  target_link_libraries(lumi_cairo PUBLIC lumi_portable PkgConfig::CAIRO)
-  lumi_own_target(lumi_cairo)
-
+# lumivector-chart, which writes the four charts' pictures with the Cairo painter.
+if(TARGET lumi_cairo AND LUMI_TESTS STREQUAL "all")
   find_package(CLI11 CONFIG QUIET)
   add_executable(lumivector-chart ${CMAKE_SOURCE_DIR}/chartwriter/ChartWriterMain.cpp
                                   ${CMAKE_SOURCE_DIR}/chartwriter/ChartOptions.cpp
@@ -41,7 +57,8 @@ endif()
 function(lumi_native_tests target label)
   add_executable(${target} ${ARGN})
   lumi_test_target(${target})
-  target_link_libraries(${target} PRIVATE lumi_portable lumi_test_support GTest::gtest_main Threads::Threads)
+  target_link_libraries(${target} PRIVATE lumi_portable lumi_lv2_common lumi_test_support GTest::gtest_main
+                                          Threads::Threads)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label})
   # GoogleTest's headers parsed once for both test executables.
   if(TARGET native_threads AND NOT target STREQUAL "native_threads")

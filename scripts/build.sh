@@ -6,6 +6,8 @@
 #   sanitize  the unit tests and the fuzz targets, clang with ASan+UBSan, one instrumented core
 #             shared by both (build/sanitize)
 #   thread    the tests that run threads, with ThreadSanitizer (build/thread)
+#   lv2       the LV2 bundle build/lv2/lumivector.lv2 (system compiler, 64-bit), its test hosts and
+#             benchmarks (build/lv2)
 set -euo pipefail
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-windows}
@@ -17,6 +19,7 @@ case "$kind" in
     sanitize) dir=build/sanitize; extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMI_SANITIZE=address,undefined -DLUMI_FUZZ=ON
                                          -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang) ;;
     thread)   dir=build/thread;   extra=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMI_SANITIZE=thread -DLUMI_TESTS=threads) ;;
+    lv2)      dir=build/lv2;      extra=(-DCMAKE_BUILD_TYPE=Release -DLUMI_TESTS=lv2) ;;
     *) echo "build.sh: unknown configuration '$kind'" >&2; exit 2 ;;
 esac
 # A build folder configured with another compiler (an earlier layout of the configurations) is

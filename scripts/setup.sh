@@ -9,7 +9,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 packages=(g++-mingw-w64-i686-posix wine wine32:i386 fonts-liberation cmake ninja-build g++ googletest libgtest-dev
           libbenchmark-dev dpkg-dev clang libclang-rt-14-dev clang-format xvfb xauth x11-utils openbox xdotool
           ffmpeg flac lame vorbis-tools opus-tools sox time
-          lv2-dev lilv-utils jalv jackd2 ardour x42-plugins libcairo2-dev libx11-dev pkg-config dpf-source
+          lv2-dev sordi lilv-utils jalv jackd2 ardour x42-plugins libcairo2-dev libx11-dev pkg-config dpf-source
           libsndfile1-dev libavformat-dev libebur128-dev nlohmann-json3-dev libcli11-dev parallel libjack-jackd2-dev)
 
 # A deb-src entry for the system's own release, once; the package lists then need an update.

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/lv2/XGrab.h"
+#include "tests/lv2/ui/XGrab.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 # an Xvfb of its own, the wide test signal playing, its CPU time read from /proc/PID/stat over a
 # stretch of seconds, by sample count; beside it jalv without a UI (the console jalv) on the same
 # signal, which is what the plug-in alone costs.
-#   bench/lv2/jalv-cpu.sh BUILD_DIR [SECONDS]
+#   bench/lv2/ui/jalv-cpu.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 build=$(cd "$1" && pwd)
 seconds=${2:-20}
@@ -18,7 +18,7 @@ cleanup() {
 trap cleanup EXIT
 export HOME=$work/home
 mkdir -p "$HOME"
-export JACK_DEFAULT_SERVER=lumi-cpu-$$-$RANDOM JACK_NO_AUDIO_RESERVATION=1 LV2_PATH=$build/lv2
+export JACK_DEFAULT_SERVER=lumi-cpu-$$-$RANDOM JACK_NO_AUDIO_RESERVATION=1 LV2_PATH=$build
 export NO_AT_BRIDGE=1 GTK_A11Y=none
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
@@ -42,7 +42,7 @@ measure() {
     for _ in $(seq 200); do jack_lsp 2>/dev/null | grep -q '^lumi-cpu:' && break; sleep 0.05; done
     local ins
     ins=($(jack_lsp -p 2>/dev/null | awk '/^lumi-cpu:/{port=$0} /input/{if (port) print port; port=""}'))
-    "$build/lumivector_signal_player" wide "${ins[0]}" "${ins[1]}" >/dev/null 2>&1 &
+    "$build/lv2-ui/lumivector_signal_player" wide "${ins[0]}" "${ins[1]}" >/dev/null 2>&1 &
     local player=$!
     pids+=("$player")
     sleep 2 # the UI open and its first pictures drawn

@@ -7,18 +7,18 @@
 # ink (frame, grid, ticks, labels, captions) within 2 pixels, dots within 3 (see ChartCheck.cpp).
 # Also: a chart type given to jalv at start reaches the UI (port_event), and jalv is asked for
 # nothing it cannot give.
-#   tests/lv2/jalv-ui.sh BUILD_DIR [OUT_DIR]
+#   tests/lv2/ui/jalv-ui.sh BUILD_DIR [OUT_DIR]
 # BUILD_DIR holds lumivector.lv2/ (with both binaries) and the test tools; OUT_DIR keeps the
 # screenshots (a temporary folder by default).
 set -euo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
+repo_root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
 out=${2:-$work/shots}
 mkdir -p "$out"
-bundle_dir=$build/lv2
-player=$build/lumivector_signal_player
-check=$build/lumivector_chart_check
+bundle_dir=$build
+player=$build/lv2-ui/lumivector_signal_player
+check=$build/lv2-ui/lumivector_chart_check
 uri=urn:lumivector:scope
 for f in "$bundle_dir/lumivector.lv2/lumivector_ui.so" "$player" "$check"; do
     [ -e "$f" ] || { echo "jalv-ui: $f is missing" >&2; exit 2; }
