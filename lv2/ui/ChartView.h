@@ -6,7 +6,6 @@
 #include <cairo/cairo.h>
 #include <memory>
 
-
 class ChartView {
   public:
     ChartView();

@@ -8,7 +8,9 @@ SampleIntake::SampleIntake() {
     allocateBuffers(signal);
 }
 
-SampleIntake::~SampleIntake() { releaseBuffers(signal); }
+SampleIntake::~SampleIntake() {
+    releaseBuffers(signal);
+}
 
 // The collection of the module's audio side, in chunks of the UI's own buffers.
 template <class Sample> void SampleIntake::collect(int n, Sample sample) {
@@ -43,7 +45,9 @@ void SampleIntake::setSampleCount(int n) {
     allocateBuffers(signal);
 }
 
-void SampleIntake::setNormalize(bool on) { ::setNormalize(signal, on ? 1 : 0); }
+void SampleIntake::setNormalize(bool on) {
+    ::setNormalize(signal, on ? 1 : 0);
+}
 
 void SampleIntake::setSmoothing(double s) {
     if (!acceptSmoothing(s)) return;

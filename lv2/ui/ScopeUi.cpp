@@ -116,7 +116,9 @@ void ScopeUi::controlEvent(uint32_t port, float value) {
     }
 }
 
-void ScopeUi::setVisible(bool visible) { window.setVisible(visible); }
+void ScopeUi::setVisible(bool visible) {
+    window.setVisible(visible);
+}
 
 // What a setting changes in the UI itself, whoever chose it.
 void ScopeUi::applyLocally(UiSetting s) {

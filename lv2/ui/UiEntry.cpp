@@ -120,7 +120,8 @@ const void* extensionData(const char* uri) {
     return nullptr;
 }
 
-const LV2UI_Descriptor descriptor = {LUMIVECTOR_SCOPE_UI_URI, &instantiate, &cleanup, &portEvent, &extensionData};
+const LV2UI_Descriptor descriptor = {LUMIVECTOR_SCOPE_UI_URI, &instantiate, &cleanup, &portEvent,
+                                     &extensionData};
 
 } // namespace
 

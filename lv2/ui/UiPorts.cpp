@@ -64,10 +64,12 @@ class InstanceSource : public PictureSource {
 std::unique_ptr<PictureSource> makePictureSource(LV2_Handle instance, const void* dataAccess,
                                                  const LV2_URID_Map* map, UiAtomReader& atoms) {
     const auto* access = static_cast<const LV2_Extension_Data_Feature*>(dataAccess);
-    const auto* display = instance && access && access->data_access
-                              ? static_cast<const ScopeDisplay*>(access->data_access(LUMIVECTOR_SCOPE__display))
-                              : nullptr;
-    if (display && display->withPicture) return std::unique_ptr<PictureSource>(new InstanceSource(instance, display));
+    const auto* display =
+        instance && access && access->data_access
+            ? static_cast<const ScopeDisplay*>(access->data_access(LUMIVECTOR_SCOPE__display))
+            : nullptr;
+    if (display && display->withPicture)
+        return std::unique_ptr<PictureSource>(new InstanceSource(instance, display));
     if (!map || !mapScopeUrids(map, atoms.ids)) return nullptr;
     atoms.eventTransfer = map->map(map->handle, LV2_ATOM__eventTransfer);
     std::unique_ptr<SampleIntake> source(new SampleIntake);

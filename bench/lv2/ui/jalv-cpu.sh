@@ -18,7 +18,10 @@ cleanup() {
 trap cleanup EXIT
 export HOME=$work/home
 mkdir -p "$HOME"
-export JACK_DEFAULT_SERVER=lumi-cpu-$$-$RANDOM JACK_NO_AUDIO_RESERVATION=1 LV2_PATH=$build
+export JACK_DEFAULT_SERVER=lumi-cpu-$$-$RANDOM JACK_NO_AUDIO_RESERVATION=1
+mkdir -p "$work/lv2"
+ln -s "$build/lumivector.lv2" "$work/lv2/lumivector.lv2"
+export LV2_PATH=$work/lv2
 export NO_AT_BRIDGE=1 GTK_A11Y=none
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &

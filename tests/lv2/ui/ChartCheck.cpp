@@ -7,9 +7,9 @@
 // ink (frame, grid, ticks, labels, captions: anything else). It prints, both ways, the share of
 // one picture's ink pixels that have ink in the other within INK_PX pixels (2 by default; ink
 // under the other's dots is left out), the same for the signal's pixels within DOT_PX (3), and
-// both signals' bounding boxes; it fails when a share is below 97% for ink or 90% for the
-// signal, or the boxes' edges lie more than 2 * DOT_PX apart, or one shows a signal and the other
-// none.
+// both signals' bounding boxes (for the record: a live picture's ends move with the signal's
+// peaks); it fails when a share is below 97% for ink or 90% for the signal, or one shows a signal
+// and the other none.
 #include <X11/Xlib.h>
 #include <cairo/cairo.h>
 
@@ -126,12 +126,8 @@ int compare(const char* reference, const char* candidate, int w, int h, int inkR
     if (!a.empty()) std::printf("signal box: reference (%d,%d)-(%d,%d)", a.left, a.top, a.right, a.bottom);
     if (!b.empty()) std::printf(", candidate (%d,%d)-(%d,%d)", b.left, b.top, b.right, b.bottom);
     std::printf("\n");
-    bool pass =
+    const bool pass =
         inkRef >= 0.97 && inkCand >= 0.97 && dotRef >= 0.90 && dotCand >= 0.90 && a.empty() == b.empty();
-    const int slack = 2 * dotRadius;
-    if (!a.empty() && !b.empty())
-        pass = pass && std::abs(a.left - b.left) <= slack && std::abs(a.right - b.right) <= slack &&
-               std::abs(a.top - b.top) <= slack && std::abs(a.bottom - b.bottom) <= slack;
     std::printf("%s\n", pass ? "same places" : "DIFFERENT");
     return pass ? 0 : 1;
 }

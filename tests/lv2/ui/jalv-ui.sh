@@ -38,7 +38,10 @@ export HOME=$work/home
 mkdir -p "$HOME"
 export JACK_DEFAULT_SERVER=lumi-ui-$$-$RANDOM
 export JACK_NO_AUDIO_RESERVATION=1
-export LV2_PATH=$bundle_dir
+# A folder of the bundle alone: LV2_PATH is searched for bundles, and the build folder has more.
+mkdir -p "$work/lv2"
+ln -s "$bundle_dir/lumivector.lv2" "$work/lv2/lumivector.lv2"
+export LV2_PATH=$work/lv2
 export NO_AT_BRIDGE=1 GTK_A11Y=none
 
 # Xvfb picks a free display and says which.
@@ -114,6 +117,15 @@ for signal in centre antiphase; do
     done
     stop "$player_pid"
     stop "$jalv_pid"
+done
+
+# The comparison tells charts and signals apart: the centre's Left/Right chart is neither the
+# antiphase's nor the centre's Polar Linear.
+for ref in antiphase/lissajous-left-right centre/polar-linear; do
+    if "$check" compare "$repo_root/docs/pictures/$ref.png" "$out/jalv-centre-lissajous-left-right.png" 488 429 \
+        >/dev/null 2>&1; then
+        fail "the centre's Left/Right chart passed for $ref"
+    fi
 done
 
 [ "$failures" -eq 0 ] || exit 1
