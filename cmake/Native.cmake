@@ -79,6 +79,10 @@ if(benchmark_FOUND AND BENCH_SOURCES AND NOT LUMI_SANITIZE AND LUMI_TESTS STREQU
   add_executable(lumi_bench ${BENCH_SOURCES})
   lumi_own_target(lumi_bench)
   target_link_libraries(lumi_bench PRIVATE lumi_portable lumi_test_support benchmark::benchmark_main Threads::Threads)
+  if(TARGET lumi_cairo)
+    target_sources(lumi_bench PRIVATE ${CMAKE_SOURCE_DIR}/bench/cairo/CairoChartBench.cpp)
+    target_link_libraries(lumi_bench PRIVATE lumi_cairo)
+  endif()
 endif()
 
 option(LUMI_FUZZ "Build the libFuzzer targets (clang, with LUMI_SANITIZE=address,undefined)" OFF)

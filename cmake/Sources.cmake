@@ -32,6 +32,8 @@ set(LUMI_PLATFORM_FREE_FILES
   effect/settings/SampleCounts.h
   effect/settings/SettingsRules.cpp
   effect/settings/SettingsRules.h
+  effect/settings/ShrinkGuard.cpp
+  effect/settings/ShrinkGuard.h
   graph/GraphStyle.h
   graph/math/CaptionAnchor.cpp
   graph/math/CaptionAnchor.h
@@ -64,6 +66,11 @@ set(LUMI_PLATFORM_FREE_FILES
   graph/math/TextCut.h
   graph/math/TickGeneration.cpp
   graph/math/TickGeneration.h
+  scopehost/app/OptionSpec.h
+  scopehost/app/Options.cpp
+  scopehost/app/Options.h
+  scopehost/app/ReportOptions.cpp
+  scopehost/app/ReportOptions.h
   scopehost/audio/SampleSource.cpp
   scopehost/audio/SampleSource.h
   scopehost/audio/TestSignals.cpp

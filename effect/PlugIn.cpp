@@ -11,8 +11,14 @@
 #include "resource.h"
 
 namespace {
-constexpr int panelWidth = 500;
-constexpr int panelHeight = 490;
+
+int displayDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : baseDpi;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : baseDpi;
+}
+
 } // namespace
 
 PlugIn::PlugIn(HostCallback callback, int32_t cookie, HWND parent)
@@ -20,7 +26,7 @@ PlugIn::PlugIn(HostCallback callback, int32_t cookie, HWND parent)
       blockLength1(0), chartTypeTable{LissajousLR, LissajousMS, PolarLinear, PolarCircular} {
     std::copy(sampleCountTableValues, sampleCountTableValues + sampleCountTableSize, sampleCountTable);
     blockLength.store(callHost(queryBlockLength, 0, 1));
-    blockLength1 = callHost(queryBlockLength, 1, 1);
+    blockLength1.store(callHost(queryBlockLength, 1, 1));
 
     fullScale = fullScaleOf(callHost(querySampleFormat, 1, 0));
     signal.inverseFullScale = 1.0 / fullScale;
@@ -32,6 +38,7 @@ PlugIn::PlugIn(HostCallback callback, int32_t cookie, HWND parent)
     panelInSizeMove = 0;
 
     dialogThread = GetCurrentThreadId();
+    dpi = displayDpi();
     // WM_INITDIALOG stores the effect and sets `dialog` before this returns.
     HWND created = CreateDialogParamA(moduleInstance, MAKEINTRESOURCEA(IDD_SETTINGS_PANEL), parentWindow,
                                       &PlugIn::panelProc, reinterpret_cast<LPARAM>(this));
@@ -47,7 +54,8 @@ PlugIn::PlugIn(HostCallback callback, int32_t cookie, HWND parent)
     if (currentGraph && currentGraph->hwnd) ShowWindow(currentGraph->hwnd, SW_SHOW);
 
     createControls();
-    if (dialog) SetWindowPos(dialog, nullptr, 0, 0, panelWidth, panelHeight, SWP_NOMOVE | SWP_NOZORDER);
+    const PanelSize size = initialPanelSize(dpi);
+    if (dialog) SetWindowPos(dialog, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 PlugIn::~PlugIn() {
@@ -131,7 +139,7 @@ void PlugIn::setBlockLength(int32_t value, int32_t kind) {
 }
 
 void PlugIn::setBlockLength1(int32_t value, int32_t kind) {
-    if (kind == 1 && value != blockLength1) blockLength1 = value;
+    if (kind == 1 && value != blockLength1.load()) blockLength1.store(value);
 }
 
 // Host processing thread: no allocation, no waiting, no window calls.

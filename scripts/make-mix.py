@@ -82,6 +82,10 @@ def main(path, fade=False, passages=None):
 
 
 if __name__ == "__main__":
+    if any(a in ("--help", "-h") for a in sys.argv[1:]):
+        print("Usage: scripts/make-mix.py [--fade] [--passages N] [WAV-FILE]   (default mix.wav)")
+        print(__doc__)
+        sys.exit(0)
     args, passages = [], None
     rest = iter(sys.argv[1:])
     for a in rest:

@@ -121,9 +121,15 @@ int processHostBlock(SignalPath& s, double*** inputs, double*** outputs, int blo
     for (int ch = 0; ch < channelCount; ++ch)
         passThrough(channelSamples(inputs, ch), channelSamples(outputs, ch), length);
 
-    if (length == 0 || !s.bufferLock.tryLock()) return 1;
+    if (length == 0) return 1;
+    if (!s.bufferLock.tryLock()) {
+        s.skippedBlocks.fetch_add(1, std::memory_order_relaxed);
+        return 1;
+    }
     if (s.bufferLength > 0 && s.slots[0].left)
         collect(s, channelSamples(inputs, 0), channelSamples(inputs, 1), length);
+    else
+        s.skippedBlocks.fetch_add(1, std::memory_order_relaxed);
     s.bufferLock.unlock();
     return 1;
 }

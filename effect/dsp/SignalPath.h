@@ -49,10 +49,10 @@ enum PictureStage : int {
 struct SignalPath {
     // Settings: any thread may set them; the audio thread reads them once per call and records
     // them with each picture it completes.
-    int sampleCount = defaultSampleCount;            // N of the next allocation (control threads only)
-    std::atomic<int> normalize{defaultNormalize};    // normalize only when exactly 1
-    std::atomic<double> smoothing{defaultSmoothing}; // 0 leaves the history alone
-    std::atomic<uint32_t> historyClears{0};          // counted by clearSmoothingHistory
+    std::atomic<int> sampleCount{defaultSampleCount}; // N of the next allocation; set by the display side
+    std::atomic<int> normalize{defaultNormalize};     // normalize only when exactly 1
+    std::atomic<double> smoothing{defaultSmoothing};  // 0 leaves the history alone
+    std::atomic<uint32_t> historyClears{0};           // counted by clearSmoothingHistory
     double inverseFullScale = 1.0 / int16FullScale;
 
     // Audio side, under bufferLock.
@@ -65,7 +65,8 @@ struct SignalPath {
     uint32_t completed = 0;  // pictures completed since the allocation
     uint32_t clearsSeen = 0; // historyClears as the audio thread last read it
     bool clearPending = false;
-    std::atomic<int> latest{1}; // the slot published last, with pictureFresh while not yet taken
+    std::atomic<int> latest{1};             // the slot published last, with pictureFresh while not yet taken
+    std::atomic<uint32_t> skippedBlocks{0}; // blocks of samples not collected: no buffers, or a swap
 
     // Display side: the picture the charts show.
     int showing = 2;
@@ -97,6 +98,11 @@ bool allocateBuffers(SignalPath& s);
 // Control thread (the display side). Frees every buffer and sets them null; fillCount 0.
 void releaseBuffers(SignalPath& s);
 
+// Control thread (the display side). Pictures of n samples from now on: sampleCount := n and the
+// buffers of that length built, then swapped in for the old ones, so that process skips at most
+// the one block that meets the swap. As allocateBuffers otherwise.
+bool changeSampleCount(SignalPath& s, int n);
+
 // Any thread. The next picture to complete blends zeros instead of the history it has.
 void clearSmoothingHistory(SignalPath& s);
 
@@ -110,8 +116,8 @@ void setNormalize(SignalPath& s, int normalize);
 // of the inputs (zeros for a missing input, nothing for a missing output), then the inputs are
 // collected into the picture, which is published each time it is complete. A null array counts as
 // two missing channels, a negative blockLength as 0. The collection is skipped for this block when
-// the buffers do not exist or a reallocation holds bufferLock. Runs with denormals flushed and
-// gives the caller's floating-point state back; O(blockLength) whatever N is; no allocation, no
+// the buffers do not exist or a reallocation holds bufferLock (counted in skippedBlocks). Runs with denormals
+// flushed and gives the caller's floating-point state back; O(blockLength) whatever N is; no allocation, no
 // waiting, no OS calls.
 int processHostBlock(SignalPath& s, double*** inputs, double*** outputs, int blockLength);
 

@@ -132,8 +132,10 @@ bool CairoChart::draw(cairo_surface_t* target, const double* x, const double* y,
             stems.flush();
         } else {
             const DotStamps& stamps = centreRuleDotStamps();
+            dots.begin(markerClip);
             for (int i = 0; i < markers.count; ++i)
-                stampDot(pixels, markerClip, stamps, markers.points[i], pixel);
+                dots.add(stamps, markers.points[i]);
+            dots.flush(pixels, pixel);
         }
     }
 

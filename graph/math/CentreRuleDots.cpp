@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int phaseSteps = 16;
+constexpr int phaseSteps = 4; // a quarter pixel: few cells, so a dot finds its mask at once
 
 DotStamps build(float diameter) {
     DotStamps s;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int markerDot = 2, markerStem = 5;
+constexpr int markerStem = 5; // the graph's Stem shape; every other shape is drawn as a dot
 
 // What GDI's box of a polygon region gives: the corners' bounds, or all zeros for an empty one.
 IRect boxOf(const IPoint corners[4]) {
@@ -298,6 +298,10 @@ ChartScene buildChartScene(const ChartConfig& c, int width, int height, const Te
     layoutCorners(IRect{0, 0, s.width, s.height}, c.bands, corners);
     for (int r = 0; r < LayoutRegionCount; ++r)
         s.bandBoxes[r] = boxOf(corners[r]);
+    // Bands wider than the chart cross over: no plot then, whatever its corners' bounds say.
+    const IPoint plotTopLeft = corners[PlotRegion][0], plotBottomRight = corners[PlotRegion][2];
+    if (plotBottomRight.x <= plotTopLeft.x || plotBottomRight.y <= plotTopLeft.y)
+        s.bandBoxes[PlotRegion] = IRect{0, 0, 0, 0};
     s.plotRect = s.bandBoxes[PlotRegion];
     const int w = s.plotRect.right - s.plotRect.left, h = s.plotRect.bottom - s.plotRect.top;
 
@@ -382,20 +386,17 @@ void placeMarkers(const ChartScene& s, const float* xs, const float* ys, int n, 
     if (s.polar) {
         const PolarGeometry& g = s.geometry;
         for (int i = 0; i < n; ++i) {
-            FPoint q{xs[i], ys[i]};
+            const FPoint q{xs[i], ys[i]};
             // Written this way round so that a coordinate that is not a number is skipped too.
             if (!(q.X >= g.xMin && q.X <= g.xMax && q.Y >= g.yMin && q.Y <= g.yMax)) continue;
-            const double angle = q.X;
-            mapPolarPoints(g, &q, 1, &q);
-            FPoint end = q;
-            if (s.markerShape == markerStem) { // out to radius value 0 at the same angle
-                double ex, ey;
-                mapPolarPoint(g, angle, 0.0, ex, ey);
-                end = FPoint{static_cast<float>(ex), static_cast<float>(ey)};
-            }
             p[f.count] = q;
-            f.stemEnds[f.count++] = end;
+            f.stemEnds[f.count++] = q;
         }
+        // Stems reach out to radius value 0 at the same angle.
+        if (s.markerShape == markerStem)
+            mapPolarStems(g, p, f.count, 0.0, p, f.stemEnds.data());
+        else
+            mapPolarPoints(g, p, f.count, p);
         return;
     }
     const CartesianSteps steps = cartesianSteps(s.plotRect, s.xMin, s.xMax, s.yMin, s.yMax);

@@ -216,3 +216,53 @@ void StemColumns::flush() {
     }
     noted = false;
 }
+
+void DotCover::begin(const ClipSpans& c) {
+    clip = &c;
+    wordsPerRow = (c.right - c.left + 63) / 64 + 1; // a spare word takes a mask's overflow
+    bits.assign(static_cast<size_t>(wordsPerRow) * (c.bottom - c.top), 0);
+}
+
+void DotCover::add(const DotStamps& stamps, FPoint centre) {
+    int px, py;
+    float fx, fy;
+    if (!clip || clip->empty() || !pixelAndPhase(centre.X, px, fx) || !pixelAndPhase(centre.Y, py, fy))
+        return;
+    const DotStamps::Mask* mask = stamps.maskFor(px, fx, py, fy);
+    if (!mask) return;
+    const int x0 = px - DotStamps::reach - clip->left;
+    const int boxWidth = clip->right - clip->left;
+    if (x0 >= boxWidth || x0 + DotStamps::size <= 0) return;
+    for (int r = 0; r < DotStamps::size; ++r) {
+        uint64_t m = (*mask)[r];
+        const int y = py + r - DotStamps::reach;
+        if (!m || y < clip->top || y >= clip->bottom) continue;
+        int at = x0;
+        if (at < 0) {
+            m >>= -at;
+            at = 0;
+        }
+        uint64_t* row = bits.data() + static_cast<size_t>(y - clip->top) * wordsPerRow;
+        const int word = at >> 6, offset = at & 63;
+        row[word] |= m << offset;
+        if (offset > 64 - DotStamps::size) row[word + 1] |= m >> (64 - offset);
+    }
+}
+
+void DotCover::flush(PixelSurface& surface, uint32_t pixel) {
+    if (!clip || clip->empty() || clip->right > surface.width || clip->bottom > surface.height) return;
+    const int boxWidth = clip->right - clip->left;
+    for (int y = clip->top; y < clip->bottom; ++y) {
+        const uint64_t* row = bits.data() + static_cast<size_t>(y - clip->top) * wordsPerRow;
+        const uint8_t* inside = clip->inside.data() + static_cast<size_t>(y - clip->top) * boxWidth;
+        uint32_t* out = surface.bits + static_cast<size_t>(y) * surface.width + clip->left;
+        for (int w = 0; w < wordsPerRow; ++w) {
+            uint64_t word = row[w];
+            while (word) {
+                const int x = w * 64 + __builtin_ctzll(word);
+                word &= word - 1;
+                if (x < boxWidth && inside[x]) out[x] = pixel;
+            }
+        }
+    }
+}

@@ -242,6 +242,11 @@ int hostMain() {
         std::fputs(hostUsage().c_str(), stdout);
         return 0;
     }
+    if (options.listOptions) {
+        std::fputs(optionList().c_str(), stdout);
+        return 0;
+    }
+    if (options.modulePath.empty()) options.modulePath = besideProgram("Lumivector.dll");
     if (options.mode == tourMode) return runTour(options);
     if (options.mode == versionMode) {
         std::string version;
