@@ -33,18 +33,28 @@ jackd -r -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
 
+# The console jalv reads commands from its input: a pipe held open, which never ends.
+mkfifo "$work/stdin"
+exec 4<>"$work/stdin"
+
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # measure LABEL COMMAND...: the share of one core the command's process takes over the stretch.
 measure() {
     local label=$1; shift
-    "$@" >"$work/host.log" 2>&1 </dev/null &
+    "$@" >"$work/host.log" 2>&1 <"$work/stdin" &
     local pid=$!
     pids+=("$pid")
     for _ in $(seq 200); do jack_lsp 2>/dev/null | grep -q '^lumi-cpu:' && break; sleep 0.05; done
     local ins
     ins=($(jack_lsp -p 2>/dev/null | awk '/^lumi-cpu:/{port=$0} /input/{if (port) print port; port=""}'))
+    if [ ${#ins[@]} -lt 2 ]; then
+        echo "jalv-cpu: $label: the host did not start" >&2
+        cat "$work/host.log" >&2
+        kill "$pid" 2>/dev/null || true
+        return 1
+    fi
     "$build/lv2-ui/lumivector_signal_player" wide "${ins[0]}" "${ins[1]}" >/dev/null 2>&1 &
     local player=$!
     pids+=("$player")
@@ -67,4 +77,4 @@ for n in 1024 8192 32768; do
             jalv.gtk3 --jack-name lumi-cpu -c samples=$n -c chart_type=$chart urn:lumivector:scope
     done
 done
-measure "jalv (console, no UI), N=8192" jalv --jack-name lumi-cpu -c samples=8192 urn:lumivector:scope
+measure "jalv (console, no UI), N=8192" jalv -n lumi-cpu -c samples=8192 urn:lumivector:scope

@@ -4,13 +4,17 @@
 //   --set PORT=VALUE       a control port's value from the host (port_event)
 //   --click X,Y            a left click in the UI window
 //   --wheel N              N wheel notches (negative: down) over the panel strip
-//   --type TEXT            keys typed into the UI window ("\r" Return, "\t" Tab)
+//   --type TEXT            keys typed into the UI window ("\r" Return, "\t" Tab, "\s" space)
 //   --idle MS              idle calls for MS milliseconds
 //   --shot FILE.png        the UI window as it is on the screen
 //   --cpu MS               idle for MS milliseconds and print the process's CPU time meanwhile
+//   --play SIGNAL,SECONDS  a test signal (44.1 kHz) as the plug-in sends it to a UI that runs
+//                          apart: block messages on the notify port, blocks of 512 frames
+// The host gives no instance access, so the UI takes its pictures from the block messages.
 // Every value the UI writes to a port is printed as "write PORT VALUE". Exits non-zero when the
 // UI cannot be loaded or instantiated.
 #include <dlfcn.h>
+#include <lv2/atom/util.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 #include <sys/resource.h>
@@ -24,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "lv2/common/ScopeLv2.h"
+#include "scopehost/audio/TestSignals.h"
 #include "tests/lv2/ui/XGrab.h"
 
 namespace {
@@ -69,6 +75,35 @@ struct Host {
     LV2UI_Handle handle = nullptr;
     Window child = 0;
     const LV2UI_Idle_Interface* idle = nullptr;
+
+    ScopeUrids ids;
+    LV2_URID eventTransfer = 0;
+
+    // Every event of each block's sequence goes to the UI as a host passes an output event on.
+    void play(SignalKind kind, double seconds) {
+        TestSignal signal;
+        signal.kind = kind;
+        constexpr int block = 512;
+        double l[block], r[block];
+        float lf[block], rf[block];
+        alignas(8) static uint8_t buffer[notifyBufferBytes];
+        const int blocks = static_cast<int>(seconds * signal.sampleRate / block);
+        for (int b = 0; b < blocks; ++b) {
+            renderTestSignal(signal, l, r, block);
+            for (int i = 0; i < block; ++i) {
+                lf[i] = static_cast<float>(l[i]);
+                rf[i] = static_cast<float>(r[i]);
+            }
+            auto* seq = reinterpret_cast<LV2_Atom_Sequence*>(buffer);
+            seq->atom.size = sizeof buffer - sizeof(LV2_Atom);
+            writeBlockMessages(seq, ids, lf, rf, block);
+            LV2_ATOM_SEQUENCE_FOREACH(seq, ev) {
+                ui->port_event(handle, portNotify, static_cast<uint32_t>(sizeof(LV2_Atom) + ev->body.size),
+                               eventTransfer, &ev->body);
+            }
+            if (b % 16 == 0 && idle) idle->idle(handle);
+        }
+    }
 
     void idleFor(double ms) {
         const double end = nowSeconds() + ms / 1000.0;
@@ -166,6 +201,8 @@ int main(int argc, char** argv) {
     XSync(host.display, False);
 
     LV2_URID_Map map = {nullptr, &mapUri};
+    mapScopeUrids(&map, host.ids);
+    host.eventTransfer = mapUri(nullptr, LV2_ATOM__eventTransfer);
     LV2UI_Resize resize = {nullptr, &resized};
     const LV2_Feature mapFeature = {LV2_URID__map, &map};
     const LV2_Feature parentFeature = {LV2_UI__parent, reinterpret_cast<void*>(host.parent)};
@@ -203,6 +240,8 @@ int main(int argc, char** argv) {
             for (const char* c = value; *c; ++c) {
                 if (c[0] == '\\' && c[1] == 'r')
                     text += '\r', ++c;
+                else if (c[0] == '\\' && c[1] == 's')
+                    text += ' ', ++c;
                 else if (c[0] == '\\' && c[1] == 't')
                     text += '\t', ++c;
                 else
@@ -214,6 +253,14 @@ int main(int argc, char** argv) {
         } else if (option == "--shot") {
             host.idleFor(100);
             if (!host.shot(value)) status = 1;
+        } else if (option == "--play") {
+            char name[32] = {0};
+            double seconds = 0;
+            SignalKind kind = centreSignal;
+            if (std::sscanf(value, "%31[^,],%lf", name, &seconds) == 2 && findSignal(name, kind))
+                host.play(kind, seconds);
+            else
+                status = 2;
         } else if (option == "--cpu") {
             const double c0 = cpuSeconds(), t0 = nowSeconds();
             host.idleFor(std::atof(value));
