@@ -15,13 +15,16 @@ ChartView::~ChartView() {
     if (image) cairo_surface_destroy(image);
 }
 
-void ChartView::setSize(int width, int height) {
-    if (width == w && height == h && image) return;
+void ChartView::setTarget(cairo_surface_t* frame, int width, int height) {
     if (image) cairo_surface_destroy(image);
-    w = width > 1 ? width : 1;
-    h = height > 1 ? height : 1;
-    image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    painter->chart.setSize(w, h);
+    image = nullptr;
+    w = width;
+    h = height;
+    if (!frame || width < 1 || height < 1 || cairo_image_surface_get_height(frame) < height) return;
+    cairo_surface_flush(frame);
+    image = cairo_image_surface_create_for_data(cairo_image_surface_get_data(frame), CAIRO_FORMAT_RGB24,
+                                                width, height, cairo_image_surface_get_stride(frame));
+    painter->chart.setSize(width, height);
 }
 
 void ChartView::setChartType(int type) {

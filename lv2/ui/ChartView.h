@@ -13,8 +13,9 @@ class ChartView {
     ChartView(const ChartView&) = delete;
     ChartView& operator=(const ChartView&) = delete;
 
-    // The chart's size in pixels; the next draw lays the chart out afresh.
-    void setSize(int width, int height);
+    // Where the chart goes: the top width x height pixels of an image surface (RGB24) that
+    // outlives the view's use of it; the next draw lays the chart out afresh.
+    void setTarget(cairo_surface_t* frame, int width, int height);
     void setChartType(int type);
 
     // Draws the chart with a picture's n points (x and y as the chart takes them: the shown
@@ -22,15 +23,13 @@ class ChartView {
     // for none.
     void draw(const double* x, const double* y, int n);
 
-    // The last chart drawn, width() by height() pixels.
-    cairo_surface_t* surface() const { return image; }
     int width() const { return w; }
     int height() const { return h; }
 
   private:
     struct Painter;
     std::unique_ptr<Painter> painter;
-    cairo_surface_t* image = nullptr;
+    cairo_surface_t* image = nullptr; // the frame's top rows
     int w = 0, h = 0;
     int chartType = 0;
 };

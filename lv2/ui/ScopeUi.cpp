@@ -73,13 +73,14 @@ std::string ScopeUi::open(unsigned long parent) {
     return window.open(parent, panel.clientWidth(), panel.clientHeight(), "Lumivector");
 }
 
+// The chart draws straight into the top of the frame, the strip below it stays until it changes.
 void ScopeUi::setClientSize(int width, int height) {
     if (back && width == panel.clientWidth() && height == panel.clientHeight()) return;
     panel.setClientSize(width, height);
-    chart.setSize(width, graphHeightFor(height));
     if (back) cairo_surface_destroy(back);
     back = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    chartDirty = frameDirty = true;
+    chart.setTarget(back, width, graphHeightFor(height));
+    chartDirty = stripDirty = true;
 }
 
 void ScopeUi::resize(int width, int height) {
@@ -112,7 +113,7 @@ void ScopeUi::controlEvent(uint32_t port, float value) {
         }
         panel.setFromHost(static_cast<UiSetting>(s), setting);
         applyLocally(static_cast<UiSetting>(s));
-        frameDirty = true;
+        stripDirty = true;
     }
 }
 
@@ -135,7 +136,7 @@ void ScopeUi::sendChanges() {
     for (const SettingChange& c : panel.takeChanges()) {
         if (write) write(writeContext, ports.ports[c.setting], static_cast<float>(c.value));
         applyLocally(c.setting);
-        frameDirty = true;
+        stripDirty = true;
     }
 }
 
@@ -143,6 +144,7 @@ bool ScopeUi::idle() {
     std::vector<WindowInput> input;
     window.readInput(input);
     for (const WindowInput& in : input) {
+        const bool listWasOpen = panel.openList() != FocusNone;
         bool changed = false;
         switch (in.kind) {
         case WindowInput::Press:
@@ -168,7 +170,7 @@ bool ScopeUi::idle() {
             setClientSize(in.x, in.y);
             break;
         case WindowInput::Exposed:
-            frameDirty = true;
+            exposed = true;
             break;
         case WindowInput::Closed:
             closed = true;
@@ -176,40 +178,39 @@ bool ScopeUi::idle() {
         default:
             break;
         }
-        if (changed) frameDirty = true;
+        if (changed) panelChanged(listWasOpen);
         sendChanges();
     }
     const int64_t now = nowMs();
     const bool due = now - lastRefreshMs >= refreshPeriodMs;
     if (due) lastRefreshMs = now;
     // A refresh without a new picture, and with nothing else changed, leaves the window as it is.
-    bool drawn = false;
-    if (due || chartDirty) drawn = drawChart(chartDirty);
-    if (drawn || frameDirty) {
-        composeStrip();
-        window.show(back);
-    }
+    const bool drawn = composeFrame(due);
+    if (drawn || exposed) window.show(back);
+    exposed = false;
     return !closed;
 }
 
-bool ScopeUi::drawChart(bool always) {
-    const bool drawn = source->draw(static_cast<ChartType>(panel.values().chartType), chart, always);
-    chartDirty = false;
-    return drawn;
+// The strip is drawn again; an open list lies over the chart, which is drawn again when the list
+// closes or changes.
+void ScopeUi::panelChanged(bool listWasOpen) {
+    stripDirty = true;
+    if (listWasOpen || panel.openList() != FocusNone) chartDirty = true;
 }
 
-void ScopeUi::composeStrip() {
+bool ScopeUi::composeFrame(bool refresh) {
+    bool drawn = false;
+    if (refresh || chartDirty) {
+        drawn = source->draw(static_cast<ChartType>(panel.values().chartType), chart, chartDirty);
+        chartDirty = false;
+    }
+    if (!drawn && !stripDirty) return false;
     cairo_t* cr = cairo_create(back);
-    cairo_set_source_surface(cr, chart.surface(), 0, 0);
-    cairo_paint(cr);
-    panelPainter.drawStrip(cr, panel);
+    if (stripDirty) panelPainter.drawStrip(cr, panel);
     panelPainter.drawList(cr, panel);
     cairo_destroy(cr);
     cairo_surface_flush(back);
-    frameDirty = false;
-}
-
-void ScopeUi::composeFrame(bool refresh) {
-    if (refresh) drawChart(true);
-    composeStrip();
+    cairo_surface_mark_dirty(back); // the chart wrote into its pixels through a surface of its own
+    stripDirty = false;
+    return true;
 }

@@ -45,17 +45,18 @@ class ScopeUi {
     // The host's (or its window's) new size for the UI.
     void resize(int width, int height);
 
-    // Draws a whole frame into the back buffer: the next picture taken and the chart drawn
-    // afresh when `refresh`, then strip and list. For tests and the benchmark as for idle().
-    void composeFrame(bool refresh);
+    // Brings the frame up to date: at a refresh the latest picture, when it is a new one, drawn
+    // into the chart (and any chart that must be drawn again, at any call), the strip where it
+    // changed, an open list over the chart. True when the frame changed. idle() calls it; so do
+    // the tests and the benchmark.
+    bool composeFrame(bool refresh);
     cairo_surface_t* frame() const { return back; }
     PanelModel& panelModel() { return panel; }
     PictureSource& pictures() { return *source; }
 
   private:
     void sendChanges();
-    bool drawChart(bool always);
-    void composeStrip();
+    void panelChanged(bool listWasOpen);
     void applyLocally(UiSetting s);
     void setClientSize(int width, int height);
 
@@ -70,7 +71,8 @@ class ScopeUi {
     cairo_surface_t* back = nullptr;
     bool embedded = false;
     bool closed = false;
-    bool chartDirty = true;
-    bool frameDirty = true;
+    bool chartDirty = true; // the chart must be drawn even without a new picture
+    bool stripDirty = true;
+    bool exposed = true;
     int64_t lastRefreshMs = 0;
 };

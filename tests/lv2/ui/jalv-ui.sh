@@ -128,5 +128,20 @@ for ref in antiphase/lissajous-left-right centre/polar-linear; do
     fi
 done
 
+# With OUT_DIR, jalv's whole window as a user sees it: a pan on the Polar Circular chart.
+if [ -n "${2:-}" ] && start_jalv -c chart_type=3 -c samples=2048; then
+    ins=($(jack_lsp -p 2>/dev/null | awk '/^lumi-jalv:/{port=$0} /input/{if (port) print port; port=""}'))
+    "$player" pan "${ins[0]}" "${ins[1]}" >/dev/null 2>&1 &
+    player_pid=$!
+    pids+=("$player_pid")
+    sleep 2.5
+    top=$(xdotool search --pid "$jalv_pid" 2>/dev/null | while read -r w; do
+        xdotool getwindowgeometry "$w" | awk -v id="$w" '/Geometry/ { split($2, a, "x"); print a[1] * a[2], id }'
+    done | sort -n | tail -n1 | cut -d' ' -f2)
+    [ -n "$top" ] && "$check" grab "$top" "$out/jalv-window.png"
+    stop "$player_pid"
+    stop "$jalv_pid"
+fi
+
 [ "$failures" -eq 0 ] || exit 1
 echo "jalv-ui: the UI opened in jalv and showed the module's charts of both signals"
