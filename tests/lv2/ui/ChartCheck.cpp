@@ -2,6 +2,7 @@
 // windows for the comparison:
 //   lumivector-chart-check grab WINDOW_ID OUT.png
 //   lumivector-chart-check compare REFERENCE.png CANDIDATE.png WIDTH HEIGHT [INK_PX DOT_PX]
+//   lumivector-chart-check pixel FILE.png X Y     prints the picture's size and that pixel (RRGGBB)
 // compare reads the top-left WIDTH x HEIGHT pixels of both (the chart above the panel strip) and
 // sorts every pixel into background (the plot's and the margins' own colours), signal (green) and
 // ink (frame, grid, ticks, labels, captions: anything else). It prints, both ways, the share of
@@ -141,6 +142,19 @@ int main(int argc, char** argv) {
         if (!d) return 2;
         const bool ok = grabWindow(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), argv[3]);
         XCloseDisplay(d);
+        return ok ? 0 : 1;
+    }
+    if (mode == "pixel" && argc == 5) {
+        cairo_surface_t* s = cairo_image_surface_create_from_png(argv[2]);
+        const int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
+        const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        const bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && x >= 0 && y >= 0 && x < w && y < h;
+        if (ok)
+            std::printf("%dx%d %06x\n", w, h,
+                        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                          y * cairo_image_surface_get_stride(s))[x] &
+                            0xFFFFFFu);
+        cairo_surface_destroy(s);
         return ok ? 0 : 1;
     }
     if (mode == "compare" && (argc == 6 || argc == 8))

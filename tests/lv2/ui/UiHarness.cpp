@@ -5,6 +5,7 @@
 //   --click X,Y            a left click in the UI window
 //   --wheel N              N wheel notches (negative: down) over the panel strip
 //   --type TEXT            keys typed into the UI window ("\r" Return, "\t" Tab, "\s" space)
+//   --resize W,H           the host's new size for the UI (the UI's ui:resize interface)
 //   --idle MS              idle calls for MS milliseconds
 //   --shot FILE.png        the UI window as it is on the screen
 //   --cpu MS               idle for MS milliseconds and print the process's CPU time meanwhile
@@ -248,6 +249,17 @@ int main(int argc, char** argv) {
                     text += *c;
             }
             host.type(text);
+        } else if (option == "--resize") {
+            int w = 0, h = 0;
+            const auto* r = host.ui->extension_data
+                                ? static_cast<const LV2UI_Resize*>(host.ui->extension_data(LV2_UI__resize))
+                                : nullptr;
+            if (std::sscanf(value, "%d,%d", &w, &h) == 2 && r) {
+                XResizeWindow(host.display, host.parent, static_cast<unsigned>(w), static_cast<unsigned>(h));
+                r->ui_resize(host.handle, w, h);
+            } else {
+                status = 2;
+            }
         } else if (option == "--idle") {
             host.idleFor(std::atof(value));
         } else if (option == "--shot") {

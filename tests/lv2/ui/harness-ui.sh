@@ -70,5 +70,15 @@ for c in "${cases[@]}"; do
     [ "$got" = "$want" ] || fail "$actions: wrote '$got', expected '$want'"
 done
 
+# The host resizes the UI: the strip follows the bottom edge, the sample count list the right one
+# (inside its box at (W - 90 + 5, H - 12)); below the minimum the UI keeps its minimum.
+"$harness" "$ui" --resize 600,500 --shot "$work/600x500.png" --resize 300,200 --shot "$work/small.png" >/dev/null
+got=$("$check" pixel "$work/600x500.png" 515 488)
+[ "$got" = "600x500 ffffff" ] || fail "at 600 x 500 the list's box is not where the module has it: $got"
+got=$("$check" pixel "$work/600x500.png" 515 400)
+[ "$got" != "600x500 ffffff" ] || fail "at 600 x 500 the chart does not reach down to the strip"
+got=$("$check" pixel "$work/small.png" 0 0)
+[ "${got%% *}" = "424x390" ] || fail "the UI went below its minimum: ${got%% *}"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "harness-ui: pictures from block messages as the module's; the panel writes the ports"
