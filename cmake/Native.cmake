@@ -17,6 +17,19 @@ add_library(lumi_lv2_turtle STATIC ${LV2_TURTLE_SOURCES})
 target_link_libraries(lumi_lv2_turtle PUBLIC lumi_lv2_common)
 lumi_own_target(lumi_lv2_turtle)
 
+# The Cairo painter of the chart description (graph/cairo/), for lumivector-chart and the LV2 UI:
+# Debian's libcairo2-dev, fonts through fontconfig.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(CAIRO IMPORTED_TARGET cairo fontconfig)
+endif()
+if(CAIRO_FOUND AND LUMI_TESTS MATCHES "^(all|lv2)$")
+  add_library(lumi_cairo STATIC ${CMAKE_SOURCE_DIR}/graph/cairo/CairoChart.cpp
+                                ${CMAKE_SOURCE_DIR}/graph/cairo/CairoScenePainter.cpp)
+  target_link_libraries(lumi_cairo PUBLIC lumi_portable PkgConfig::CAIRO)
+  lumi_own_target(lumi_cairo)
+endif()
+
 if(LUMI_TESTS STREQUAL "lv2")
   include(cmake/Lv2.cmake)
   return()
@@ -34,18 +47,8 @@ foreach(source IN LISTS NATIVE_TEST_SOURCES)
   endif()
 endforeach()
 
-# The Cairo painter of the chart description (graph/cairo/) and lumivector-chart, which writes
-# the four charts' pictures with it: Debian's libcairo2-dev, fonts through fontconfig.
-find_package(PkgConfig QUIET)
-if(PkgConfig_FOUND)
-  pkg_check_modules(CAIRO IMPORTED_TARGET cairo fontconfig)
-endif()
-if(CAIRO_FOUND AND LUMI_TESTS STREQUAL "all")
-  add_library(lumi_cairo STATIC ${CMAKE_SOURCE_DIR}/graph/cairo/CairoChart.cpp
-                                ${CMAKE_SOURCE_DIR}/graph/cairo/CairoScenePainter.cpp)
-  target_link_libraries(lumi_cairo PUBLIC lumi_portable PkgConfig::CAIRO)
-  lumi_own_target(lumi_cairo)
-
+# lumivector-chart, which writes the four charts' pictures with the Cairo painter.
+if(TARGET lumi_cairo AND LUMI_TESTS STREQUAL "all")
   find_package(CLI11 CONFIG QUIET)
   add_executable(lumivector-chart ${CMAKE_SOURCE_DIR}/chartwriter/ChartWriterMain.cpp
                                   ${CMAKE_SOURCE_DIR}/chartwriter/ChartOptions.cpp
