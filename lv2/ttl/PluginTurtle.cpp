@@ -111,8 +111,12 @@ std::string manifestTurtle(bool withUi) {
                     "    a lv2:Plugin ;\n"
                     "    lv2:binary <" LUMIVECTOR_PLUGIN_BINARY "> ;\n"
                     "    rdfs:seeAlso <lumivector.ttl> .\n";
+    // The plug-in's ui:ui where hosts look for it: lilv reads the plug-in's own files and the
+    // manifest, not the UI's file, before it lists a plug-in's UIs.
     if (withUi)
-        t += "\n<" LUMIVECTOR_SCOPE_UI_URI ">\n"
+        t += "\n<" LUMIVECTOR_SCOPE_URI ">\n"
+             "    ui:ui <" LUMIVECTOR_SCOPE_UI_URI "> .\n"
+             "\n<" LUMIVECTOR_SCOPE_UI_URI ">\n"
              "    a ui:X11UI ;\n"
              "    ui:binary <" LUMIVECTOR_UI_BINARY "> ;\n"
              "    rdfs:seeAlso <lumivector_ui.ttl> .\n";
