@@ -24,6 +24,13 @@ enum HostCode : int32_t {
 // querySampleFormat answer meaning 32-bit integer samples; anything else is 16-bit.
 constexpr int32_t sampleFormatInt32 = 2;
 
+// The full scale of the samples process gets, by the sample format the host answered.
+constexpr double int32FullScale = 2147483392.0;
+constexpr double int16FullScale = 32768.0;
+constexpr double fullScaleOf(int32_t sampleFormat) {
+    return sampleFormat == sampleFormatInt32 ? int32FullScale : int16FullScale;
+}
+
 // settingChanged's a: which setting took a new value.
 enum SettingIndex : int32_t {
     settingSampleCount = 0,

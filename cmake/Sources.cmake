@@ -5,7 +5,11 @@ set(LUMI_PLATFORM_FREE_FILES
   abi/DefaultProps.h
   abi/HostCallback.h
   abi/PropertyRecords.h
+  abi/SettingRecords.cpp
+  abi/SettingRecords.h
   effect/dsp/DenormalGuard.h
+  effect/dsp/ChartPicture.cpp
+  effect/dsp/ChartPicture.h
   effect/dsp/HostBlockProcessing.cpp
   effect/dsp/PictureProcessing.cpp
   effect/dsp/PolarStep.cpp
@@ -14,6 +18,8 @@ set(LUMI_PLATFORM_FREE_FILES
   effect/dsp/SignalPath.h
   effect/dsp/TryLock.h
   effect/dsp/VectorOps.h
+  effect/settings/ChartConfigs.cpp
+  effect/settings/ChartConfigs.h
   effect/settings/ChartType.cpp
   effect/settings/ChartType.h
   effect/settings/PanelFonts.cpp
@@ -26,10 +32,17 @@ set(LUMI_PLATFORM_FREE_FILES
   effect/settings/SampleCounts.h
   effect/settings/SettingsRules.cpp
   effect/settings/SettingsRules.h
+  effect/settings/ShrinkGuard.cpp
+  effect/settings/ShrinkGuard.h
+  graph/GraphStyle.h
   graph/math/CaptionAnchor.cpp
   graph/math/CaptionAnchor.h
   graph/math/CartesianMap.cpp
   graph/math/CartesianMap.h
+  graph/math/CentreRuleDots.cpp
+  graph/math/CentreRuleDots.h
+  graph/math/ChartScene.cpp
+  graph/math/ChartScene.h
   graph/math/GraphTypes.h
   graph/math/LabelPlacement.cpp
   graph/math/LabelPlacement.h
@@ -53,6 +66,11 @@ set(LUMI_PLATFORM_FREE_FILES
   graph/math/TextCut.h
   graph/math/TickGeneration.cpp
   graph/math/TickGeneration.h
+  scopehost/app/OptionSpec.h
+  scopehost/app/Options.cpp
+  scopehost/app/Options.h
+  scopehost/app/ReportOptions.cpp
+  scopehost/app/ReportOptions.h
   scopehost/audio/SampleSource.cpp
   scopehost/audio/SampleSource.h
   scopehost/audio/TestSignals.cpp
@@ -69,6 +87,8 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/report/ChartMoments.h
   scopehost/report/InputFlags.cpp
   scopehost/report/InputFlags.h
+  scopehost/report/KWeighting.cpp
+  scopehost/report/KWeighting.h
   scopehost/report/MonoLoudness.cpp
   scopehost/report/MonoLoudness.h
   scopehost/report/PassageFinder.cpp
@@ -85,13 +105,29 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/report/QualityRules.h
   scopehost/report/ReportAnalysis.cpp
   scopehost/report/ReportAnalysis.h
+  scopehost/report/ReportJson.h
+  scopehost/report/ReportNumbers.cpp
+  scopehost/report/ReportNumbers.h
   scopehost/report/ReportSummary.cpp
   scopehost/report/ReportSummary.h
   scopehost/report/ReportWindowCut.cpp
   scopehost/report/ReportWindowCut.h
   scopehost/report/SegmentedAnalysis.cpp
   scopehost/report/SegmentedAnalysis.h
+  report/AudioInput.h
+  report/FileAccess.h
+  report/ReportBatchJob.cpp
+  report/ReportBatchJob.h
+  report/ReportJob.cpp
+  report/ReportJob.h
+  report/ReportSet.cpp
+  report/ReportSet.h
+  report/TimelineDrawing.cpp
+  report/TimelineDrawing.h
   scopehost/hostlib/BlockPacing.h
+  scopehost/hostlib/ConsoleText.h
+  scopehost/hostlib/HostPaths.h
+  scopehost/hostlib/OutputFile.h
   scopehost/hostlib/BlockPacing.cpp
   scopehost/hostlib/NumberText.h
   scopehost/hostlib/NumberText.cpp
@@ -114,6 +150,8 @@ set(LUMI_THREAD_TEST_FILES
   scopehost/report/BandCorrelation.cpp
   scopehost/report/ChannelDelay.cpp
   scopehost/report/InputFlags.cpp
+  scopehost/report/KWeighting.cpp
+  scopehost/report/KWeighting.h
   scopehost/report/MonoLoudness.cpp
   scopehost/report/PhaseWindows.cpp
   scopehost/report/ReportAnalysis.cpp

@@ -68,7 +68,7 @@ lumi_own_target(hostlib)
 
 # The scope host program: its runs as a library (the tests drive its message pump), and main.
 file(GLOB HOST_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scopehost/app/*.cpp)
-list(REMOVE_ITEM HOST_APP_SOURCES ${CMAKE_SOURCE_DIR}/scopehost/app/HostMain.cpp)
+list(REMOVE_ITEM HOST_APP_SOURCES ${CMAKE_SOURCE_DIR}/scopehost/app/HostMain.cpp ${portable_paths})
 add_library(scopehost_app STATIC ${HOST_APP_SOURCES})
 target_link_libraries(scopehost_app PUBLIC hostlib lumigraph)
 lumi_own_target(scopehost_app)

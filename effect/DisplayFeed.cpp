@@ -13,26 +13,20 @@ void PlugIn::createGraphs(int width, int height) {
     LumivectorGraph** slots[chartTypeCount] = {&graphLR, &graphMS, &graphLinear, &graphCircular};
     for (int i = 0; i < chartTypeCount; ++i) {
         LumivectorGraph* g = new LumivectorGraph(moduleInstance, chartSetups[i].graphName, dialog, width,
-                                                 graphHeightFor(height));
+                                                 graphHeightFor(height, dpi));
         *slots[i] = g;
         g->owner = this;
         paintChartBackground(*g);
         if (g->hwnd) ShowWindow(g->hwnd, SW_HIDE);
     }
     for (int i = 0; i < chartTypeCount; ++i)
-        configureChart(**slots[i], static_cast<ChartType>(i), axisRanges[i]);
+        configureChart(**slots[i], static_cast<ChartType>(i), axisRanges[i], dpi);
 }
 
 void PlugIn::start() {
     if (!onDialogThread()) return sendToDialog(panelRunStart, 0, 0);
     active = 1;
-    {
-        TryLockHolder hold(signal.bufferLock);
-        signal.blockPos = 0;
-        signal.fillCount = 0;
-    }
-    releaseDisplay();
-    allocateDisplay();
+    allocateDisplay(); // collection restarts with the swap
     for (int type = 0; type < 4; ++type)
         if (LumivectorGraph* g = graphOf(type)) g->liveUpdate = 1;
     if (dialog) SetTimer(dialog, displayTimerId, displayPeriodMs, nullptr);
@@ -49,7 +43,10 @@ void PlugIn::stop() {
 
 void PlugIn::allocateDisplay() {
     if (active != 1) return;
-    if (!allocateBuffers(signal)) return;
+    const bool allocated = allocateBuffers(signal);
+    for (int type = 0; type < 4; ++type)
+        if (LumivectorGraph* g = graphOf(type)) g->removeSeries(0);
+    if (!allocated) return;
     const int n = signal.bufferLength;
     // The shown picture's buffers are the display's own: their zeros until a picture completes.
     const double* xs[4] = {signal.rightBuffer, signal.sideBuffer, signal.angleBuffer, signal.angleBuffer};
@@ -135,7 +132,7 @@ void PlugIn::applyChartType(int32_t type) {
     RECT client = {0, 0, 0, 0};
     if (dialog) GetClientRect(dialog, &client);
     if (currentGraph && currentGraph->hwnd) {
-        SetWindowPos(currentGraph->hwnd, nullptr, 0, 0, client.right, graphHeightFor(client.bottom),
+        SetWindowPos(currentGraph->hwnd, nullptr, 0, 0, client.right, graphHeightFor(client.bottom, dpi),
                      SWP_NOMOVE | SWP_NOZORDER);
         ShowWindow(currentGraph->hwnd, SW_SHOW);
     }

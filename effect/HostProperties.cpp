@@ -59,7 +59,7 @@ int32_t PlugIn::getParameter(int32_t index, void* value) {
     if (!value) return 0;
     switch (index) {
     case samplesProperty:
-        *static_cast<int32_t*>(value) = signal.sampleCount;
+        *static_cast<int32_t*>(value) = signal.sampleCount.load();
         return 1;
     case normalizeProperty:
         *static_cast<int32_t*>(value) = signal.normalize;
@@ -68,7 +68,7 @@ int32_t PlugIn::getParameter(int32_t index, void* value) {
         *static_cast<double*>(value) = signal.smoothing;
         return 1;
     case chartTypeProperty:
-        *static_cast<int32_t*>(value) = chartType;
+        *static_cast<int32_t*>(value) = chartType.load();
         return 1;
     default:
         return 0;
@@ -109,14 +109,13 @@ int32_t PlugIn::stepParameter(int32_t index, int32_t p, int32_t q, double* value
 
 void PlugIn::applySampleCount(int32_t n) {
     if (!acceptSampleCount(n) || n == signal.sampleCount) return;
-    releaseDisplay();
-    signal.sampleCount = n;
-    {
-        TryLockHolder hold(signal.bufferLock);
-        signal.blockPos = 0;
-        signal.fillCount = 0;
-    }
-    allocateDisplay();
+    signal.sampleCount.store(n);
+    // Stopped, the buffers wait for the next start; running, the new ones replace the old in one
+    // swap, so process skips at most the block that meets it.
+    if (active == 1)
+        allocateDisplay();
+    else
+        releaseDisplay();
     showSampleCount(samplesCombo, n);
     notifyHost(settingSampleCount);
 }

@@ -11,8 +11,14 @@
 #include "resource.h"
 
 namespace {
-constexpr int panelWidth = 500;
-constexpr int panelHeight = 490;
+
+int displayDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : baseDpi;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : baseDpi;
+}
+
 } // namespace
 
 PlugIn::PlugIn(HostCallback callback, int32_t cookie, HWND parent)
@@ -20,18 +26,19 @@ PlugIn::PlugIn(HostCallback callback, int32_t cookie, HWND parent)
       blockLength1(0), chartTypeTable{LissajousLR, LissajousMS, PolarLinear, PolarCircular} {
     std::copy(sampleCountTableValues, sampleCountTableValues + sampleCountTableSize, sampleCountTable);
     blockLength.store(callHost(queryBlockLength, 0, 1));
-    blockLength1 = callHost(queryBlockLength, 1, 1);
+    blockLength1.store(callHost(queryBlockLength, 1, 1));
 
-    fullScale = callHost(querySampleFormat, 1, 0) == sampleFormatInt32 ? 2147483392.0 : 32768.0;
+    fullScale = fullScaleOf(callHost(querySampleFormat, 1, 0));
     signal.inverseFullScale = 1.0 / fullScale;
-    signal.sampleCount = 1024;
-    signal.normalize = 1;
-    signal.smoothing = 0.6;
+    signal.sampleCount = defaultSampleCount;
+    signal.normalize = defaultNormalize;
+    signal.smoothing = defaultSmoothing;
     active = 1;
-    chartType = LissajousLR;
+    chartType = static_cast<ChartType>(defaultChartType);
     panelInSizeMove = 0;
 
     dialogThread = GetCurrentThreadId();
+    dpi = displayDpi();
     // WM_INITDIALOG stores the effect and sets `dialog` before this returns.
     HWND created = CreateDialogParamA(moduleInstance, MAKEINTRESOURCEA(IDD_SETTINGS_PANEL), parentWindow,
                                       &PlugIn::panelProc, reinterpret_cast<LPARAM>(this));
@@ -47,7 +54,8 @@ PlugIn::PlugIn(HostCallback callback, int32_t cookie, HWND parent)
     if (currentGraph && currentGraph->hwnd) ShowWindow(currentGraph->hwnd, SW_SHOW);
 
     createControls();
-    if (dialog) SetWindowPos(dialog, nullptr, 0, 0, panelWidth, panelHeight, SWP_NOMOVE | SWP_NOZORDER);
+    const PanelSize size = initialPanelSize(dpi);
+    if (dialog) SetWindowPos(dialog, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 PlugIn::~PlugIn() {
@@ -131,7 +139,7 @@ void PlugIn::setBlockLength(int32_t value, int32_t kind) {
 }
 
 void PlugIn::setBlockLength1(int32_t value, int32_t kind) {
-    if (kind == 1 && value != blockLength1) blockLength1 = value;
+    if (kind == 1 && value != blockLength1.load()) blockLength1.store(value);
 }
 
 // Host processing thread: no allocation, no waiting, no window calls.

@@ -2,6 +2,7 @@
 #include "effect/PlugIn.h"
 
 #include <cstring>
+#include <string>
 
 #include "effect/ComboEntries.h"
 #include "effect/ModuleInstance.h"
@@ -18,7 +19,7 @@ const char editProcProperty[] = "AN_WP";
 
 HWND createControl(PlugIn* self, PanelControl which, const char* cls, const char* text, DWORD style,
                    int clientWidth, int clientHeight) {
-    ControlPlacement p = panelControlPlacement(which, clientWidth, clientHeight);
+    ControlPlacement p = panelControlPlacement(which, clientWidth, clientHeight, self->dpi);
     HWND w = CreateWindowExA(0, cls, text, controlStyle | style, p.x, p.y, p.width, p.height, self->dialog,
                              nullptr, moduleInstance, self);
     if (w) SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(self->controlFont), TRUE);
@@ -41,28 +42,28 @@ bool editValue(HWND edit, double& value) {
 
 void PlugIn::createControls() {
     if (!dialog) return;
-    controlFont = createPanelFont({askedPanelFace(), panelFontHeight});
+    controlFont = createPanelFont({askedPanelFace(), panelFontHeightAt(dpi)});
     RECT c;
     GetClientRect(dialog, &c);
     const int w = c.right, h = c.bottom;
 
-    normalizeButton =
-        createControl(this, NormalizeButton, "BUTTON", "Normalize", BS_AUTOCHECKBOX | WS_TABSTOP, w, h);
+    normalizeButton = createControl(this, NormalizeButton, "BUTTON", normalizeSetting.label,
+                                    BS_AUTOCHECKBOX | WS_TABSTOP, w, h);
     if (normalizeButton) SendMessageA(normalizeButton, BM_SETCHECK, static_cast<WPARAM>(signal.normalize), 0);
 
-    chartTypeCombo =
-        createControl(this, ChartTypeCombo, "COMBOBOX", "Chart Type", CBS_DROPDOWNLIST | WS_TABSTOP, w, h);
+    chartTypeCombo = createControl(this, ChartTypeCombo, "COMBOBOX", chartTypeSetting.label,
+                                   CBS_DROPDOWNLIST | WS_TABSTOP, w, h);
     if (chartTypeCombo) {
-        for (int i = 0; i < chartTypeCount; ++i)
-            addComboItem(chartTypeCombo, chartTypeName(i), i);
+        for (int i = 0; i < chartTypeSetting.choiceCount; ++i)
+            addComboItem(chartTypeCombo, chartTypeSetting.choices[i].text, chartTypeSetting.choices[i].value);
         SendMessageA(chartTypeCombo, CB_SETCURSEL, 0, 0);
     }
 
-    samplesCombo =
-        createControl(this, SamplesCombo, "COMBOBOX", "Samples", CBS_DROPDOWNLIST | WS_TABSTOP, w, h);
+    samplesCombo = createControl(this, SamplesCombo, "COMBOBOX", samplesSetting.label,
+                                 CBS_DROPDOWNLIST | WS_TABSTOP, w, h);
     if (samplesCombo) {
         for (int i = 0; i < offeredSampleCountCount; ++i)
-            addComboItem(samplesCombo, offeredSampleCounts[i].text, offeredSampleCounts[i].count);
+            addComboItem(samplesCombo, offeredSampleCounts[i].text, offeredSampleCounts[i].value);
         showSampleCount(samplesCombo, signal.sampleCount);
     }
 
@@ -77,7 +78,8 @@ void PlugIn::createControls() {
                           reinterpret_cast<LONG_PTR>(&PlugIn::smoothingEditProc));
     }
 
-    smoothingLabel = createControl(this, SmoothingLabel, "STATIC", "Smoothing:", SS_RIGHT, w, h);
+    const std::string smoothingCaption = std::string(smoothSetting.label) + ":";
+    smoothingLabel = createControl(this, SmoothingLabel, "STATIC", smoothingCaption.c_str(), SS_RIGHT, w, h);
 
     // Tab follows the strip from left to right: the box before the sample count at the right edge.
     if (samplesCombo && smoothingEdit)
@@ -122,8 +124,9 @@ INT_PTR CALLBACK PlugIn::panelProc(HWND dialog, UINT message, WPARAM wParam, LPA
         // A window manager resizes the frame without WM_SIZING; this limit holds for every resize.
         MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
         if (!info) return FALSE;
-        info->ptMinTrackSize.x = minPanelWidth;
-        info->ptMinTrackSize.y = minPanelHeight;
+        const PanelSize least = minPanelSize(self->dpi);
+        info->ptMinTrackSize.x = least.width;
+        info->ptMinTrackSize.y = least.height;
         return TRUE;
     }
     case WM_WINDOWPOSCHANGING:
@@ -190,12 +193,12 @@ void PlugIn::layoutPanel() {
     const int w = c.right, h = c.bottom;
     // The graph goes to the bottom of the z-order so the controls stay above it.
     if (currentGraph && currentGraph->hwnd)
-        SetWindowPos(currentGraph->hwnd, HWND_BOTTOM, 0, 0, w, graphHeightFor(h), SWP_NOMOVE);
+        SetWindowPos(currentGraph->hwnd, HWND_BOTTOM, 0, 0, w, graphHeightFor(h, dpi), SWP_NOMOVE);
     HWND controls[PanelControlCount] = {normalizeButton, chartTypeCombo, samplesCombo, smoothingEdit,
                                         smoothingLabel};
     for (int i = 0; i < PanelControlCount; ++i) {
         if (!controls[i]) continue;
-        ControlPlacement p = panelControlPlacement(static_cast<PanelControl>(i), w, h);
+        ControlPlacement p = panelControlPlacement(static_cast<PanelControl>(i), w, h, dpi);
         SetWindowPos(controls[i], nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
 }
@@ -203,7 +206,7 @@ void PlugIn::layoutPanel() {
 void PlugIn::limitPanelSize(int edge, RECT* dragRect) {
     if (!dragRect) return;
     PanelRect r = {dragRect->left, dragRect->top, dragRect->right, dragRect->bottom};
-    ::limitPanelSize(edge, r);
+    ::limitPanelSize(edge, r, dpi);
     *dragRect = {r.left, r.top, r.right, r.bottom};
 }
 
@@ -212,14 +215,9 @@ void PlugIn::limitPanelSize(int edge, RECT* dragRect) {
 // less of it. Asking for the size again brings the frame back.
 void PlugIn::noteSizeRequest(const WINDOWPOS* request) {
     if (!request || (request->flags & SWP_NOSIZE) || IsIconic(dialog) || reassertPending) return;
-    if (request->cx >= minPanelWidth && request->cy >= minPanelHeight) return;
-    // A manager that insists (a tiling one) is left alone after a few tries.
-    const DWORD now = GetTickCount();
-    if (now - reassertWindowStart > 2000) {
-        reassertWindowStart = now;
-        reassertsInWindow = 0;
-    }
-    if (++reassertsInWindow > 3) return;
+    const PanelSize least = minPanelSize(dpi);
+    if (!correctShrink(shrinkGuard, request->cx, request->cy, least.width, least.height, GetTickCount()))
+        return;
     reassertPending = PostMessageA(dialog, panelReassertSize, 0, 0) != FALSE;
 }
 

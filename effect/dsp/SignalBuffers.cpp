@@ -83,7 +83,7 @@ BufferSet exchange(SignalPath& s, const BufferSet& incoming) {
 } // namespace
 
 bool allocateBuffers(SignalPath& s) {
-    const BufferSet fresh = allocateSet(s.sampleCount);
+    const BufferSet fresh = allocateSet(s.sampleCount.load(std::memory_order_relaxed));
     BufferSet old = exchange(s, fresh);
     freeAll(old); // after the lock: free() may take the allocator's own lock
     return fresh.length > 0;
@@ -92,6 +92,11 @@ bool allocateBuffers(SignalPath& s) {
 void releaseBuffers(SignalPath& s) {
     BufferSet old = exchange(s, BufferSet());
     freeAll(old);
+}
+
+bool changeSampleCount(SignalPath& s, int n) {
+    s.sampleCount.store(n, std::memory_order_relaxed);
+    return allocateBuffers(s);
 }
 
 void clearSmoothingHistory(SignalPath& s) {

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "abi/HostCallback.h"
+#include "abi/SettingRecords.h"
 #include "effect/dsp/TryLock.h"
 
 // The signal path of the effect: host blocks in, pictures out.
@@ -47,11 +49,11 @@ enum PictureStage : int {
 struct SignalPath {
     // Settings: any thread may set them; the audio thread reads them once per call and records
     // them with each picture it completes.
-    int sampleCount = 1024;                 // N of the next allocation (control threads only)
-    std::atomic<int> normalize{1};          // normalize only when exactly 1
-    std::atomic<double> smoothing{0.6};     // 0 leaves the history alone
-    std::atomic<uint32_t> historyClears{0}; // counted by clearSmoothingHistory
-    double inverseFullScale = 1.0 / 32768.0;
+    std::atomic<int> sampleCount{defaultSampleCount}; // N of the next allocation; set by the display side
+    std::atomic<int> normalize{defaultNormalize};     // normalize only when exactly 1
+    std::atomic<double> smoothing{defaultSmoothing};  // 0 leaves the history alone
+    std::atomic<uint32_t> historyClears{0};           // counted by clearSmoothingHistory
+    double inverseFullScale = 1.0 / int16FullScale;
 
     // Audio side, under bufferLock.
     int blockPos = 0;     // 0 between calls
@@ -63,7 +65,8 @@ struct SignalPath {
     uint32_t completed = 0;  // pictures completed since the allocation
     uint32_t clearsSeen = 0; // historyClears as the audio thread last read it
     bool clearPending = false;
-    std::atomic<int> latest{1}; // the slot published last, with pictureFresh while not yet taken
+    std::atomic<int> latest{1};             // the slot published last, with pictureFresh while not yet taken
+    std::atomic<uint32_t> skippedBlocks{0}; // blocks of samples not collected: no buffers, or a swap
 
     // Display side: the picture the charts show.
     int showing = 2;
@@ -95,6 +98,11 @@ bool allocateBuffers(SignalPath& s);
 // Control thread (the display side). Frees every buffer and sets them null; fillCount 0.
 void releaseBuffers(SignalPath& s);
 
+// Control thread (the display side). Pictures of n samples from now on: sampleCount := n and the
+// buffers of that length built, then swapped in for the old ones, so that process skips at most
+// the one block that meets the swap. As allocateBuffers otherwise.
+bool changeSampleCount(SignalPath& s, int n);
+
 // Any thread. The next picture to complete blends zeros instead of the history it has.
 void clearSmoothingHistory(SignalPath& s);
 
@@ -108,10 +116,17 @@ void setNormalize(SignalPath& s, int normalize);
 // of the inputs (zeros for a missing input, nothing for a missing output), then the inputs are
 // collected into the picture, which is published each time it is complete. A null array counts as
 // two missing channels, a negative blockLength as 0. The collection is skipped for this block when
-// the buffers do not exist or a reallocation holds bufferLock. Runs with denormals flushed and
-// gives the caller's floating-point state back; O(blockLength) whatever N is; no allocation, no
+// the buffers do not exist or a reallocation holds bufferLock (counted in skippedBlocks). Runs with denormals
+// flushed and gives the caller's floating-point state back; O(blockLength) whatever N is; no allocation, no
 // waiting, no OS calls.
 int processHostBlock(SignalPath& s, double*** inputs, double*** outputs, int blockLength);
+
+// Audio thread: the same for a host of float samples, as an LV2 host passes them. inputs[ch] and
+// outputs[ch] are the channels' samples or null, and may be the same buffer. Each float is widened
+// to double and collected times inverseFullScale: at 1.0, the picture of a float x is the one the
+// module collects from the double x * 32768 at 16-bit full scale, bit for bit, for every float
+// but those below float's normal range (|x| < 2^-126), which the flush to zero makes 0.
+void processFloatBlock(SignalPath& s, const float* const inputs[2], float* const outputs[2], int length);
 
 // Display side. Takes the latest complete picture when one completed since the last take, and
 // works the shown picture up to stage (with denormals flushed, as on the audio thread). Returns

@@ -1,8 +1,10 @@
 #include "effect/settings/ChartType.h"
 
+#include "abi/SettingRecords.h"
+
+static_assert(chartTypeCount == countOf(chartTypeChoices), "one chart per choice of \"Chart Type\"");
+
 const char* chartTypeName(int type) {
-    static const char* const names[chartTypeCount] = {"Lissajous Left/Right", "Lissajous Mid/Side",
-                                                      "Polar Linear", "Polar Circular"};
     if (type < 0 || type >= chartTypeCount) return nullptr;
-    return names[type];
+    return chartTypeChoices[type].text;
 }

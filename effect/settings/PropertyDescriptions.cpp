@@ -1,7 +1,6 @@
 #include "effect/settings/PropertyDescriptions.h"
 
-#include "effect/settings/ChartType.h"
-#include "effect/settings/SampleCounts.h"
+#include "abi/SettingRecords.h"
 
 #include <cstring>
 
@@ -15,14 +14,30 @@ void putText(char (&field)[propertyTextSize], const char* text) {
     field[length] = '\0';
 }
 
-void fillInfo(PropertyInfo& info, const char* name, int32_t typeCode, int32_t valueSize, int32_t index,
-              HostAddress constraint) {
+// The host's value type of each kind of setting.
+int32_t typeCodeOf(SettingKind kind) {
+    switch (kind) {
+    case SettingKind::toggle:
+        return switchType;
+    case SettingKind::fraction:
+        return doubleType;
+    default:
+        return integerType;
+    }
+}
+
+int32_t valueSizeOf(SettingKind kind) {
+    return kind == SettingKind::fraction ? static_cast<int32_t>(sizeof(double))
+                                         : static_cast<int32_t>(sizeof(int32_t));
+}
+
+void fillInfo(PropertyInfo& info, const SettingRecord& setting, HostAddress constraint) {
     std::memset(&info, 0, sizeof info);
-    putText(info.name, name);
+    putText(info.name, setting.hostName);
     info.flag = 1;
-    info.typeCode = typeCode;
-    info.valueSize = valueSize;
-    info.index = index;
+    info.typeCode = typeCodeOf(setting.kind);
+    info.valueSize = valueSizeOf(setting.kind);
+    info.index = setting.index;
     info.constraint = constraint;
 }
 
@@ -34,11 +49,12 @@ void fillChoice(ChoiceInfo& choice, int32_t count, HostAddress entriesAddress) {
     choice.entries = entriesAddress;
 }
 
-// The host lists entries from the largest value down; the tables run upwards.
-void fillEntriesDownwards(ChoiceEntry* entries, int count, const char* const* texts,
+// The host lists entries from the largest value down; the choices run upwards.
+void fillEntriesDownwards(ChoiceEntry* entries, const SettingRecord& setting,
                           const HostAddress* valueAddresses) {
+    const int count = setting.choiceCount;
     for (int k = 0; k < count; ++k) {
-        putText(entries[k].text, texts[count - 1 - k]);
+        putText(entries[k].text, setting.choices[count - 1 - k].text);
         entries[k].value = valueAddresses[count - 1 - k];
     }
 }
@@ -46,43 +62,37 @@ void fillEntriesDownwards(ChoiceEntry* entries, int count, const char* const* te
 } // namespace
 
 void fillSmoothProperty(PropertyInfo& info, RangeInfo& range, HostAddress rangeAddress) {
-    fillInfo(info, "Smooth", doubleType, sizeof(double), smoothProperty, rangeAddress);
+    fillInfo(info, smoothSetting, rangeAddress);
     std::memset(&range, 0, sizeof range);
     range.kind = rangeKind;
     range.size = sizeof(RangeInfo);
     range.flag = 1;
     range.word = 0;
-    range.upper = 1.0;
-    range.lower = 0.0;
+    range.upper = smoothSetting.upper;
+    range.lower = smoothSetting.lower;
 }
 
 void fillNormalizeProperty(PropertyInfo& info, SwitchInfo& sw, HostAddress switchAddress) {
-    fillInfo(info, "Normalize", switchType, sizeof(int32_t), normalizeProperty, switchAddress);
+    fillInfo(info, normalizeSetting, switchAddress);
     std::memset(&sw, 0, sizeof sw);
     sw.kind = switchKind;
     sw.size = sizeof(SwitchInfo);
-    putText(sw.onText, "ON");
-    putText(sw.offText, "OFF");
+    putText(sw.onText, settingChoiceText(normalizeSetting, 1));
+    putText(sw.offText, settingChoiceText(normalizeSetting, 0));
 }
 
 void fillSamplesProperty(PropertyInfo& info, ChoiceInfo& choice, ChoiceEntry entries[offeredSampleCountCount],
                          HostAddress choiceAddress, HostAddress entriesAddress,
                          const HostAddress valueAddresses[offeredSampleCountCount]) {
-    const char* texts[offeredSampleCountCount];
-    for (int i = 0; i < offeredSampleCountCount; ++i)
-        texts[i] = offeredSampleCounts[i].text;
-    fillInfo(info, "Samples", integerType, sizeof(int32_t), samplesProperty, choiceAddress);
-    fillChoice(choice, offeredSampleCountCount, entriesAddress);
-    fillEntriesDownwards(entries, offeredSampleCountCount, texts, valueAddresses);
+    fillInfo(info, samplesSetting, choiceAddress);
+    fillChoice(choice, samplesSetting.choiceCount, entriesAddress);
+    fillEntriesDownwards(entries, samplesSetting, valueAddresses);
 }
 
 void fillChartTypeProperty(PropertyInfo& info, ChoiceInfo& choice, ChoiceEntry entries[chartTypeCount],
                            HostAddress choiceAddress, HostAddress entriesAddress,
                            const HostAddress valueAddresses[chartTypeCount]) {
-    const char* texts[chartTypeCount];
-    for (int t = 0; t < chartTypeCount; ++t)
-        texts[t] = chartTypeName(t);
-    fillInfo(info, "Chart Type", integerType, sizeof(int32_t), chartTypeProperty, choiceAddress);
-    fillChoice(choice, chartTypeCount, entriesAddress);
-    fillEntriesDownwards(entries, chartTypeCount, texts, valueAddresses);
+    fillInfo(info, chartTypeSetting, choiceAddress);
+    fillChoice(choice, chartTypeSetting.choiceCount, entriesAddress);
+    fillEntriesDownwards(entries, chartTypeSetting, valueAddresses);
 }

@@ -4,13 +4,11 @@
 
 #include <cstdint>
 
-struct OfferedSampleCount {
-    int32_t count;
-    const char* text;
-};
+#include "abi/SettingRecords.h"
 
-const int offeredSampleCountCount = 7;
-extern const OfferedSampleCount offeredSampleCounts[offeredSampleCountCount];
+// The choices of the "Samples" record.
+inline constexpr int offeredSampleCountCount = samplesSetting.choiceCount;
+inline constexpr const SettingChoice* offeredSampleCounts = samplesSetting.choices;
 
 // sampleCountTable: the offered counts, then two that are offered nowhere but accepted.
 const int sampleCountTableSize = 9;

@@ -10,11 +10,11 @@
 #include <cstring>
 
 bool acceptSampleCount(int n) {
-    return n >= 1 && n <= maxSampleCount;
+    return n >= samplesSetting.lower && n <= maxSampleCount;
 }
 
 bool acceptChartType(int t) {
-    return t >= 0 && t < chartTypeCount;
+    return t >= chartTypeSetting.lower && t <= chartTypeSetting.upper;
 }
 
 bool acceptSmoothing(double v) {
@@ -22,9 +22,9 @@ bool acceptSmoothing(double v) {
 }
 
 double clampSmoothing(double v) {
-    if (v > 1.0) return 1.0;
-    if (v > 0.0) return v;
-    return 0.0;
+    if (v > smoothSetting.upper) return smoothSetting.upper;
+    if (v > smoothSetting.lower) return v;
+    return smoothSetting.lower;
 }
 
 namespace {

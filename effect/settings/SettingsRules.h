@@ -2,11 +2,11 @@
 // Rules for the four settings as they come from the host and from the settings panel.
 // Plain functions of their arguments: any thread.
 
-#include "abi/PropertyRecords.h"
+#include "abi/SettingRecords.h"
 
-// Sample counts the effect accepts: 1..maxSampleCount. Below 1 a picture never completes,
-// and counts past the largest entry of the sample count table are refused.
-const int maxSampleCount = samplesLargestCount;
+// Sample counts the effect accepts: 1..maxSampleCount, the "Samples" record's range. Below 1 a
+// picture never completes, and counts past the largest entry of the sample count table are refused.
+const int maxSampleCount = static_cast<int>(samplesSetting.upper);
 bool acceptSampleCount(int n);
 
 // ChartType values 0..3; anything else would leave no graph to show.
@@ -15,7 +15,7 @@ bool acceptChartType(int t);
 // Any smoothing but NaN, which no clamp can make meaningful; infinities clamp.
 bool acceptSmoothing(double v);
 
-// To 0..1; below 0 (and -0) gives +0, so the text never reads "-0.000".
+// To the "Smooth" record's range, 0..1; below 0 (and -0) gives +0, so the text never reads "-0.000".
 double clampSmoothing(double v);
 
 // Characters of the edit box text that are read.

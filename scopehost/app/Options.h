@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "scopehost/app/OptionSpec.h"
 #include "scopehost/app/ReportOptions.h"
 #include "scopehost/audio/TestSignals.h"
 
@@ -16,10 +17,11 @@ enum HostMode {
 };
 
 struct HostOptions {
-    std::string modulePath; // default: Lumivector.dll beside the host; paths are UTF-8
+    std::string modulePath; // empty: Lumivector.dll beside the host (its caller decides); UTF-8
     HostMode mode = headlessMode;
     bool verbose = false;
     bool help = false;
+    bool listOptions = false; // --list-options: print the option table and exit
     int blockLength = 512;
     int sampleFormat = 1; // 2: 32-bit integer samples
     std::string wavPath;  // empty: the test signal below
@@ -31,7 +33,7 @@ struct HostOptions {
     double at = -1.0;       // --at: every chart at this moment; below 0 the default moments
     int pictureWidth = 0;   // --size: the client area pictured; 0 keeps the window's size
     int pictureHeight = 0;
-    double seconds = 0.0; // live mode: stop after this long; 0 runs until the window closes
+    double seconds = 0.0; // live mode: stop after this long (above 0); 0 runs until the window closes
     ReportOptions report;
     std::string wavLabel;                // --source-name: the name shown for wavPath, "" for itself
     std::vector<std::string> moreFiles;  // with --report: files (or folders) after the first
@@ -44,6 +46,15 @@ inline const std::string& shownWavName(const HostOptions& o) {
     return o.wavLabel.empty() ? o.wavPath : o.wavLabel;
 }
 
-// false with a one-line message for an unknown, malformed or contradictory argument.
+// Every option the host takes, the report's included, in the order --help shows them.
+const std::vector<OptionSpec>& optionTable();
+// The option table's entry for a name or alias as typed ("--at", "-h"); nullptr for none.
+const OptionSpec* findOption(const std::string& name);
+
+// false with a one-line message for an unknown, malformed or contradictory argument. Leaves
+// modulePath empty where none is given.
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error);
 std::string hostUsage();
+// --list-options: one line per option, its name, a tab, then "value" or "flag" (no aliases:
+// every line starts with "--").
+std::string optionList();

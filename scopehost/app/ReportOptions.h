@@ -1,10 +1,11 @@
-// The phase report's part of the command line: --report DIR and its two settings.
+// The phase report's part of the command line: --report DIR and its settings.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "scopehost/app/OptionSpec.h"
 #include "scopehost/report/ChartMoments.h"
 #include "scopehost/report/PhaseWindows.h"
 #include "scopehost/report/QualityRules.h"
@@ -25,10 +26,7 @@ const int exitRuleFailed = 3;
 
 struct HostOptions;
 
-// Takes args[i] (and its value) when it is a report option: 1 taken, 0 not one, -1 refused
-// with a one-line message.
-int takeReportOption(const std::vector<std::string>& args, size_t& i, HostOptions& options,
-                     std::string& error);
+// The report's options, in the order --help shows them (the option table's last section).
+const std::vector<OptionSpec>& reportOptionSpecs();
 // After the whole line: the report needs --wav and the headless run, and brings its own folder.
 bool checkReportOptions(const HostOptions& options, bool snapshotGiven, std::string& error);
-std::string reportUsage();

@@ -53,5 +53,5 @@ void seekSource(SampleSource& source, double seconds) {
 }
 
 double hostFullScale(int32_t sampleFormat) {
-    return sampleFormat == sampleFormatInt32 ? 2147483392.0 : 32768.0;
+    return fullScaleOf(sampleFormat);
 }

@@ -150,17 +150,36 @@ bool walkWavChunks(ByteReader& file, WavLayout& layout, std::string& error) {
 
     Ds64 ds64;
     bool haveFormat = false, haveData = false;
-    uint64_t dataBytes = 0;
+    uint64_t dataBytes = 0, formatAt = 0;
     std::string stop; // why the walk ended early, for the message
+    std::string cut;  // where the file ends inside a chunk's header, for the message
     uint32_t walked = 0;
-    for (uint64_t at = 12; at + 8 <= formEnd;) {
+    // On past the data chunk too: a second "fmt " anywhere makes the format ambiguous.
+    for (uint64_t at = 12; at < formEnd;) {
         // A hostile file of empty chunks would otherwise cost a read per 8 bytes of a huge file.
         if (++walked > wavMaxChunks) {
+            if (haveFormat && haveData) break;
             error = "no format and data chunk among the first " + std::to_string(wavMaxChunks) + " chunks";
             return false;
         }
         uint8_t header[8];
-        if (!readExactly(file, at, header, sizeof header)) break;
+        const size_t got = at + 8 <= formEnd ? file.readAt(at, header, sizeof header) : 0;
+        if (got < sizeof header && file.failed) {
+            error = "cannot read the file at byte " + std::to_string(at);
+            return false;
+        }
+        if (got < sizeof header) {
+            const uint64_t end = got > 0 ? at + got : formEnd;
+            const uint64_t held = end - at;
+            if (got == 0 && held > 0)
+                file.readAt(at, header, static_cast<size_t>(std::min<uint64_t>(held, 4)));
+            cut = (formEnd < fileEnd ? "truncated: the RIFF form ends at byte "
+                                     : "truncated: the file ends at byte ") +
+                  std::to_string(end) + ", inside the header of the chunk at byte " + std::to_string(at) +
+                  (held >= 4 ? " (" + idText(header) + ", " : " (") + std::to_string(held) +
+                  " of its 8 bytes)";
+            break;
+        }
         const uint64_t body = at + 8;
         uint64_t size = 0;
         const bool sized = chunkSize(header, ds64, size);
@@ -170,17 +189,26 @@ bool walkWavChunks(ByteReader& file, WavLayout& layout, std::string& error) {
             // Compared before adding: a size of 2^64 - 1 must not wrap to a form of 7 bytes.
             formEnd = ds64.riffSize >= 4 && ds64.riffSize <= fileEnd - 8 ? 8 + ds64.riffSize : fileEnd;
         } else if (isId(header, "fmt ")) {
+            if (haveFormat) {
+                error = "two format chunks (\"fmt \" at byte " + std::to_string(formatAt) + " and at byte " +
+                        std::to_string(at) + "): which one describes the samples is ambiguous";
+                return false;
+            }
             if (!sized || size > wavMaxFormatBytes) {
                 error = "format chunk claims " + std::to_string(sized ? size : streamingSize) + " bytes";
                 return false;
             }
             uint8_t chunk[wavMaxFormatBytes];
             if (body + size > fileEnd || !readExactly(file, body, chunk, static_cast<size_t>(size))) {
-                error = "truncated: the file ends inside its format chunk";
+                error = "truncated: the file ends at byte " + std::to_string(fileEnd) +
+                        ", inside the format chunk at byte " + std::to_string(at) + " (" +
+                        std::to_string(fileEnd - std::min(fileEnd, body)) + " of its " +
+                        std::to_string(size) + " bytes)";
                 return false;
             }
             if (!parseWavFormat(chunk, static_cast<size_t>(size), layout.format, error)) return false;
             haveFormat = true;
+            formatAt = at;
         } else if (isId(header, "data") && !haveData) {
             const bool toEnd = !sized || (size == 0 && streaming);
             const uint64_t held = fileEnd - std::min(fileEnd, body);
@@ -203,7 +231,6 @@ bool walkWavChunks(ByteReader& file, WavLayout& layout, std::string& error) {
             stop = "; the walk stopped at a " + idText(header) + " chunk of unknown size";
             break;
         }
-        if (haveFormat && haveData) break;
         if (size > formEnd - std::min(formEnd, body)) {
             stop = "; the walk stopped at a " + idText(header) + " chunk at byte " + std::to_string(at) +
                    " that claims " + std::to_string(size) + " bytes, past the end of the " +
@@ -213,6 +240,10 @@ bool walkWavChunks(ByteReader& file, WavLayout& layout, std::string& error) {
             break;
         }
         at = nextChunk(file, body, size, formEnd);
+    }
+    if ((!haveFormat || !haveData) && !cut.empty()) {
+        error = cut + (haveFormat ? "; no data chunk before it" : "; no format chunk (\"fmt \") before it");
+        return false;
     }
     if (!haveFormat) {
         error = "no format chunk (\"fmt \") in the WAV file" + stop;

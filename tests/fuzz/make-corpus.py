@@ -301,6 +301,8 @@ write("WavStreamFuzz", {
     "rf64-riff-size-all-ones": stream(6, 90, wav_file(chunk(b"ds64", ds64(2**64 - 1, len(pcm16))) + fmt16 +
                                                       chunk(b"data", pcm16, 0xFFFFFFFF), 0xFFFFFFFF, b"RF64")),
     "overrun-before-data": stream(3, 0, wav_file(fmt16 + chunk(b"LIST", b"INFO", 70000) + chunk(b"data", pcm16))),
+    "two-formats": stream(5, 40, wav_file(fmt16 + chunk(b"data", pcm16) + chunk(b"fmt ", fmt_chunk(1, 1, 8000, 8)))),
+    "cut-in-data-header": stream(3, 0, wav_file(fmt16 + b"data\x10\x00", 1000)),
 })
 
 # --- PropertyListFuzz -----------------------------------------------------------------------

@@ -202,6 +202,16 @@ TEST_F(HostRun, BadInputGivesOneLineAndAFailingExitNeverACrash) {
     ASSERT_TRUE(writeFile(overrun, riffImage("WAVE", {{"fmt ", formatBody(1, 2, 44100, 16)},
                                                       {"LIST", {'I', 'N', 'F', 'O'}, 1u << 20},
                                                       {"data", data}})));
+    // Two formats, and files cut inside a chunk's header.
+    const std::string twoFormats = folder.file("two-formats.wav"), cutFormat = folder.file("cut-fmt.wav"),
+                      cutData = folder.file("cut-data.wav");
+    const std::vector<uint8_t> good =
+        riffImage("WAVE", {{"fmt ", formatBody(1, 2, 44100, 16)}, {"data", std::vector<uint8_t>(400, 1)}});
+    ASSERT_TRUE(writeFile(twoFormats, riffImage("WAVE", {{"fmt ", formatBody(1, 2, 44100, 16)},
+                                                         {"fmt ", formatBody(1, 1, 8000, 8)},
+                                                         {"data", std::vector<uint8_t>(400, 1)}})));
+    ASSERT_TRUE(writeFile(cutFormat, std::vector<uint8_t>(good.begin(), good.begin() + 18)));
+    ASSERT_TRUE(writeFile(cutData, std::vector<uint8_t>(good.begin(), good.begin() + 42)));
     char system[MAX_PATH] = {0};
     GetSystemDirectoryA(system, MAX_PATH);
     const std::string noExports = std::string(system) + "\\winmm.dll";
@@ -247,6 +257,35 @@ TEST_F(HostRun, BadInputGivesOneLineAndAFailingExitNeverACrash) {
         {{"--seconds", "3"}, 2, "--seconds goes with --live"},
         {{"--block-length", "0"}, 2, "--block-length"},
         {{"--frobnicate"}, 2, "unknown argument"},
+        {{"--set", "Smooth=1"}, 1, "Smooth=1 keeps the first picture for ever"},
+        {{"--wav", twoFormats}, 1, "two format chunks (\"fmt \" at byte 12 and at byte 36)"},
+        {{"--wav", cutFormat},
+         1,
+         "truncated: the file ends at byte 18, inside the header of the chunk at byte 12"},
+        {{"--wav", cutData},
+         1,
+         "truncated: the file ends at byte 42, inside the header of the chunk at byte 36"},
+        {{"--wav", cut, "--report", "--no-charts"},
+         2,
+         "--report needs a value (DIR), not the option '--no-charts'"},
+        {{"--module", ""}, 2, "--module needs a value (PATH), and '' is empty"},
+        {{"--live", "--seconds", "0"}, 2, "--seconds takes a number of seconds above 0"},
+        {{"\xE2\x80\x94"
+          "at",
+          "1"},
+         2,
+         "unknown argument '\xE2\x80\x94"
+         "at' (did you mean --at?"},
+        {{"\xE2\x80\x93"
+          "at",
+          "1"},
+         2,
+         "(did you mean --at?"},
+        {{"\xE2\x88\x92\xE2\x88\x92"
+          "at",
+          "1"},
+         2,
+         "(did you mean --at?"},
     };
     for (const auto& c : cases) {
         std::string shown;

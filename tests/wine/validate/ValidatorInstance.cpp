@@ -74,7 +74,7 @@ bool ValidatorInstance::load(int32_t blockLength, int32_t sampleFormat) {
     callbacks.blockLength = blockLength;
     callbacks.blockLength1 = blockLength;
     callbacks.sampleFormat = sampleFormat;
-    fullScale = sampleFormat == sampleFormatInt32 ? 2147483392.0 : 32768.0;
+    fullScale = fullScaleOf(sampleFormat);
     effect = hostlib::loadEffectWith(module, callbacks, 7, nullptr);
     return effect != nullptr;
 }

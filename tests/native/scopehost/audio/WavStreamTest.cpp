@@ -122,6 +122,12 @@ struct BadFile {
     const char* reason;
 };
 
+// The first `bytes` of an image, as a copy cut short leaves it.
+std::vector<uint8_t> cutAfter(std::vector<uint8_t> image, size_t bytes) {
+    image.resize(bytes);
+    return image;
+}
+
 TEST(HostWavStream, RefusesWithOneLine) {
     const std::vector<uint8_t> ten = rampFrames(10);
     const BadFile cases[] = {
@@ -166,6 +172,27 @@ TEST(HostWavStream, RefusesWithOneLine) {
         {"an unknown chunk of unknown size before data",
          wavImage(WavBytes().chunk("fmt ", fmt16).chunk("junk", {1, 2}, 0xFFFFFFFF).chunk("data", ten)),
          "no data chunk in the WAV file; the walk stopped at a \"junk\" chunk of unknown size"},
+        {"two format chunks, the second before the data",
+         wavImage(
+             WavBytes().chunk("fmt ", fmt16).chunk("fmt ", wavFormatBody(1, 1, 8000, 8)).chunk("data", ten)),
+         "two format chunks (\"fmt \" at byte 12 and at byte 36): which one describes the samples is "
+         "ambiguous"},
+        {"two format chunks, the second after the data",
+         wavImage(WavBytes().chunk("fmt ", fmt16).chunk("data", ten).chunk("fmt ", fmt16)),
+         "two format chunks (\"fmt \" at byte 12 and at byte 84)"},
+        {"cut inside the format chunk's size", cutAfter(wavImage(WavBytes().chunk("fmt ", fmt16)), 18),
+         "truncated: the file ends at byte 18, inside the header of the chunk at byte 12 (\"fmt \", 6 of its "
+         "8 "
+         "bytes); no format chunk (\"fmt \") before it"},
+        {"cut inside the format chunk's id", cutAfter(wavImage(WavBytes().chunk("fmt ", fmt16)), 14),
+         "truncated: the file ends at byte 14, inside the header of the chunk at byte 12 (2 of its 8 bytes)"},
+        {"cut inside the format chunk's body", cutAfter(wavImage(WavBytes().chunk("fmt ", fmt16)), 30),
+         "truncated: the file ends at byte 30, inside the format chunk at byte 12 (10 of its 16 bytes)"},
+        {"cut inside the data chunk's size",
+         cutAfter(wavImage(WavBytes().chunk("fmt ", fmt16).chunk("data", ten)), 42),
+         "truncated: the file ends at byte 42, inside the header of the chunk at byte 36 (\"data\", 6 of its "
+         "8 "
+         "bytes); no data chunk before it"},
         {"binary where a chunk id belongs",
          wavImage(WavBytes().chunk("fmt ", fmt16).bytes({1, 2, 3, 4}).u32(100000).chunk("data", ten)),
          "stopped at a 0x01020304 chunk"},

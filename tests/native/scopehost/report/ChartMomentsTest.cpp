@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -101,18 +103,17 @@ TEST(ChartMoments, EachPictureSaysWhatItShows) {
 TEST(ChartMoments, TheJsonListsEachMomentWithItsPictures) {
     RecordingInfo info;
     info.name = "mix.wav";
-    const std::string json =
+    const nlohmann::json json = nlohmann::json::parse(
         phaseReportJson(info, reportOf(fourPassages()), 1.75, {"phase-report.json"}, ReportVerdict(),
-                        {{1.75, 2, {"at-1.75s-polar-linear.png"}}, {12.5, 0, {"a.png", "b.png"}}});
-    EXPECT_NE(
-        std::string::npos,
-        json.find("  \"charts\": [\n"
-                  "    {\"at_s\": 1.75, \"passage\": 2, \"pictures\": [\"at-1.75s-polar-linear.png\"]},\n"
-                  "    {\"at_s\": 12.5, \"passage\": null, \"pictures\": [\"a.png\", \"b.png\"]}\n"
-                  "  ],\n  \"files\": [\"phase-report.json\"]"))
-        << json;
-    const std::string none = phaseReportJson(info, reportOf({0.5}), 0.0, {});
-    EXPECT_NE(std::string::npos, none.find("  \"charts\": [],\n  \"files\": []")) << none;
+                        {{1.75, 2, {"at-1.75s-polar-linear.png"}}, {12.5, 0, {"a.png", "b.png"}}}));
+    const nlohmann::json charts = nlohmann::json::parse(R"([
+        {"at_s": 1.75, "passage": 2, "pictures": ["at-1.75s-polar-linear.png"]},
+        {"at_s": 12.5, "passage": null, "pictures": ["a.png", "b.png"]}])");
+    EXPECT_EQ(json["charts"], charts);
+    EXPECT_EQ(json["files"], nlohmann::json({"phase-report.json"}));
+    const nlohmann::json none = nlohmann::json::parse(phaseReportJson(info, reportOf({0.5}), 0.0, {}));
+    EXPECT_EQ(none["charts"], nlohmann::json::array());
+    EXPECT_EQ(none["files"], nlohmann::json::array());
 }
 
 } // namespace
