@@ -4,6 +4,8 @@
 #include "scopehost/report/ChannelDelay.h"
 #include "scopehost/report/InputFlags.h"
 #include "scopehost/report/MonoLoudness.h"
+#include "scopehost/report/PhaseReport.h"
+#include "scopehost/report/ReportAnalysis.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,5 +85,25 @@ void BM_InputFlags(benchmark::State& state) {
     realTime(state);
 }
 BENCHMARK(BM_InputFlags);
+
+// Every measure of a window together, as one measuring thread runs them, and the report's own
+// work on the windows (totals, passages), as the main thread does it.
+void BM_ReportAnalysis(benchmark::State& state) {
+    const Signal s;
+    ReportAnalysis analysis(44100);
+    PhaseReportSettings settings;
+    settings.sampleRate = 44100;
+    PhaseReport report(settings);
+    std::vector<DiagnosedWindow> done;
+    for (auto _ : state) {
+        done.clear();
+        analysis.feed(s.left.data(), s.right.data(), block, done);
+        for (const DiagnosedWindow& w : done)
+            report.add(w.phase, w.diagnosis);
+        benchmark::DoNotOptimize(done.data());
+    }
+    realTime(state);
+}
+BENCHMARK(BM_ReportAnalysis);
 
 } // namespace

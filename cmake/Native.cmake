@@ -1,7 +1,20 @@
 # Native Linux build: the platform-free code, its unit tests and benchmarks.
 #   LUMI_TESTS=all      every native test executable (default)
 #   LUMI_TESTS=threads  only the tests that run more than one thread (the ThreadSanitizer build)
+#   LUMI_TESTS=lv2      the LV2 bundle, its test hosts and benchmarks (cmake/Lv2.cmake)
 find_package(Threads REQUIRED)
+
+# What the LV2 plug-in and its UI share (URIs, ports, block messages): platform-free, tested by
+# native_tests, built into both binaries.
+file(GLOB LV2_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/lv2/common/*.cpp)
+add_library(lumi_lv2_common STATIC ${LV2_COMMON_SOURCES})
+target_link_libraries(lumi_lv2_common PUBLIC lumi_portable)
+lumi_own_target(lumi_lv2_common)
+
+if(LUMI_TESTS STREQUAL "lv2")
+  include(cmake/Lv2.cmake)
+  return()
+endif()
 
 # Tests that start threads live in tests/threads/: one executable, CTest label "threads",
 # which the ThreadSanitizer build runs. A test elsewhere that starts one is a build error.
@@ -36,12 +49,28 @@ if(CAIRO_FOUND AND LUMI_TESTS STREQUAL "all")
     target_link_libraries(lumivector-chart PRIVATE CLI11::CLI11)
   endif()
   lumi_own_target(lumivector-chart)
+
+  # The Cairo painter's own tests (a window-free surface; fonts through fontconfig), in the plain
+  # build: the sanitizer builds leave the system's font libraries out.
+  if(NOT LUMI_SANITIZE)
+    file(GLOB CAIRO_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/cairo/*.cpp)
+    add_executable(native_cairo_tests ${CAIRO_TEST_SOURCES})
+    lumi_test_target(native_cairo_tests)
+    target_link_libraries(native_cairo_tests PRIVATE lumi_cairo GTest::gtest_main)
+    gtest_discover_tests(native_cairo_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
+  endif()
+
+  # The comparison of the module's and the Cairo painter's pictures (tests/scripts/chart-parity.sh).
+  add_executable(lumi_chart_compare ${CMAKE_SOURCE_DIR}/tests/scripts/support/ChartCompare.cpp)
+  target_link_libraries(lumi_chart_compare PRIVATE lumi_cairo)
+  lumi_own_target(lumi_chart_compare)
 endif()
 
 function(lumi_native_tests target label)
   add_executable(${target} ${ARGN})
   lumi_test_target(${target})
-  target_link_libraries(${target} PRIVATE lumi_portable lumi_test_support GTest::gtest_main Threads::Threads)
+  target_link_libraries(${target} PRIVATE lumi_portable lumi_lv2_common lumi_test_support GTest::gtest_main
+                                          Threads::Threads)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label})
   # GoogleTest's headers parsed once for both test executables.
   if(TARGET native_threads AND NOT target STREQUAL "native_threads")
@@ -62,6 +91,10 @@ if(benchmark_FOUND AND BENCH_SOURCES AND NOT LUMI_SANITIZE AND LUMI_TESTS STREQU
   add_executable(lumi_bench ${BENCH_SOURCES})
   lumi_own_target(lumi_bench)
   target_link_libraries(lumi_bench PRIVATE lumi_portable lumi_test_support benchmark::benchmark_main Threads::Threads)
+  if(TARGET lumi_cairo)
+    target_sources(lumi_bench PRIVATE ${CMAKE_SOURCE_DIR}/bench/cairo/CairoChartBench.cpp)
+    target_link_libraries(lumi_bench PRIVATE lumi_cairo)
+  endif()
 endif()
 
 option(LUMI_FUZZ "Build the libFuzzer targets (clang, with LUMI_SANITIZE=address,undefined)" OFF)

@@ -32,6 +32,8 @@ set(LUMI_PLATFORM_FREE_FILES
   effect/settings/SampleCounts.h
   effect/settings/SettingsRules.cpp
   effect/settings/SettingsRules.h
+  effect/settings/ShrinkGuard.cpp
+  effect/settings/ShrinkGuard.h
   graph/GraphStyle.h
   graph/math/CaptionAnchor.cpp
   graph/math/CaptionAnchor.h

@@ -1,5 +1,6 @@
 #include "effect/ChartSetup.h"
 
+#include "effect/settings/PanelGeometry.h"
 #include "graph/ZRGraph2D.h"
 
 namespace {
@@ -65,6 +66,19 @@ void configureCircular(ZRGraph2D& g, const ChartConfig& c) {
     g.fastDrawing = c.fastDrawing;
 }
 
+// The bands and the polar chart's rings at dpi: the texts in them are in points and grow with it.
+void scaleChart(ZRGraph2D& g, int dpi) {
+    int* sizes[] = {&g.bands.topMargin,    &g.bands.bottomMargin,  &g.bands.leftMargin,
+                    &g.bands.rightMargin,  &g.bands.topAxisBand,   &g.bands.bottomAxisBand,
+                    &g.bands.leftAxisBand, &g.bands.rightAxisBand, &g.polarInnerRadius,
+                    &g.polarOuterMargin};
+    for (int* size : sizes)
+        *size = scaledPixels(*size, dpi);
+    g.computeLayout();
+    g.drawMargins();
+    g.redraw(false);
+}
+
 } // namespace
 
 void paintChartBackground(ZRGraph2D& g) {
@@ -74,15 +88,19 @@ void paintChartBackground(ZRGraph2D& g) {
     g.redraw(false);
 }
 
-void configureChart(ZRGraph2D& g, ChartType chart, const AxisRange& range) {
+void configureChart(ZRGraph2D& g, ChartType chart, const AxisRange& range, int dpi) {
     const ChartConfig c = chartConfig(chart, range);
     switch (chart) {
     case LissajousLR:
     case LissajousMS:
-        return configureLissajous(g, c);
+        configureLissajous(g, c);
+        break;
     case PolarLinear:
-        return configureLinear(g, c);
+        configureLinear(g, c);
+        break;
     case PolarCircular:
-        return configureCircular(g, c);
+        configureCircular(g, c);
+        break;
     }
+    if (dpi != baseDpi) scaleChart(g, dpi);
 }

@@ -13,14 +13,14 @@ void PlugIn::createGraphs(int width, int height) {
     LumivectorGraph** slots[chartTypeCount] = {&graphLR, &graphMS, &graphLinear, &graphCircular};
     for (int i = 0; i < chartTypeCount; ++i) {
         LumivectorGraph* g = new LumivectorGraph(moduleInstance, chartSetups[i].graphName, dialog, width,
-                                                 graphHeightFor(height));
+                                                 graphHeightFor(height, dpi));
         *slots[i] = g;
         g->owner = this;
         paintChartBackground(*g);
         if (g->hwnd) ShowWindow(g->hwnd, SW_HIDE);
     }
     for (int i = 0; i < chartTypeCount; ++i)
-        configureChart(**slots[i], static_cast<ChartType>(i), axisRanges[i]);
+        configureChart(**slots[i], static_cast<ChartType>(i), axisRanges[i], dpi);
 }
 
 void PlugIn::start() {
@@ -132,7 +132,7 @@ void PlugIn::applyChartType(int32_t type) {
     RECT client = {0, 0, 0, 0};
     if (dialog) GetClientRect(dialog, &client);
     if (currentGraph && currentGraph->hwnd) {
-        SetWindowPos(currentGraph->hwnd, nullptr, 0, 0, client.right, graphHeightFor(client.bottom),
+        SetWindowPos(currentGraph->hwnd, nullptr, 0, 0, client.right, graphHeightFor(client.bottom, dpi),
                      SWP_NOMOVE | SWP_NOZORDER);
         ShowWindow(currentGraph->hwnd, SW_SHOW);
     }

@@ -146,9 +146,10 @@ void PlugIn::fitControlFont() {
                             if (tried) DeleteObject(tried);
                             tried = font;
                             return textsFit(*this);
-                        });
+                        },
+                        dpi);
     HFONT chosen = createPanelFont(choice);
-    if (!chosen) chosen = createPanelFont({0, panelFontHeight});
+    if (!chosen) chosen = createPanelFont({0, panelFontHeightAt(dpi)});
     setControlsFont(*this, chosen, TRUE);
     if (tried) DeleteObject(tried);
     DeleteObject(controlFont);

@@ -11,8 +11,14 @@
 #include "resource.h"
 
 namespace {
-constexpr int panelWidth = 500;
-constexpr int panelHeight = 490;
+
+int displayDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : baseDpi;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : baseDpi;
+}
+
 } // namespace
 
 PlugIn::PlugIn(HostCallback callback, int32_t cookie, HWND parent)
@@ -32,6 +38,7 @@ PlugIn::PlugIn(HostCallback callback, int32_t cookie, HWND parent)
     panelInSizeMove = 0;
 
     dialogThread = GetCurrentThreadId();
+    dpi = displayDpi();
     // WM_INITDIALOG stores the effect and sets `dialog` before this returns.
     HWND created = CreateDialogParamA(moduleInstance, MAKEINTRESOURCEA(IDD_SETTINGS_PANEL), parentWindow,
                                       &PlugIn::panelProc, reinterpret_cast<LPARAM>(this));
@@ -47,7 +54,8 @@ PlugIn::PlugIn(HostCallback callback, int32_t cookie, HWND parent)
     if (currentGraph && currentGraph->hwnd) ShowWindow(currentGraph->hwnd, SW_SHOW);
 
     createControls();
-    if (dialog) SetWindowPos(dialog, nullptr, 0, 0, panelWidth, panelHeight, SWP_NOMOVE | SWP_NOZORDER);
+    const PanelSize size = initialPanelSize(dpi);
+    if (dialog) SetWindowPos(dialog, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 PlugIn::~PlugIn() {

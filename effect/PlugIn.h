@@ -8,7 +8,9 @@
 #include "effect/ChartSetup.h"
 #include "effect/dsp/SignalPath.h"
 #include "effect/settings/ChartType.h"
+#include "effect/settings/PanelGeometry.h"
 #include "effect/settings/SampleCounts.h"
+#include "effect/settings/ShrinkGuard.h"
 
 class LumivectorGraph;
 
@@ -64,8 +66,8 @@ class PlugIn : public ZREffect {
     int32_t active = 1;
     SignalPath signal; // sampleCount, normalize, smoothing, the eight buffers, blockPos, fillCount
     double fullScale = int16FullScale;
-    std::atomic<ChartType> chartType{
-        static_cast<ChartType>(defaultChartType)}; // getParameter reads it on any host thread
+    // getParameter reads it on any host thread.
+    std::atomic<ChartType> chartType{static_cast<ChartType>(defaultChartType)};
     HFONT controlFont = nullptr;
     HWND normalizeButton = nullptr;
     HWND chartTypeCombo = nullptr;
@@ -75,8 +77,7 @@ class PlugIn : public ZREffect {
     HWND dialog = nullptr;
     int32_t panelInSizeMove = 0;
     bool reassertPending = false;
-    DWORD reassertWindowStart = 0; // the first re-assertion of the current two seconds
-    int reassertsInWindow = 0;
+    ShrinkGuard shrinkGuard; // which shrinks of the frame by a window manager the window answers
     LumivectorGraph* graphLR = nullptr;
     LumivectorGraph* graphMS = nullptr;
     LumivectorGraph* graphLinear = nullptr;
@@ -86,6 +87,7 @@ class PlugIn : public ZREffect {
     int32_t chartTypeTable[chartTypeCount];
     AxisRange axisRanges[chartTypeCount];
     DWORD dialogThread = 0; // the thread that owns the dialog, graphs and timer
+    int dpi = baseDpi;      // the display's, read at creation: the panel and the charts scale with it
 
   protected:
     ~PlugIn();
@@ -110,6 +112,9 @@ enum PanelMessage : UINT {
     panelRunDestroy,
     panelReassertSize, // the dialog's own: its window again at the size it holds
 };
+
+static_assert(std::atomic<ChartType>::is_always_lock_free && std::atomic<int32_t>::is_always_lock_free,
+              "a host thread reading a setting must not fall back to a lock");
 
 constexpr UINT_PTR displayTimerId = 1;
 constexpr UINT displayPeriodMs = 190;

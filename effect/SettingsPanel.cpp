@@ -19,7 +19,7 @@ const char editProcProperty[] = "AN_WP";
 
 HWND createControl(PlugIn* self, PanelControl which, const char* cls, const char* text, DWORD style,
                    int clientWidth, int clientHeight) {
-    ControlPlacement p = panelControlPlacement(which, clientWidth, clientHeight);
+    ControlPlacement p = panelControlPlacement(which, clientWidth, clientHeight, self->dpi);
     HWND w = CreateWindowExA(0, cls, text, controlStyle | style, p.x, p.y, p.width, p.height, self->dialog,
                              nullptr, moduleInstance, self);
     if (w) SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(self->controlFont), TRUE);
@@ -42,7 +42,7 @@ bool editValue(HWND edit, double& value) {
 
 void PlugIn::createControls() {
     if (!dialog) return;
-    controlFont = createPanelFont({askedPanelFace(), panelFontHeight});
+    controlFont = createPanelFont({askedPanelFace(), panelFontHeightAt(dpi)});
     RECT c;
     GetClientRect(dialog, &c);
     const int w = c.right, h = c.bottom;
@@ -124,8 +124,9 @@ INT_PTR CALLBACK PlugIn::panelProc(HWND dialog, UINT message, WPARAM wParam, LPA
         // A window manager resizes the frame without WM_SIZING; this limit holds for every resize.
         MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
         if (!info) return FALSE;
-        info->ptMinTrackSize.x = minPanelWidth;
-        info->ptMinTrackSize.y = minPanelHeight;
+        const PanelSize least = minPanelSize(self->dpi);
+        info->ptMinTrackSize.x = least.width;
+        info->ptMinTrackSize.y = least.height;
         return TRUE;
     }
     case WM_WINDOWPOSCHANGING:
@@ -192,12 +193,12 @@ void PlugIn::layoutPanel() {
     const int w = c.right, h = c.bottom;
     // The graph goes to the bottom of the z-order so the controls stay above it.
     if (currentGraph && currentGraph->hwnd)
-        SetWindowPos(currentGraph->hwnd, HWND_BOTTOM, 0, 0, w, graphHeightFor(h), SWP_NOMOVE);
+        SetWindowPos(currentGraph->hwnd, HWND_BOTTOM, 0, 0, w, graphHeightFor(h, dpi), SWP_NOMOVE);
     HWND controls[PanelControlCount] = {normalizeButton, chartTypeCombo, samplesCombo, smoothingEdit,
                                         smoothingLabel};
     for (int i = 0; i < PanelControlCount; ++i) {
         if (!controls[i]) continue;
-        ControlPlacement p = panelControlPlacement(static_cast<PanelControl>(i), w, h);
+        ControlPlacement p = panelControlPlacement(static_cast<PanelControl>(i), w, h, dpi);
         SetWindowPos(controls[i], nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
 }
@@ -205,7 +206,7 @@ void PlugIn::layoutPanel() {
 void PlugIn::limitPanelSize(int edge, RECT* dragRect) {
     if (!dragRect) return;
     PanelRect r = {dragRect->left, dragRect->top, dragRect->right, dragRect->bottom};
-    ::limitPanelSize(edge, r);
+    ::limitPanelSize(edge, r, dpi);
     *dragRect = {r.left, r.top, r.right, r.bottom};
 }
 
@@ -214,14 +215,9 @@ void PlugIn::limitPanelSize(int edge, RECT* dragRect) {
 // less of it. Asking for the size again brings the frame back.
 void PlugIn::noteSizeRequest(const WINDOWPOS* request) {
     if (!request || (request->flags & SWP_NOSIZE) || IsIconic(dialog) || reassertPending) return;
-    if (request->cx >= minPanelWidth && request->cy >= minPanelHeight) return;
-    // A manager that insists (a tiling one) is left alone after a few tries.
-    const DWORD now = GetTickCount();
-    if (now - reassertWindowStart > 2000) {
-        reassertWindowStart = now;
-        reassertsInWindow = 0;
-    }
-    if (++reassertsInWindow > 3) return;
+    const PanelSize least = minPanelSize(dpi);
+    if (!correctShrink(shrinkGuard, request->cx, request->cy, least.width, least.height, GetTickCount()))
+        return;
     reassertPending = PostMessageA(dialog, panelReassertSize, 0, 0) != FALSE;
 }
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
+# Usage: scripts/fetch-sources.sh
 # Unpacks the third-party sources that the build compiles for both targets, from Debian's source
 # packages (apt-get source), into build/third_party/<package>/: libebur128 (loudness per
 # ITU-R BS.1770) and kissfft (the FFT of the channel delay). Does nothing when they are there.
 set -euo pipefail
-repo_root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
+lumi_help "$@"
+repo_root=$lumi_root
 dest=$repo_root/build/third_party
 packages=(libebur128 kissfft)
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Usage: scripts/fuzz.sh [--long SECONDS] [--no-build] [--take-in]
 # Builds the libFuzzer targets of the platform-free code (the sanitize configuration: clang,
 # ASan+UBSan, build/sanitize) and runs them under CTest: each replays its seed corpus
 # (tests/fuzz/corpus/<target>), then fuzzes from a fixed seed for a bounded number of inputs.
@@ -11,7 +12,9 @@
 #   scripts/fuzz.sh --take-in         adds to the seed corpora, minimised, what the long runs
 #                                     found: only inputs that reach new code, as found-<hash>
 set -euo pipefail
-repo_root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
+lumi_help "$@"
+repo_root=$lumi_root
 dir="$repo_root/build/sanitize"
 build=1
 seconds=60
@@ -25,7 +28,7 @@ while [ $# -gt 0 ]; do
             shift 2 ;;
         --no-build) build=; shift ;;
         --take-in) take_in=1; shift ;;
-        *) echo "fuzz.sh: unknown argument '$1' (use --long SECONDS, --no-build or --take-in)" >&2; exit 2 ;;
+        *) echo "fuzz.sh: unknown argument '$1' (use --long SECONDS, --no-build, --take-in or --help)" >&2; exit 2 ;;
     esac
 done
 
@@ -47,6 +50,6 @@ if [ -n "${take_in:-}" ]; then
     exit 0
 fi
 
-[ -z "$build" ] || bash "$repo_root/scripts/build.sh" sanitize lumi_fuzz
+[ -z "$build" ] || { lumi_setup; lumi_build sanitize lumi_fuzz; }
 cd "$dir"
 ctest -L fuzz --output-on-failure --timeout $((seconds + 120)) -j "$(nproc)"

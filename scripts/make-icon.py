@@ -66,4 +66,8 @@ def main(path):
 
 
 if __name__ == "__main__":
+    if any(a in ("--help", "-h") for a in sys.argv[1:]):
+        print("Usage: scripts/make-icon.py [ICO-FILE]   (default resources/Lumivector.ico)")
+        print(__doc__)
+        sys.exit(0)
     main(sys.argv[1] if len(sys.argv) > 1 else "resources/Lumivector.ico")

@@ -1,19 +1,16 @@
 #!/usr/bin/env bash
+# Usage: scripts/report-example.sh
 # Regenerates the README's phase report picture: a generated two-minute mix (scripts/make-mix.py)
-# through the scope host's --report under Wine; the timeline goes to docs/pictures/report/.
+# through run.sh --report; the timeline goes to docs/pictures/report/.
 set -euo pipefail
-repo_root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$repo_root"
-bash scripts/setup.sh
-bash scripts/build.sh windows >/dev/null
+source "$(dirname "$0")/lib.sh"
+lumi_help "$@"
+repo_root=$lumi_root
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 scripts/make-mix.py "$work/mix.wav"
-source scripts/wine-env.sh
-wine_start
+python3 "$repo_root/scripts/make-mix.py" "$work/mix.wav"
 cd "$work"
-wine "$repo_root/build/windows/bin/lumivector-host.exe" --wav mix.wav --report report | tr -d '\r'
-wine_stop
+bash "$repo_root/scripts/run.sh" --wav mix.wav --report report
 mkdir -p "$repo_root/docs/pictures/report"
 cp report/phase-report.png "$repo_root/docs/pictures/report/phase-report.png"
 echo "picture in docs/pictures/report/phase-report.png"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
+# Usage: scripts/test.sh
 # Every test of every configuration: the formatting check, the Windows module under Wine, native
 # (plain, then clang with ASan+UBSan together with the fuzz targets' short run, then the threaded
 # tests with TSan). Each configuration builds only what it runs (and the
 # benchmarks, so that they keep compiling). Prints the time of each stage; exits non-zero on any
 # failure, a formatting difference or a compiler warning included.
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$repo_root"
+source "$(dirname "$0")/lib.sh"
+lumi_help "$@"
+cd "$lumi_root"
 jobs=$(nproc)
 
 status=0
@@ -33,7 +35,7 @@ check_format() {
 }
 wine_tests() {
     source scripts/wine-env.sh
-    wine_start
+    wine_start || return 1
     # Wine tests spend much of their time waiting on Wine's processes: two per core keep them busy.
     ctest_jobs=$((jobs < 2 ? 4 : 2 * jobs)) run_ctest build/windows -L windows
     local result=$?
@@ -45,7 +47,7 @@ stage "setup" bash scripts/setup.sh || exit 1
 stage "format" check_format
 stage "build windows" bash scripts/build.sh windows lumi_windows_tests frame_bench livewindow_bench process_bench
 stage "windows (Wine)" wine_tests
-stage "build native" bash scripts/build.sh native native_tests native_threads lumi_bench lumivector-report
+stage "build native" bash scripts/build.sh native native_tests native_threads native_cairo_tests lumi_bench lumivector-chart lumi_chart_compare lumivector-report
 stage "native" run_ctest build/native
 stage "build sanitize" bash scripts/build.sh sanitize native_tests native_threads lumi_fuzz
 UBSAN_OPTIONS=print_stacktrace=1 stage "native ASan+UBSan" run_ctest build/sanitize -LE fuzz

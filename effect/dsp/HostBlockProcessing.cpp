@@ -18,16 +18,16 @@ double* channelSamples(double*** pins, int ch) {
 
 // The bytes as given (NaN payloads included); zeros for a missing input; nothing for a missing
 // output. An in-place host hands the same buffer both ways.
-void passThrough(const double* in, double* out, int length) {
+template <class Sample> void passThrough(const Sample* in, Sample* out, int length) {
     if (!out || length == 0) return;
-    const std::size_t bytes = static_cast<std::size_t>(length) * sizeof(double);
+    const std::size_t bytes = static_cast<std::size_t>(length) * sizeof(Sample);
     if (!in)
         std::memset(out, 0, bytes);
     else if (in != out)
         std::memmove(out, in, bytes);
 }
 
-void collectChannel(const double* in, int from, double k, double* dst, int n) {
+template <class Sample> void collectChannel(const Sample* in, int from, double k, double* dst, int n) {
     if (in)
         scaleFiniteInto(in + from, k, dst, n);
     else
@@ -68,7 +68,7 @@ void publish(SignalPath& s, double smoothing, int normalize) {
 
 // Under bufferLock, buffers present. A picture may span blocks (fillCount carries it) and a block
 // may complete several pictures, each published in turn.
-void collect(SignalPath& s, const double* left, const double* right, int length) {
+template <class Sample> void collect(SignalPath& s, const Sample* left, const Sample* right, int length) {
     const int n = s.bufferLength;
     const double smoothing = s.smoothing.load(std::memory_order_relaxed);
     const int normalize = s.normalize.load(std::memory_order_relaxed);
@@ -132,4 +132,15 @@ int processHostBlock(SignalPath& s, double*** inputs, double*** outputs, int blo
         s.skippedBlocks.fetch_add(1, std::memory_order_relaxed);
     s.bufferLock.unlock();
     return 1;
+}
+
+void processFloatBlock(SignalPath& s, const float* const inputs[2], float* const outputs[2], int length) {
+    DenormalGuard denormalGuard;
+    if (length < 0) length = 0;
+    for (int ch = 0; ch < channelCount; ++ch)
+        passThrough(inputs[ch], outputs[ch], length);
+
+    if (length == 0 || !s.bufferLock.tryLock()) return;
+    if (s.bufferLength > 0 && s.slots[0].left) collect(s, inputs[0], inputs[1], length);
+    s.bufferLock.unlock();
 }

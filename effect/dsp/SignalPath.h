@@ -121,6 +121,13 @@ void setNormalize(SignalPath& s, int normalize);
 // waiting, no OS calls.
 int processHostBlock(SignalPath& s, double*** inputs, double*** outputs, int blockLength);
 
+// Audio thread: the same for a host of float samples, as an LV2 host passes them. inputs[ch] and
+// outputs[ch] are the channels' samples or null, and may be the same buffer. Each float is widened
+// to double and collected times inverseFullScale: at 1.0, the picture of a float x is the one the
+// module collects from the double x * 32768 at 16-bit full scale, bit for bit, for every float
+// but those below float's normal range (|x| < 2^-126), which the flush to zero makes 0.
+void processFloatBlock(SignalPath& s, const float* const inputs[2], float* const outputs[2], int length);
+
 // Display side. Takes the latest complete picture when one completed since the last take, and
 // works the shown picture up to stage (with denormals flushed, as on the audio thread). Returns
 // true when the shown picture is a new one. Before the first picture the buffers keep their zeros.

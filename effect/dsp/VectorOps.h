@@ -85,18 +85,19 @@ inline void sum(const double* a, const double* b, double* dst, int n) {
 
 // dst = src * k where that is finite, else 0: a NaN or infinite host sample must not reach the
 // picture, whose smoothing history would keep it for good. x - x is 0 exactly when x is finite;
-// unlike a test on fabs it stays branch-free for the 32-bit compiler.
-inline void scaleFiniteInto(const double* src, double k, double* dst, int n) {
+// unlike a test on fabs it stays branch-free for the 32-bit compiler. Float samples are widened
+// to double first.
+template <class Sample> inline void scaleFiniteInto(const Sample* src, double k, double* dst, int n) {
     int i = 0;
     for (; i + vectorLanes <= n; i += vectorLanes) {
         double v[vectorLanes];
         for (int j = 0; j < vectorLanes; ++j)
-            v[j] = src[i + j] * k;
+            v[j] = static_cast<double>(src[i + j]) * k;
         for (int j = 0; j < vectorLanes; ++j)
             dst[i + j] = v[j] - v[j] == 0.0 ? v[j] : 0.0;
     }
     for (int j = 0; j < n - i; ++j) {
-        const double v = src[i + j] * k;
+        const double v = static_cast<double>(src[i + j]) * k;
         dst[i + j] = v - v == 0.0 ? v : 0.0;
     }
 }

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+#include "effect/settings/PanelGeometry.h"
+
+// At 96 DPI; they scale with the display's DPI as the panel's geometry does (PanelGeometry.h).
 const int panelFontHeight = 14;
 const int smallestPanelFontHeight = 8;
 
@@ -18,9 +21,13 @@ struct PanelFontChoice {
     int height; // pixels
 };
 
-// Every installed face at panelFontHeight in list order, then the same at each lower height
-// down to smallestPanelFontHeight; the first for which `fits` answers true. Face 0 is the face
-// the panel asks for and always tried, whatever stands in for it; the others only where
-// `installed` says the system has them. When nothing fits: face 0 at the smallest height.
+// panelFontHeight at dpi, in pixels.
+int panelFontHeightAt(int dpi);
+
+// Every installed face at panelFontHeight (scaled to dpi) in list order, then the same at each
+// lower height down to smallestPanelFontHeight (scaled); the first for which `fits` answers
+// true. Face 0 is the face the panel asks for and always tried, whatever stands in for it; the
+// others only where `installed` says the system has them. When nothing fits: face 0 at the
+// smallest height.
 PanelFontChoice choosePanelFont(const std::function<bool(int face)>& installed,
-                                const std::function<bool(int face, int height)>& fits);
+                                const std::function<bool(int face, int height)>& fits, int dpi = baseDpi);

@@ -1,6 +1,18 @@
 #pragma once
 // Geometry of the settings panel: the minimum window size while sizing, and where the
 // graph and the five controls sit in a client area. Dialog thread.
+//
+// Every size is laid out in pixels at 96 DPI and scales with the display's DPI, as the system's
+// own parts of the window (frame, check mark, list buttons) and the charts' texts in points do.
+
+const int baseDpi = 96;
+
+// pixelsAt96 at dpi, rounded to the nearest pixel (halves up); a dpi below 1 counts as 96.
+int scaledPixels(int pixelsAt96, int dpi);
+
+struct PanelSize {
+    int width, height;
+};
 
 struct PanelRect {
     int left, top, right, bottom;
@@ -18,12 +30,18 @@ enum PanelEdge {
     SizingBottomRight = 8,
 };
 
+// The window's minimum size and its size at creation, frame included, at 96 DPI.
 const int minPanelWidth = 436;
 const int minPanelHeight = 421;
+const int initialPanelWidth = 500;
+const int initialPanelHeight = 490;
 
-// Keeps the dragged window rectangle at least minPanelWidth by minPanelHeight by moving
-// the edges the edge code allows; other edge codes change nothing.
-void limitPanelSize(int edge, PanelRect& dragRect);
+PanelSize minPanelSize(int dpi);
+PanelSize initialPanelSize(int dpi);
+
+// Keeps the dragged window rectangle at least minPanelSize(dpi) by moving the edges the edge
+// code allows; other edge codes change nothing.
+void limitPanelSize(int edge, PanelRect& dragRect, int dpi = baseDpi);
 
 struct ControlPlacement {
     int x, y, width, height;
@@ -41,10 +59,10 @@ enum PanelControl {
 
 const int controlStripHeight = 30;
 
-// Position and creation size of a control in a clientWidth by clientHeight client area;
+// Position and creation size of a control in a clientWidth by clientHeight client area at dpi;
 // combo box heights include their drop-down lists. All zero for an unknown control.
-ControlPlacement panelControlPlacement(PanelControl c, int clientWidth, int clientHeight);
+ControlPlacement panelControlPlacement(PanelControl c, int clientWidth, int clientHeight, int dpi = baseDpi);
 
-// Height of the visible graph above the control strip; never negative (a minimized
+// Height of the visible graph above the control strip at dpi; never negative (a minimized
 // dialog reports an empty client area).
-int graphHeightFor(int clientHeight);
+int graphHeightFor(int clientHeight, int dpi = baseDpi);

@@ -62,5 +62,7 @@ class CairoChart {
     std::vector<uint32_t> overPixels;      // premultiplied ARGB
     ClipSpans markerClip;
     MarkerFrame markers;
+    DotCover dots;
+    LineCover stemLines;
     std::vector<float> xs, ys; // the drawing copies of the picture
 };

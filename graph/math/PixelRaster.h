@@ -105,3 +105,31 @@ class StemColumns {
     std::vector<int> firstRow; // per column of the clip's box; bottom when nothing is noted
     bool noted = false;
 };
+
+// The dots of one colour gathered as a bit per pixel of the clip's box, then written at once:
+// the same pixels as stampDot for each, but the gathering stays in the cache however the dots
+// are spread. Allocates only when the box grows.
+class DotCover {
+  public:
+    void begin(const ClipSpans& clip);
+    void add(const DotStamps& stamps, FPoint centre);
+    void flush(PixelSurface& surface, uint32_t pixel); // every covered pixel inside the clip
+
+  private:
+    const ClipSpans* clip = nullptr;
+    int wordsPerRow = 0;
+    std::vector<uint64_t> bits;
+};
+
+// The same for one-pixel lines: drawThinLine's pixels, gathered as bits (already inside the clip).
+class LineCover {
+  public:
+    void begin(const ClipSpans& clip);
+    void add(FPoint a, FPoint b);
+    void flush(PixelSurface& surface, uint32_t pixel);
+
+  private:
+    const ClipSpans* clip = nullptr;
+    int wordsPerRow = 0;
+    std::vector<uint64_t> bits;
+};

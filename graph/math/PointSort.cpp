@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -13,6 +16,56 @@ bool sortedByX(const FPoint* points, int count) {
     for (int j = 1; j < count; ++j)
         if (points[j].X < points[j - 1].X) return false;
     return true;
+}
+
+// Below this many points a comparison sort is quicker than three counting passes.
+constexpr int radixRunLength = 512;
+constexpr int digitBits = 11, digits = 1 << digitBits, passes = 3; // 33 bits cover a 32-bit key
+
+// An unsigned key in the order of x, equal for equal x: -0 is taken as 0, and negative numbers
+// have every bit turned so that the larger magnitude comes first.
+uint32_t orderKey(float x) {
+    if (x == 0.0f) x = 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
+// Least significant digit first, each pass stable: the same order as a stable comparison sort.
+void radixSortByX(FPoint* points, int count) {
+    struct Keyed {
+        uint32_t key;
+        FPoint point;
+    };
+    std::vector<Keyed> a(static_cast<size_t>(count)), b(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        a[i] = Keyed{orderKey(points[i].X), points[i]};
+    std::vector<int> start(digits);
+    for (int pass = 0; pass < passes; ++pass) {
+        const int shift = pass * digitBits;
+        std::fill(start.begin(), start.end(), 0);
+        for (const Keyed& k : a)
+            ++start[(k.key >> shift) & (digits - 1)];
+        int at = 0;
+        for (int& s : start) {
+            const int n = s;
+            s = at;
+            at += n;
+        }
+        for (const Keyed& k : a)
+            b[start[(k.key >> shift) & (digits - 1)]++] = k;
+        a.swap(b);
+    }
+    for (int i = 0; i < count; ++i)
+        points[i] = a[i].point;
+}
+
+void sortRun(FPoint* points, int count) {
+    if (count < 2 || sortedByX(points, count)) return;
+    if (count >= radixRunLength)
+        radixSortByX(points, count);
+    else
+        std::stable_sort(points, points + count, lessX);
 }
 
 } // namespace
@@ -28,8 +81,7 @@ void sortPointsByX(FPoint* points, int count) {
         int end = start;
         while (end < count && !std::isnan(points[end].X))
             ++end;
-        if (end - start > 1 && !sortedByX(points + start, end - start))
-            std::stable_sort(points + start, points + end, lessX);
+        sortRun(points + start, end - start);
         start = end;
     }
 }

@@ -50,3 +50,23 @@ void mapPolarPoints(const PolarGeometry& g, const FPoint* source, int count, FPo
         destination[i].Y = static_cast<float>(g.cy - r * std::sin(theta));
     }
 }
+
+void mapPolarStems(const PolarGeometry& g, const FPoint* source, int count, double endY, FPoint* points,
+                   FPoint* ends) {
+    const double kA = angleFactor(g);
+    const double kR = radiusFactor(g);
+    if (!source || !points || !ends) return;
+    const double rMax = g.polarRadiusMax;
+    const double rEnd = g.polarRadiusMax - kR * (endY - g.yMin);
+    for (int i = 0; i < count; ++i) {
+        const double x = source[i].X;
+        const double y = source[i].Y;
+        const double theta = g.polarEndRad - kA * (x - g.xMin);
+        const double r = rMax - kR * (y - g.yMin);
+        const double c = std::cos(theta), s = std::sin(theta);
+        points[i].X = static_cast<float>(g.cx + r * c);
+        points[i].Y = static_cast<float>(g.cy - r * s);
+        ends[i].X = static_cast<float>(g.cx + rEnd * c);
+        ends[i].Y = static_cast<float>(g.cy - rEnd * s);
+    }
+}

@@ -27,3 +27,8 @@ void mapPolarPoint(const PolarGeometry& g, double x, double y, double& px, doubl
 // The same for count float points (angle value, radius value); double arithmetic, float results.
 // destination may be source: each point is read before it is written.
 void mapPolarPoints(const PolarGeometry& g, const FPoint* source, int count, FPoint* destination);
+
+// mapPolarPoints, and into ends the same angles at the radius value endY (the picture of
+// mapPolarPoint's, in float), each point's cosine and sine taken once. points may be source.
+void mapPolarStems(const PolarGeometry& g, const FPoint* source, int count, double endY, FPoint* points,
+                   FPoint* ends);

@@ -16,40 +16,31 @@
 
 namespace {
 
-// Waits for the effect's own timer to refresh the chart just shown.
-bool waitForRefreshes(HostSession& s, std::string& error) {
-    const int64_t before = s.gate.displayCount();
-    const DWORD started = GetTickCount();
-    const PumpResult r = pumpUntil(
-        [&] {
-            return s.gate.displayCount() - before >= refreshesPerChart &&
-                   GetTickCount() - started >= minimumChartMs;
-        },
-        chartTimeoutMs);
-    if (r == pumpDone) return true;
-    if (r == pumpQuit)
-        error = "stopped before the pictures were taken";
-    else
-        error = "the effect refreshed its display " + std::to_string(s.gate.displayCount() - before) +
-                " times in " + std::to_string(chartTimeoutMs / 1000) + " s (" +
-                std::to_string(refreshesPerChart) + " needed)";
-    return false;
+int32_t sampleCount(HostSession& s) {
+    int32_t samples = 0;
+    if (hostlib::callSlot<int32_t>(s.effect, hostlib::slotGetParameter, static_cast<int32_t>(samplesProperty),
+                                   static_cast<void*>(&samples)) != 1)
+        return 0;
+    return samples;
+}
+
+// -1 where the effect does not answer.
+double smoothing(HostSession& s) {
+    double smooth = -1;
+    if (hostlib::callSlot<int32_t>(s.effect, hostlib::slotGetParameter, static_cast<int32_t>(smoothProperty),
+                                   static_cast<void*>(&smooth)) != 1)
+        return -1;
+    return smooth;
 }
 
 // Audio fed before a moment: enough pictures of the current sample count for the smoothing to
 // forget what came before (0.6 to the 10th is 0.6 %; a heavier smoothing needs more pictures for
-// as little): a second at least, half a minute at most.
+// as little): a second at least, an hour at most.
 double leadSecondsFor(HostSession& s, double rate) {
-    int32_t samples = 0;
-    double smooth = 0;
-    if (hostlib::callSlot<int32_t>(s.effect, hostlib::slotGetParameter, static_cast<int32_t>(samplesProperty),
-                                   static_cast<void*>(&samples)) != 1 ||
-        samples < 1 || rate <= 0)
-        return minimumLeadSeconds;
-    if (hostlib::callSlot<int32_t>(s.effect, hostlib::slotGetParameter, static_cast<int32_t>(smoothProperty),
-                                   static_cast<void*>(&smooth)) != 1 ||
-        !(smooth < 1))
-        return maximumLeadSeconds;
+    const int32_t samples = sampleCount(s);
+    const double smooth = smoothing(s);
+    if (samples < 1 || rate <= 0) return minimumLeadSeconds;
+    if (!(smooth < 1)) return maximumLeadSeconds;
     const double settled = 10.0 * std::log(0.6);
     const double count = smooth > 0.6 ? std::ceil(settled / std::log(smooth)) : 10.0;
     const double pictures = count * samples / rate;
@@ -60,12 +51,8 @@ double leadSecondsFor(HostSession& s, double rate) {
 
 // The audio of one picture at the current sample count.
 double pictureSecondsFor(HostSession& s, double rate) {
-    int32_t samples = 0;
-    if (hostlib::callSlot<int32_t>(s.effect, hostlib::slotGetParameter, static_cast<int32_t>(samplesProperty),
-                                   static_cast<void*>(&samples)) != 1 ||
-        samples < 1 || rate <= 0)
-        return 0.0;
-    return samples / rate;
+    const int32_t samples = sampleCount(s);
+    return samples < 1 || rate <= 0 ? 0.0 : samples / rate;
 }
 
 // Waits until the feeder has fed up to the asked moment.
@@ -104,33 +91,48 @@ bool showChartOfHeldMoment(HostSession& s, int32_t chart, std::string& error) {
     return false;
 }
 
-// Each moment from a freshly started effect, fed from its lead on: the pictures are what a run
-// that pictures that moment alone shows, whatever moments came before.
-bool holdAtMoment(HostSession& s, AudioFeeder& feeder, double seconds, bool first, std::string& error) {
+// Each moment from a freshly started effect, fed from its lead on (never before `earliest`):
+// the pictures are what a run that pictures that moment alone shows, whatever came before.
+bool holdAtMoment(HostSession& s, AudioFeeder& feeder, double seconds, double earliest, bool first,
+                  std::string& error) {
     const double rate = sourceRate(feeder.source);
-    const double lead = leadSecondsFor(s, rate);
+    const double from = std::max(earliest, seconds - leadSecondsFor(s, rate));
     // At the very start the first whole picture is what the scope shows: its samples are fed.
-    const double until = std::max(seconds, pictureSecondsFor(s, rate));
+    const double until = std::max(seconds, from + pictureSecondsFor(s, rate));
     if (!first) {
         hostlib::callSlot<void>(s.effect, hostlib::slotStop);
         hostlib::callSlot<void>(s.effect, hostlib::slotStart);
     }
-    seekFeedingAndHold(feeder, seconds - lead, until, true);
+    seekFeedingAndHold(feeder, from, until, true);
     if (first && !startPlayback(s, feeder, error)) return false;
-    return waitForHold(feeder, lead, error);
+    return waitForHold(feeder, until - from, error);
 }
+
+// One moment to picture: its charts (all, or the one of `chart`), fed from no earlier than
+// `earliest`.
+struct Shot {
+    double seconds = 0;
+    double earliest = 0;
+    std::string prefix;
+    std::vector<std::string> caption;
+    int chart = -1; // an index into the charts; -1 all of them
+};
 
 // The four charts of each moment, the feeder held at it for all four.
 bool pictureMoments(HostSession& s, AudioFeeder& feeder, const std::vector<PropertyChoice>& charts,
-                    const std::vector<PictureMoment>& moments, const std::string& folder,
+                    const std::vector<Shot>& moments, const std::string& folder,
                     std::vector<PendingFile>* pending, std::string& error) {
-    // The last chart is shown before the first moment's, so that every chart pictured is a new
-    // one for the effect and is drawn at once.
-    if (shownChart(s) == charts.front().value) setChart(s, charts.back().value);
+    // A chart other than the first one pictured is shown before it, so that every chart
+    // pictured is a new one for the effect and is drawn at once.
+    const size_t firstChart = moments.front().chart < 0 ? 0 : static_cast<size_t>(moments.front().chart);
+    if (shownChart(s) == charts[firstChart].value)
+        setChart(s, charts[firstChart == charts.size() - 1 ? 0 : charts.size() - 1].value);
     for (size_t m = 0; m < moments.size(); ++m) {
-        if (!holdAtMoment(s, feeder, moments[m].seconds, m == 0, error)) return false;
+        if (!holdAtMoment(s, feeder, moments[m].seconds, moments[m].earliest, m == 0, error)) return false;
         const PictureStrip strip = captionStrip(moments[m].caption);
-        for (const PropertyChoice& chart : charts) {
+        for (size_t k = 0; k < charts.size(); ++k) {
+            if (moments[m].chart >= 0 && static_cast<size_t>(moments[m].chart) != k) continue;
+            const PropertyChoice& chart = charts[k];
             if (!showChartOfHeldMoment(s, chart.value, error)) return false;
             RedrawWindow(s.window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
             const std::string name = pictureFileName(moments[m].prefix, chart.text);
@@ -237,45 +239,45 @@ int runHeadless(HostSession& s, AudioFeeder& feeder, const HostOptions& options,
         printText(stderr, "lumivector-host: the effect registered no \"Chart Type\" choices\n");
         return 1;
     }
-    std::vector<PictureMoment> asked;
-    if (!moments && options.at >= 0.0) {
-        // The scope as it shows when playback reaches the moment: fed up to it, then held while
-        // each chart shows the same pictures.
-        asked.push_back({options.at, options.namePrefix, {}});
-        moments = &asked;
-    }
-    if (moments && !moments->empty()) {
-        const bool done = pictureMoments(s, feeder, charts, *moments, options.snapshotDir, pending, error);
-        if (feeder.thread.joinable()) stopPlayback(s, feeder);
-        if (!done) {
-            if (error.empty()) error = "the pictures were not all taken";
-            printText(stderr, "lumivector-host: %s\n", error.c_str());
-            return 1;
-        }
-        return 0;
-    }
-
-    if (!startPlayback(s, feeder, error)) {
-        printText(stderr, "lumivector-host: %s\n", error.c_str());
+    // A file shorter than one picture would loop inside it: no moment of it is pictured.
+    const int32_t samples = sampleCount(s);
+    if (feeder.source.wav && samples > 0 &&
+        feeder.source.wav->layout.frames < static_cast<uint64_t>(samples)) {
+        const WavLayout& layout = feeder.source.wav->layout;
+        printText(stderr,
+                  "lumivector-host: %s holds %llu samples (%.3f s), fewer than one picture of %d: set fewer "
+                  "Samples (--set Samples=%llu) or give a longer file\n",
+                  shownWavName(options).c_str(), static_cast<unsigned long long>(layout.frames),
+                  static_cast<double>(layout.frames) / layout.format.sampleRate, static_cast<int>(samples),
+                  static_cast<unsigned long long>(layout.frames));
         return 1;
     }
-    int written = 0;
-    for (size_t k = 0; k < charts.size(); ++k) {
-        setChart(s, charts[k].value);
-        // A file from its start; a test signal from 4k s on for chart k: the demo's k-th part.
-        seekFeeding(feeder, options.wavPath.empty() ? static_cast<double>(k) * demoPartSeconds : 0.0);
-        if (!waitForRefreshes(s, error)) break;
-        RedrawWindow(s.window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        const std::string name = pictureFileName(options.namePrefix, charts[k].text);
-        const std::string path = joinPath(options.snapshotDir, name);
-        int w = 0, h = 0;
-        if (!saveClientPng(s.window, path, w, h, error)) break;
-        printText(stdout, "wrote %s (%dx%d, %s)\n", fullPath(path).c_str(), w, h, charts[k].text.c_str());
-        std::fflush(stdout);
-        ++written;
+    if (smoothing(s) >= 1) {
+        printText(stderr, "lumivector-host: Smooth=1 keeps the first picture for ever, and from the start it "
+                          "is empty: the pictures need a smoothing below 1\n");
+        return 1;
     }
-    stopPlayback(s, feeder);
-    if (written < static_cast<int>(charts.size())) {
+    std::vector<Shot> shots;
+    if (moments) {
+        for (const PictureMoment& m : *moments)
+            shots.push_back({m.seconds, 0.0, m.prefix, m.caption, -1});
+    } else if (options.at >= 0.0) {
+        // The scope as it shows when playback reaches the moment: fed up to it, then held while
+        // each chart shows the same pictures.
+        shots.push_back({options.at, 0.0, options.namePrefix, {}, -1});
+    } else if (feeder.source.wav) {
+        shots.push_back({defaultMomentSeconds, 0.0, options.namePrefix, {}, -1});
+    } else {
+        // A test signal from 4k s on for chart k: the demo's k-th part, and nothing of the one before.
+        for (size_t k = 0; k < charts.size(); ++k) {
+            const double part = static_cast<double>(k) * demoPartSeconds;
+            shots.push_back({part + defaultMomentSeconds, part, options.namePrefix, {}, static_cast<int>(k)});
+        }
+    }
+    if (shots.empty()) return 0;
+    const bool done = pictureMoments(s, feeder, charts, shots, options.snapshotDir, pending, error);
+    if (feeder.thread.joinable()) stopPlayback(s, feeder);
+    if (!done) {
         if (error.empty()) error = "the pictures were not all taken";
         printText(stderr, "lumivector-host: %s\n", error.c_str());
         return 1;

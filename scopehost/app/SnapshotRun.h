@@ -26,15 +26,15 @@ struct PictureMoment {
     std::vector<std::string> caption;
 };
 
-// Timer refreshes waited for per chart, and the least time per chart: over two display
-// periods of the effect, so that the picture comes from timer ticks with audio flowing.
-const int refreshesPerChart = 3;
-const unsigned minimumChartMs = 500;
+// How long the pictures wait for the effect to refresh its display after a chart is shown.
 const unsigned chartTimeoutMs = 5000;
 
-// Audio fed at least before an --at moment, so that the smoothed picture has settled.
+// Audio fed at least before an --at moment, so that the smoothed picture has settled, and at
+// most, so that a heavy smoothing of long pictures at a low rate still ends.
 const double minimumLeadSeconds = 1.0;
-const double maximumLeadSeconds = 30.0;
+const double maximumLeadSeconds = 3600.0;
+// Without --at, where each chart is pictured: this far into the source (a test signal's part).
+const double defaultMomentSeconds = 0.5;
 
 // The charts the effect registers as the "Chart Type" choices, by value.
 std::vector<PropertyChoice> chartChoices(const std::vector<HostProperty>& properties);
@@ -53,8 +53,12 @@ bool sizeForPictures(HWND window, int width, int height, std::string& error);
 
 // 0 when all four pictures (of each moment) were written, 1 otherwise (with a one-line reason on
 // stderr). With `moments` (a report's) the four charts of each, else of --at's moment, else of
-// the source's start (a test signal's: 4k s for chart k). Each picture is written whole; with
-// `pending` (a report's charts) it stays under its part name, listed there, and is not printed.
+// half a second into the source (a test signal's chart k: into its part from 4k s on, fed from
+// the part's start). Every moment is fed from a freshly started effect as fast as it takes it,
+// as much as its sample count and smoothing need, so each picture is the scope's at that moment.
+// A file shorter than one picture, and a smoothing of 1 (which keeps the empty first picture for
+// ever), are refused. Each picture is written whole; with `pending` (a report's charts) it stays
+// under its part name, listed there, and is not printed.
 int runHeadless(HostSession& session, AudioFeeder& feeder, const HostOptions& options,
                 std::vector<PendingFile>* pending = nullptr,
                 const std::vector<PictureMoment>* moments = nullptr);

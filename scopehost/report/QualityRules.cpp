@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "scopehost/report/ChannelDelay.h"
+#include "scopehost/report/MonoLoudness.h"
 #include "scopehost/report/PhaseReportText.h"
 
 namespace {
@@ -12,20 +14,55 @@ struct RuleName {
     const char* name;
     QualityRuleKind kind;
     char relation; // '<' or '>'; 0: no bound
+    // The figure the rule reads and every value it can take: a bound outside this range fails
+    // every file or none.
+    const char* figure;
+    double lowest, highest;
+    const char* unit;
 };
 
 const RuleName ruleNames[] = {
-    {"passage", rulePassage, 0},
-    {"mono-loss", ruleMonoLoss, '<'},
-    {"mono-lu", ruleMonoLu, '<'},
-    {"correlation", ruleCorrelation, '<'},
-    {"low-correlation", ruleLowCorrelation, '<'},
-    {"delay", ruleDelay, '>'},
-    {"dc", ruleDc, '>'},
+    {"passage", rulePassage, 0, "", 0, 0, ""},
+    {"mono-loss", ruleMonoLoss, '<', "the worst mono loss", -phaseDbLimit, 0, " dB"},
+    {"mono-lu", ruleMonoLu, '<', "the fold's loudness over any 3 s against the pair's", loudnessFloorLufs, 0,
+     " LU"},
+    {"correlation", ruleCorrelation, '<', "the lowest correlation", -1, 1, ""},
+    {"low-correlation", ruleLowCorrelation, '<', "the correlation below 200 Hz", -1, 1, ""},
+    {"delay", ruleDelay, '>', "a delay's size", 0, delayMaxSeconds * 1000.0, " ms"},
+    {"dc", ruleDc, '>', "a channel's DC", -phaseDbLimit, phaseDbLimit, " dBFS"},
 };
 
 const char* const ruleList =
     "passage, mono-loss<DB, mono-lu<LU, correlation<C, low-correlation<C, delay>MS, dc>DBFS";
+
+std::string plain(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// Why the rule cannot tell files apart, or empty where it can. A "<" rule fails below its bound:
+// at or under the lowest figure it fails no file, above the highest every file with sound. A ">"
+// rule fails beyond its bound: at or over the highest none, and under the lowest it asks for
+// less than the figure ever reads (a size, or a level measured from a floor).
+std::string unmeetable(const RuleName& r, double bound) {
+    const bool below = r.relation == '<';
+    const std::string lowest = plain(r.lowest) + r.unit, highest = plain(r.highest) + r.unit;
+    std::string why;
+    if (below && bound <= r.lowest)
+        why = "fails no file: " + std::string(r.figure) + " is never below " + lowest;
+    else if (below && bound > r.highest)
+        why = "fails every file with sound: " + std::string(r.figure) + " is never above " + highest;
+    else if (!below && bound >= r.highest)
+        why = "fails no file: " + std::string(r.figure) + " is never beyond " + highest;
+    else if (!below && bound < r.lowest)
+        why = "asks for less than is measured: " + std::string(r.figure) + " is never below " + lowest;
+    if (why.empty()) return "";
+    return why + "; a bound " +
+           (below ? "above " + plain(r.lowest) + " up to " + plain(r.highest)
+                  : "from " + plain(r.lowest) + " up to below " + plain(r.highest)) +
+           " can be met";
+}
 
 std::string number(double v, int decimals) {
     char text[64];
@@ -61,8 +98,9 @@ bool parseQualityRule(const std::string& text, QualityRule& rule, std::string& e
                     text + "'";
             return false;
         }
-        if ((r.kind == ruleCorrelation || r.kind == ruleLowCorrelation) && std::fabs(rule.bound) > 1) {
-            error = "--fail-if " + name + " takes a correlation from -1 to 1, not '" + text + "'";
+        const std::string why = unmeetable(r, rule.bound);
+        if (!why.empty()) {
+            error = "--fail-if " + text + " " + why;
             return false;
         }
         return true;
@@ -120,7 +158,10 @@ std::vector<RuleFailure> checkQualityRules(const std::vector<QualityRule>& rules
                 const InputFlags& f = t.input;
                 const bool left = f.dcLeft != 0 && f.dcLeftDbfs > rule.bound;
                 const bool right = !f.monoSource && f.dcRight != 0 && f.dcRightDbfs > rule.bound;
-                if (left || right)
+                if (left && right)
+                    reason = "DC on both channels: left " + number(f.dcLeftDbfs, 1) + " dBFS, right " +
+                             number(f.dcRightDbfs, 1) + " dBFS";
+                else if (left || right)
                     reason = std::string("DC on the ") + (left ? (f.monoSource ? "one" : "left") : "right") +
                              " channel " + number(left ? f.dcLeftDbfs : f.dcRightDbfs, 1) + " dBFS";
             }

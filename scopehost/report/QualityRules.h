@@ -27,7 +27,8 @@ struct QualityRule {
 // one window's reading on a transient is no misaligned microphone.
 const double ruleDelayMinSeconds = 1.0;
 
-// False with a one-line reason naming the rules that exist.
+// False with a one-line reason: the rules that exist, or why no file could both pass and fail the
+// one given (a bound past every figure it reads: mono-loss<3, correlation<-1, delay>5).
 bool parseQualityRule(const std::string& text, QualityRule& rule, std::string& error);
 
 struct RuleFailure {

@@ -104,4 +104,56 @@ wait "$wm_run"
 echo "under the window manager: $before, shrunk to 98x75: $held, grown to 700x560: $grown"
 [ "${held%x*}" -ge 400 ] && [ "${held#*x}" -ge 380 ] || { echo "FAIL: the window manager shrank the window to $held"; exit 1; }
 [ "$grown" = 700x560 ] || { echo "FAIL: the window did not grow to 700x560 ($grown)"; exit 1; }
+
+# A person's corner drag inwards under the window manager, fast and slow: it ends at the minimum,
+# never below, whatever the pace.
+frame_box() { # window-id: x y width height of the manager's frame around it
+    local ext x y w h l r t b
+    ext=$(DISPLAY=$display xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r l r t b <<<"$ext"
+    read -r x y w h < <(DISPLAY=$display xwininfo -id "$1" |
+        awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} /Width:/ {w = $2} /Height:/ {h = $2}
+             END {print x, y, w, h}')
+    echo "$((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))"
+}
+drag_corner() { # window-id steps pause: the frame's bottom-right corner towards 150 x 100
+    local fx fy fw fh cx cy tx ty i
+    read -r fx fy fw fh < <(frame_box "$1")
+    cx=$((fx + fw - 2)) cy=$((fy + fh - 2)) tx=$((fx + 150)) ty=$((fy + 100))
+    DISPLAY=$display xdotool mousemove "$cx" "$cy"
+    sleep 0.2
+    DISPLAY=$display xdotool mousedown 1
+    for i in $(seq 1 "$2"); do
+        DISPLAY=$display xdotool mousemove $((cx + (tx - cx) * i / $2)) $((cy + (ty - cy) * i / $2))
+        sleep "$3"
+    done
+    DISPLAY=$display xdotool mouseup 1
+    sleep 1
+}
+check_drags() {
+    local run id minimum size_now pace dragged
+    DISPLAY=$display bash "$repo_root/scripts/run.sh" --live --seconds 14 --signal pan >"$work/drag.txt" 2>&1 &
+    run=$!
+    for _ in $(seq 300); do grep -q "^running live" "$work/drag.txt" && break; sleep 0.1; done
+    id=$(DISPLAY=$display xdotool search --name "pan — Lumivector" | head -n 1)
+    [ -n "$id" ] || { cat "$work/drag.txt"; echo "FAIL: no window for the drags"; return 1; }
+    # The minimum as the window holds it against the manager's shrink.
+    DISPLAY=$display xdotool windowsize "$id" 98 75
+    sleep 1.5
+    minimum=$(size)
+    for pace in 0.08 0.4; do
+        DISPLAY=$display xdotool windowsize "$id" 700 560
+        sleep 0.5
+        drag_corner "$id" 10 "$pace"
+        dragged=$(size)
+        echo "a corner drag inwards, 10 steps ${pace} s apart: $dragged (the minimum held: $minimum)"
+        if [ "${dragged%x*}" -lt "${minimum%x*}" ] || [ "${dragged#*x}" -lt "${minimum#*x}" ]; then
+            echo "FAIL: the drag ${pace} s a step left the window at $dragged, below its minimum $minimum"
+            kill "$run" 2>/dev/null
+            return 1
+        fi
+    done
+    wait "$run"
+}
+check_drags || exit 1
 echo "PASS: the effect's window was viewable on $display, titled, streamed its lines, ended on Ctrl+C and kept its minimum under a window manager"

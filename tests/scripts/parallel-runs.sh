@@ -32,7 +32,8 @@ for set in hour short; do
     [ "$(ls "$set" | grep -c 'polar-linear.png')" = 1 ] || fail "$set: not one set of charts: $(ls "$set")"
     ! ls "$set" | grep -q '\.part$' || fail "$set: parts left: $(ls "$set")"
 done
-grep -q '"length_s": 3600.000' hour/phase-report.json || fail "the hour's length: $(head -5 hour/phase-report.json)"
+[ "$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["length_s"])' hour/phase-report.json)" = 3600.0 ] ||
+    fail "the hour's length: $(head -5 hour/phase-report.json)"
 grep -q "^Lumivector 1.0.0.0" version.txt || fail "--version: $(cat version.txt)"
 [ "$(ls pictures/*.png | wc -l)" = 4 ] || fail "pictures: $(cat pictures.txt)"
 

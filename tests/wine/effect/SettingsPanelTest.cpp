@@ -340,7 +340,9 @@ TEST_F(SettingsPanelInside, TextsFitTheirControls) {
     // Where Palatino is there (the test prefix maps it to a narrow face) the panel keeps it.
     if (faceInstalled("Palatino")) {
         EXPECT_STREQ("Palatino", asked.lfFaceName);
-        EXPECT_EQ(14, asked.lfHeight);
+        HDC screen = GetDC(nullptr);
+        EXPECT_EQ(MulDiv(14, GetDeviceCaps(screen, LOGPIXELSY), 96), asked.lfHeight); // 14 at 96 DPI
+        ReleaseDC(nullptr, screen);
     }
     setInt(e, 0, 32768); // the widest count of its own the list may come to show
     {

@@ -125,7 +125,7 @@ TEST(QualityChecksRun, RulesGiveTheVerdictAndTheExitCode) {
         {{"passage"}, 0, 3, "late.wav: FAIL passage (1 passage, the first at 0:12.0)"},
         {{"mono-loss<-3", "delay>0.5"}, 0, 3, "FAIL mono-loss<-3 (worst mono loss"},
         {{"delay>0.5"}, 0, 3, "FAIL delay>0.5 (0:0"},
-        {{"delay>1.5", "dc>-60", "low-correlation<-1", "mono-lu<-100"}, 0, 0, "late.wav: pass (4 rules)"},
+        {{"delay>1.5", "dc>-60", "low-correlation<-0.99", "mono-lu<-100"}, 0, 0, "late.wav: pass (4 rules)"},
         {{"dc>-60"}, 0.01, 3, "FAIL dc>-60 (DC on the left channel -40.0 dBFS)"},
         {{"correlation<0.2", "mono-lu<-2"}, 0, 3, "mono-lu<-2 (folded to mono"},
     };
@@ -150,6 +150,15 @@ TEST(QualityChecksRun, RulesGiveTheVerdictAndTheExitCode) {
     const ::HostRun bad = runHost({"--wav", wav, "--report", folder.file("bad"), "--fail-if", "loudness<-1"});
     EXPECT_EQ(2u, bad.exitCode) << bad.out << bad.err;
     EXPECT_NE(bad.err.find("--fail-if takes one of passage, mono-loss<DB"), std::string::npos) << bad.err;
+    EXPECT_FALSE(fileExists(folder.file("bad") + "\\phase-report.json"));
+    // So is a rule that no file could both pass and fail: it says why.
+    const ::HostRun never =
+        runHost({"--wav", wav, "--report", folder.file("bad"), "--fail-if", "mono-loss<3"});
+    EXPECT_EQ(2u, never.exitCode) << never.out << never.err;
+    EXPECT_NE(never.err.find("--fail-if mono-loss<3 fails every file with sound: the worst mono loss is "
+                             "never above 0 dB"),
+              std::string::npos)
+        << never.err;
     EXPECT_FALSE(fileExists(folder.file("bad") + "\\phase-report.json"));
 }
 

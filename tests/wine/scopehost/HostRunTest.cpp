@@ -257,6 +257,7 @@ TEST_F(HostRun, BadInputGivesOneLineAndAFailingExitNeverACrash) {
         {{"--seconds", "3"}, 2, "--seconds goes with --live"},
         {{"--block-length", "0"}, 2, "--block-length"},
         {{"--frobnicate"}, 2, "unknown argument"},
+        {{"--set", "Smooth=1"}, 1, "Smooth=1 keeps the first picture for ever"},
         {{"--wav", twoFormats}, 1, "two format chunks (\"fmt \" at byte 12 and at byte 36)"},
         {{"--wav", cutFormat},
          1,

@@ -62,6 +62,31 @@ TEST(EffectPanelFonts, TheFirstInstalledFaceThatFitsThenALowerHeight) {
     }
 }
 
+// At another DPI the heights tried scale with it: 14 down to 8 pixels at 96 DPI.
+TEST(EffectPanelFonts, HeightsScaleWithTheDpi) {
+    const struct {
+        int dpi, full, smallest;
+    } cases[] = {{96, 14, 8}, {120, 18, 10}, {144, 21, 12}, {192, 28, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        EXPECT_EQ(c.full, panelFontHeightAt(c.dpi));
+        std::vector<int> heights;
+        const PanelFontChoice none = choosePanelFont([](int) { return false; },
+                                                     [&](int, int height) {
+                                                         heights.push_back(height);
+                                                         return false;
+                                                     },
+                                                     c.dpi);
+        ASSERT_FALSE(heights.empty());
+        EXPECT_EQ(c.full, heights.front());
+        EXPECT_EQ(c.smallest, heights.back());
+        EXPECT_EQ(c.smallest, none.height);
+        const PanelFontChoice first =
+            choosePanelFont([](int) { return false; }, [](int, int) { return true; }, c.dpi);
+        EXPECT_EQ(c.full, first.height);
+    }
+}
+
 TEST(EffectSampleCounts, OfferedIndexAndThePlaceOfACountOfItsOwn) {
     const struct {
         int32_t n;

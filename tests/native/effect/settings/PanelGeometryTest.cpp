@@ -123,4 +123,38 @@ TEST(EffectPanelGeometry, GraphTakesTheClientAboveTheStrip) {
     EXPECT_EQ(graphHeightFor(0), 0);
 }
 
+// Laid out at 96 DPI; at another DPI every size scales, rounded to the nearest pixel.
+TEST(EffectPanelGeometry, EverySizeScalesWithTheDpi) {
+    const struct {
+        int dpi;
+        PanelSize least, initial;
+        ControlPlacement samplesAt900x800;
+        int graphAt800;
+    } cases[] = {
+        {96, {436, 421}, {500, 490}, {810, 775, 80, 160}, 770},
+        {120, {545, 526}, {625, 613}, {787, 769, 100, 200}, 762},
+        {144, {654, 632}, {750, 735}, {765, 762, 120, 240}, 755},
+        {192, {872, 842}, {1000, 980}, {720, 750, 160, 320}, 740},
+        {0, {436, 421}, {500, 490}, {810, 775, 80, 160}, 770}, // no DPI known: 96
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        EXPECT_EQ(c.least.width, minPanelSize(c.dpi).width);
+        EXPECT_EQ(c.least.height, minPanelSize(c.dpi).height);
+        EXPECT_EQ(c.initial.width, initialPanelSize(c.dpi).width);
+        EXPECT_EQ(c.initial.height, initialPanelSize(c.dpi).height);
+        const ControlPlacement p = panelControlPlacement(SamplesCombo, 900, 800, c.dpi);
+        EXPECT_EQ(c.samplesAt900x800.x, p.x);
+        EXPECT_EQ(c.samplesAt900x800.y, p.y);
+        EXPECT_EQ(c.samplesAt900x800.width, p.width);
+        EXPECT_EQ(c.samplesAt900x800.height, p.height);
+        EXPECT_EQ(c.graphAt800, graphHeightFor(800, c.dpi));
+        PanelRect r = {0, 0, 100, 100};
+        limitPanelSize(SizingBottomRight, r, c.dpi);
+        EXPECT_EQ(r, (PanelRect{0, 0, c.least.width, c.least.height}));
+    }
+    EXPECT_EQ(-113, scaledPixels(-90, 120)); // from the right edge: -112.5, away from zero
+    EXPECT_EQ(18, scaledPixels(14, 120));    // 17.5 up
+}
+
 } // namespace

@@ -145,4 +145,26 @@ TEST(GraphPolarMap, PointArraysMatchSinglePointsAndMayAlias) {
     }
 }
 
+// The series render's stems: each point as mapPolarPoints maps it, its end as mapPolarPoint maps
+// the same angle at radius value 0, bit for bit.
+TEST(GraphPolarMap, StemsMatchPointAndEndMappedApart) {
+    const PolarGeometry g = circularChart(IRect{35, 40, 453, 409});
+    std::vector<FPoint> source;
+    for (int i = 0; i < 257; ++i)
+        source.push_back(FPoint{static_cast<float>(-1.17 + i * 0.0091), static_cast<float>((i % 13) / 12.0)});
+    const int n = static_cast<int>(source.size());
+    std::vector<FPoint> points = source, ends(source.size()), expected(source.size());
+    mapPolarPoints(g, source.data(), n, expected.data());
+    mapPolarStems(g, points.data(), n, 0.0, points.data(), ends.data());
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(testing::Message() << "stem " << i);
+        double ex = 0, ey = 0;
+        mapPolarPoint(g, source[i].X, 0.0, ex, ey);
+        EXPECT_EQ(points[i].X, expected[i].X);
+        EXPECT_EQ(points[i].Y, expected[i].Y);
+        EXPECT_EQ(ends[i].X, static_cast<float>(ex));
+        EXPECT_EQ(ends[i].Y, static_cast<float>(ey));
+    }
+}
+
 } // namespace

@@ -144,4 +144,73 @@ TEST(GraphPixelRaster, StemColumnsMatchLineByLineDrawing) {
     }
 }
 
+TEST(GraphPixelRaster, DotCoverMatchesDotByDotStamping) {
+    DotStamps stamps;
+    stamps.xBreaks = {0.5f};
+    stamps.yBreaks = {0.25f, 0.75f};
+    for (int cell = 0; cell < 6; ++cell) { // a different shape per cell, the full 11 columns wide
+        DotStamps::Mask mask{};
+        for (int r = 0; r < DotStamps::size; ++r)
+            mask[r] = static_cast<uint16_t>(((r + cell) % 3 == 0 ? 0x7FF : 0x0F0) >> (cell % 2));
+        stamps.masks.push_back(mask);
+    }
+    std::vector<uint8_t> ring(width * height, 0); // a clip with holes, as the sector has
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            ring[y * width + x] = (x - 20) * (x - 20) + (y - 15) * (y - 15) < 200 && (x + y) % 7 != 0;
+    ClipSpans sector;
+    clipSpansFromMask(sector, ring.data(), width, height);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> x(-8.0f, 48.0f), y(-8.0f, 38.0f);
+    for (const ClipSpans* clip : {&sector}) {
+        for (int round = 0; round < 40; ++round) {
+            Canvas byDot, covered;
+            DotCover cover;
+            cover.begin(*clip);
+            for (int i = 0; i < 30; ++i) {
+                const FPoint p{x(rng), y(rng)};
+                stampDot(byDot.surface, *clip, stamps, p, 9u);
+                cover.add(stamps, p);
+            }
+            cover.add(stamps, FPoint{NAN, 3.0f});
+            cover.flush(covered.surface, 9u);
+            ASSERT_EQ(byDot.pixels, covered.pixels) << "round " << round;
+        }
+    }
+    const ClipSpans rect = rectClip(IRect{0, 0, width, height});
+    Canvas byDot, covered;
+    DotCover cover;
+    cover.begin(rect);
+    for (float px : {0.2f, 3.7f, 35.5f, 39.9f}) {
+        stampDot(byDot.surface, rect, stamps, FPoint{px, 1.0f}, 9u);
+        cover.add(stamps, FPoint{px, 1.0f});
+    }
+    cover.flush(covered.surface, 9u);
+    EXPECT_EQ(byDot.pixels, covered.pixels);
+}
+
+TEST(GraphPixelRaster, LineCoverMatchesLineByLineDrawing) {
+    std::vector<uint8_t> ring(width * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            ring[y * width + x] = (x - 20) * (x - 20) + (y - 15) * (y - 15) < 220 && (x * y) % 5 != 1;
+    ClipSpans sector;
+    clipSpansFromMask(sector, ring.data(), width, height);
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> x(-10.0f, 50.0f), y(-10.0f, 40.0f);
+    for (int round = 0; round < 40; ++round) {
+        Canvas byLine, covered;
+        LineCover cover;
+        cover.begin(sector);
+        for (int i = 0; i < 25; ++i) {
+            const FPoint a{x(rng), y(rng)}, b{x(rng), y(rng)};
+            drawThinLine(byLine.surface, sector, a, b, 3u);
+            cover.add(a, b);
+        }
+        cover.add(FPoint{INFINITY, 2.0f}, FPoint{3.0f, 4.0f});
+        cover.flush(covered.surface, 3u);
+        ASSERT_EQ(byLine.pixels, covered.pixels) << "round " << round;
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -108,6 +109,41 @@ TEST(GraphPointSort, MatchesTheExchangeSortOnALissajousPicture) {
     }
     points[1000].X = std::numeric_limits<float>::quiet_NaN();
     expectSameAsExchangeSort(points);
+}
+
+// Long runs take the counting sort: the order must still be the stable comparison sort's, with
+// repeated values, both zeros, infinities, subnormals and NaN walls among them.
+TEST(GraphPointSort, LongRunsMatchTheStableSort) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float special[] = {0.0f, -0.0f, inf, -inf, 1e-40f, -1e-40f, 3.4e38f, -3.4e38f, 1.0f, -1.0f};
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    for (int n : {511, 512, 8192, 32768}) {
+        SCOPED_TRACE(n);
+        std::vector<FPoint> points(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const float x = i % 7 == 0   ? special[rng() % 10]
+                            : i % 5 == 0 ? std::round(u(rng) * 8) / 8
+                                         : u(rng);
+            points[i] = FPoint{x, static_cast<float>(i)};
+        }
+        if (n > 1000) points[n / 3].X = nan;
+        std::vector<FPoint> expected = points;
+        int start = 0;
+        while (start < n) {
+            while (start < n && std::isnan(expected[start].X))
+                ++start;
+            int end = start;
+            while (end < n && !std::isnan(expected[end].X))
+                ++end;
+            std::stable_sort(expected.begin() + start, expected.begin() + end,
+                             [](const FPoint& a, const FPoint& b) { return a.X < b.X; });
+            start = end;
+        }
+        sortPointsByX(points.data(), n);
+        EXPECT_TRUE(sameBits(points, expected));
+    }
 }
 
 } // namespace

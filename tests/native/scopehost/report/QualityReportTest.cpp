@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "graph/math/Angles.h"
 #include "scopehost/report/PhaseReport.h"
 #include "scopehost/report/PhaseReportText.h"
 #include "scopehost/report/QualityRules.h"
@@ -212,6 +213,15 @@ TEST(QualityRules, ParsedOrRefusedInOneLine) {
         {"mono-loss<", false, rulePassage, 0},
         {"mono-loss<-3dB", false, rulePassage, 0},
         {"correlation<2", false, rulePassage, 0},
+        {"mono-loss<0", true, ruleMonoLoss, 0},
+        {"mono-loss<-119.9", true, ruleMonoLoss, -119.9},
+        {"mono-lu<0", true, ruleMonoLu, 0},
+        {"correlation<1", true, ruleCorrelation, 1},
+        {"correlation<-0.99", true, ruleCorrelation, -0.99},
+        {"delay>0", true, ruleDelay, 0},
+        {"delay>4.99", true, ruleDelay, 4.99},
+        {"dc>-120", true, ruleDc, -120},
+        {"dc>0", true, ruleDc, 0},
         {"delay<0.5", false, rulePassage, 0},
         {"loud", false, rulePassage, 0},
         {"", false, rulePassage, 0},
@@ -231,6 +241,38 @@ TEST(QualityRules, ParsedOrRefusedInOneLine) {
     }
 }
 
+TEST(QualityRules, ARuleNoFileCanBothPassAndFailIsRefusedWithTheReason) {
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"mono-loss<3", "fails every file with sound: the worst mono loss is never above 0 dB"},
+        {"mono-loss<0.01", "never above 0 dB"},
+        {"mono-loss<-120", "fails no file: the worst mono loss is never below -120 dB"},
+        {"mono-lu<0.5", "fails every file with sound: the fold's loudness over any 3 s against the pair's "
+                        "is never above 0 LU"},
+        {"mono-lu<-200", "fails no file"},
+        {"correlation<-1", "fails no file: the lowest correlation is never below -1"},
+        {"correlation<1.5", "fails every file with sound: the lowest correlation is never above 1"},
+        {"low-correlation<-1", "fails no file: the correlation below 200 Hz is never below -1"},
+        {"low-correlation<2", "never above 1"},
+        {"delay>5", "fails no file: a delay's size is never beyond 5 ms"},
+        {"delay>-0.5", "asks for less than is measured: a delay's size is never below 0 ms"},
+        {"dc>120", "fails no file: a channel's DC is never beyond 120 dBFS"},
+        {"dc>-130", "asks for less than is measured: a channel's DC is never below -120 dBFS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QualityRule rule;
+        std::string error;
+        ASSERT_FALSE(parseQualityRule(c.text, rule, error));
+        EXPECT_EQ(error.find(std::string("--fail-if ") + c.text + " "), 0u) << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_NE(error.find("can be met"), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
 TEST(QualityRules, EachFailsOnTheFileThatBreaksIt) {
     const Analysed bad = analyse(lateAndInverted(0.01));
     Mix clean = lateAndInverted();
@@ -244,10 +286,10 @@ TEST(QualityRules, EachFailsOnTheFileThatBreaksIt) {
         {"passage", true, false, "1 passage, the first at 0:08"},
         {"mono-loss<-3", true, false, "worst mono loss"},
         {"mono-lu<-2", true, false, "LU over the 3 s to"},
-        {"mono-lu<-200", false, false, ""},
+        {"mono-lu<-100", false, false, ""},
         {"correlation<0.2", true, false, "lowest correlation -1.00"},
         {"low-correlation<0.99", true, false, "correlation below 200 Hz"},
-        {"low-correlation<-1", false, false, ""},
+        {"low-correlation<-0.99", false, false, ""},
         {"delay>0.5", true, false, "with a delay beyond 0.50 ms"},
         {"delay>1.5", false, false, ""},
         {"dc>-60", true, false, "DC on the left channel -40.0 dBFS"},
@@ -265,6 +307,66 @@ TEST(QualityRules, EachFailsOnTheFileThatBreaksIt) {
             EXPECT_EQ(b[0].rule, c.rule);
             EXPECT_NE(b[0].reason.find(c.reason), std::string::npos) << c.rule << ": " << b[0].reason;
         }
+    }
+}
+
+TEST(QualityRules, DcIsNamedOnEveryChannelThatHasIt) {
+    const struct {
+        const char* what;
+        double left, right; // each channel's mean over a second of a tone
+        int channels;
+        const char* reason; // empty: the rule passes
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"left", 0.01, 0, 2, "DC on the left channel -40.0 dBFS", {"DC on the left channel: +1.00 %"}},
+        {"right", 0, -0.02, 2, "DC on the right channel -34.0 dBFS", {"DC on the right channel: -2.00 %"}},
+        {"both",
+         0.01,
+         0.02,
+         2,
+         "DC on both channels: left -40.0 dBFS, right -34.0 dBFS",
+         {"DC on the left channel: +1.00 %", "DC on the right channel: +2.00 %"}},
+        {"both, the right below the bound",
+         0.01,
+         0.0001,
+         2,
+         "DC on the left channel -40.0 dBFS",
+         {"DC on the left channel: +1.00 %"}},
+        {"a mono source",
+         0.01,
+         0.01,
+         1,
+         "DC on the one channel -40.0 dBFS",
+         {"DC on the one channel: +1.00 %"}},
+        {"none", 0, 0, 2, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t n = 44100;
+        std::vector<double> left(n), right(n);
+        for (size_t i = 0; i < n; ++i) {
+            const double tone = 0.5 * std::sin(2 * pi * 441.0 * static_cast<double>(i) / rate);
+            left[i] = tone + c.left;
+            right[i] = (c.channels == 1 ? tone : 0.8 * tone) + c.right;
+        }
+        InputSums sums;
+        addInputFrames(sums, left.data(), right.data(), n);
+        const InputFlags flags = inputFlags(sums, c.channels);
+        PhaseReport report;
+        report.setWhole(IntegratedLoudness(), flags);
+        report.finish();
+        QualityRule rule;
+        std::string error;
+        ASSERT_TRUE(parseQualityRule("dc>-60", rule, error)) << error;
+        const std::vector<RuleFailure> failures = checkQualityRules({rule}, report);
+        ASSERT_EQ(failures.size(), c.reason[0] ? 1u : 0u);
+        if (!failures.empty()) {
+            EXPECT_EQ(failures[0].reason, c.reason);
+        }
+        std::vector<std::string> dc;
+        for (const std::string& line : inputFlagLines(flags))
+            if (line.find("DC on") == 0) dc.push_back(line.substr(0, line.find('%') + 1));
+        EXPECT_EQ(dc, c.lines);
     }
 }
 
