@@ -5,9 +5,12 @@
 # over the hour, and aphasemeter with ebur128 over the ten FLACs one after the other. Every row on
 # all the cores and again on two (taskset -c 0,1). Each row is the median of RUNS runs (the files
 # in the page cache): wall time, CPU time (user and system) and peak memory as the system counts
-# them. Usage: bench/report-speed.sh [RUNS]
+# them.
+# Usage: bench/report-speed.sh [RUNS]
 set -uo pipefail
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo_root/scripts/lib.sh"
+lumi_help "$@"
 runs=${1:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

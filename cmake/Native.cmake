@@ -10,6 +10,25 @@ file(GLOB LV2_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/lv2/common/*.
 add_library(lumi_lv2_common STATIC ${LV2_COMMON_SOURCES})
 target_link_libraries(lumi_lv2_common PUBLIC lumi_portable)
 lumi_own_target(lumi_lv2_common)
+# The bundle's Turtle from the records (lv2/ttl), for the generator and its tests.
+file(GLOB LV2_TURTLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/lv2/ttl/*.cpp)
+list(FILTER LV2_TURTLE_SOURCES EXCLUDE REGEX "TurtleMain\\.cpp$")
+add_library(lumi_lv2_turtle STATIC ${LV2_TURTLE_SOURCES})
+target_link_libraries(lumi_lv2_turtle PUBLIC lumi_lv2_common)
+lumi_own_target(lumi_lv2_turtle)
+
+# The Cairo painter of the chart description (graph/cairo/), for lumivector-chart and the LV2 UI:
+# Debian's libcairo2-dev, fonts through fontconfig.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(CAIRO IMPORTED_TARGET cairo fontconfig)
+endif()
+if(CAIRO_FOUND AND LUMI_TESTS MATCHES "^(all|lv2)$")
+  add_library(lumi_cairo STATIC ${CMAKE_SOURCE_DIR}/graph/cairo/CairoChart.cpp
+                                ${CMAKE_SOURCE_DIR}/graph/cairo/CairoScenePainter.cpp)
+  target_link_libraries(lumi_cairo PUBLIC lumi_portable PkgConfig::CAIRO)
+  lumi_own_target(lumi_cairo)
+endif()
 
 if(LUMI_TESTS STREQUAL "lv2")
   include(cmake/Lv2.cmake)
@@ -28,18 +47,8 @@ foreach(source IN LISTS NATIVE_TEST_SOURCES)
   endif()
 endforeach()
 
-# The Cairo painter of the chart description (graph/cairo/) and lumivector-chart, which writes
-# the four charts' pictures with it: Debian's libcairo2-dev, fonts through fontconfig.
-find_package(PkgConfig QUIET)
-if(PkgConfig_FOUND)
-  pkg_check_modules(CAIRO IMPORTED_TARGET cairo fontconfig)
-endif()
-if(CAIRO_FOUND AND LUMI_TESTS STREQUAL "all")
-  add_library(lumi_cairo STATIC ${CMAKE_SOURCE_DIR}/graph/cairo/CairoChart.cpp
-                                ${CMAKE_SOURCE_DIR}/graph/cairo/CairoScenePainter.cpp)
-  target_link_libraries(lumi_cairo PUBLIC lumi_portable PkgConfig::CAIRO)
-  lumi_own_target(lumi_cairo)
-
+# lumivector-chart, which writes the four charts' pictures with the Cairo painter.
+if(TARGET lumi_cairo AND LUMI_TESTS STREQUAL "all")
   find_package(CLI11 CONFIG QUIET)
   add_executable(lumivector-chart ${CMAKE_SOURCE_DIR}/chartwriter/ChartWriterMain.cpp
                                   ${CMAKE_SOURCE_DIR}/chartwriter/ChartOptions.cpp
@@ -69,7 +78,7 @@ endif()
 function(lumi_native_tests target label)
   add_executable(${target} ${ARGN})
   lumi_test_target(${target})
-  target_link_libraries(${target} PRIVATE lumi_portable lumi_lv2_common lumi_test_support GTest::gtest_main
+  target_link_libraries(${target} PRIVATE lumi_portable lumi_lv2_turtle lumi_test_support GTest::gtest_main
                                           Threads::Threads)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label})
   # GoogleTest's headers parsed once for both test executables.

@@ -91,6 +91,8 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/report/KWeighting.h
   scopehost/report/MonoLoudness.cpp
   scopehost/report/MonoLoudness.h
+  scopehost/report/PassageFinder.cpp
+  scopehost/report/PassageFinder.h
   scopehost/report/PhaseReport.cpp
   scopehost/report/PhaseReport.h
   scopehost/report/PhaseReportText.cpp

@@ -2,8 +2,8 @@
 # Usage: scripts/test.sh
 # Every test of every configuration: the formatting check, the Windows module under Wine, native
 # (plain, then clang with ASan+UBSan together with the fuzz targets' short run, then the threaded
-# tests with TSan). Each configuration builds only what it runs (and the
-# benchmarks, so that they keep compiling). Prints the time of each stage; exits non-zero on any
+# tests with TSan), then the LV2 bundle in real hosts. Each configuration builds only what it runs
+# (and the benchmarks, so that they keep compiling). Prints the time of each stage; exits non-zero on any
 # failure, a formatting difference or a compiler warning included.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -54,6 +54,8 @@ UBSAN_OPTIONS=print_stacktrace=1 stage "native ASan+UBSan" run_ctest build/sanit
 LUMI_FUZZ_SECONDS=10 stage "fuzz (short run)" bash scripts/fuzz.sh --no-build
 stage "build thread" bash scripts/build.sh thread native_threads
 TSAN_OPTIONS=halt_on_error=1 stage "native TSan" run_ctest build/thread -L threads
+stage "build lv2" bash scripts/build.sh lv2
+stage "lv2 hosts" run_ctest build/lv2 -L lv2
 
 echo "== summary (total $SECONDS s)"
 printf '  %s\n' "${summary[@]}"

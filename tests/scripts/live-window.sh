@@ -32,7 +32,7 @@ fi
 display=":$(head -n 1 "$work/display")"
 
 # Its own live prefix: the host's headless tests run beside it in the shared one.
-export WINEPREFIX_OVERRIDE="$repo_root/build/wineprefix-live-test"
+export LUMI_WINE_PREFIX="$repo_root/build/wineprefix-live-test"
 DISPLAY=$display bash "$repo_root/scripts/run.sh" --live --seconds 6 --signal wide --set Samples=2048 \
     >"$work/out.txt" 2>&1 &
 run_pid=$!

@@ -3,6 +3,7 @@
 // JSON's list of them.
 #include "scopehost/report/ChartMoments.h"
 #include "scopehost/report/PhaseReportText.h"
+#include "tests/native/scopehost/report/ReportSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,10 @@ namespace {
 // Windows of 0.1 s with these correlations (99: silence), each audible one as loud as its index.
 PhaseReport reportOf(const std::vector<double>& correlations) {
     PhaseReport report;
-    for (size_t i = 0; i < correlations.size(); ++i) {
-        PhaseWindow w;
-        w.index = static_cast<int64_t>(i);
-        w.startSeconds = 0.1 * static_cast<double>(i);
-        w.seconds = 0.1;
-        w.sums.frames = 4410;
-        if (correlations[i] != 99) {
-            w.measures.hasCorrelation = w.measures.hasLevels = true;
-            w.measures.correlation = correlations[i];
-            w.measures.meanSquare = 0.01 * static_cast<double>(i + 1);
-            w.measures.levelDbfs = -20;
-        }
-        report.add(w);
-    }
+    for (size_t i = 0; i < correlations.size(); ++i)
+        // Equal lowest correlations tie exactly where their windows are equally loud.
+        report.add(reportsignals::windowOf(static_cast<int64_t>(i), correlations[i],
+                                           correlations[i] < -0.8 ? 0.5 : 0.01 * static_cast<double>(i + 1)));
     report.finish();
     return report;
 }
