@@ -39,8 +39,8 @@ grep -q "^Lumivector 1.0.0.0" version.txt || fail "--version: $(cat version.txt)
 
 # Interrupted as Ctrl+C does it, the whole run's process group: a failing exit, no report.
 setsid bash "$run" --wav hour.wav --report stopped >stopped.txt 2>&1 & stopped=$!
-for _ in $(seq 100); do [ -e stopped ] && break; sleep 0.1; done
-sleep 0.5
+# The native report reads the hour in under a second: the signal goes as soon as its folder is there.
+for _ in $(seq 500); do [ -e stopped ] && break; sleep 0.02; done
 kill -INT -- -"$stopped"
 wait "$stopped"
 status=$?
