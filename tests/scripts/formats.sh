@@ -57,10 +57,11 @@ grep -q '"count": 6' "$work/all/summary.json" || fail "summary.json: $(cat "$wor
 grep -q '"sample_rate": 48000' "$work/all/chord.opus/phase-report.json" ||
     fail "the Opus file is not read at its own rate"
 
-# What ffmpeg cannot read is named, and the run fails.
+# What cannot be read is named, and the run fails.
 echo "not audio" >broken.mp3
 bash "$repo_root/scripts/run.sh" --wav broken.mp3 --report bad --no-charts >"$work/bad.txt" 2>&1 && fail "a broken file passed"
-grep -q "run.sh: cannot decode broken.mp3" "$work/bad.txt" || fail "the broken file is not named: $(cat "$work/bad.txt")"
+grep -q "run.sh: cannot decode broken.mp3\|lumivector-report: broken.mp3: not a recording" "$work/bad.txt" ||
+    fail "the broken file is not named: $(cat "$work/bad.txt")"
 
 [ -z "$(ls -A "$work/tmp" | grep lumivector-decoded)" ] || fail "decoded copies left: $(ls "$work/tmp")"
 echo "PASS: FLAC, MP3, Ogg, Opus, AIFF and WAV read, under their own names"

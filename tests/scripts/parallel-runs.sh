@@ -32,14 +32,15 @@ for set in hour short; do
     [ "$(ls "$set" | grep -c 'polar-linear.png')" = 1 ] || fail "$set: not one set of charts: $(ls "$set")"
     ! ls "$set" | grep -q '\.part$' || fail "$set: parts left: $(ls "$set")"
 done
-grep -q '"length_s": 3600.000' hour/phase-report.json || fail "the hour's length: $(head -5 hour/phase-report.json)"
+[ "$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["length_s"])' hour/phase-report.json)" = 3600.0 ] ||
+    fail "the hour's length: $(head -5 hour/phase-report.json)"
 grep -q "^Lumivector 1.0.0.0" version.txt || fail "--version: $(cat version.txt)"
 [ "$(ls pictures/*.png | wc -l)" = 4 ] || fail "pictures: $(cat pictures.txt)"
 
 # Interrupted as Ctrl+C does it, the whole run's process group: a failing exit, no report.
 setsid bash "$run" --wav hour.wav --report stopped >stopped.txt 2>&1 & stopped=$!
-for _ in $(seq 100); do [ -e stopped ] && break; sleep 0.1; done
-sleep 0.5
+# The native report reads the hour in under a second: the signal goes as soon as its folder is there.
+for _ in $(seq 500); do [ -e stopped ] && break; sleep 0.02; done
 kill -INT -- -"$stopped"
 wait "$stopped"
 status=$?

@@ -39,7 +39,8 @@ mkfifo take.wav || fail "no fifo"
 timeout 120 bash "$repo_root/scripts/run.sh" --wav take.wav --report out >out.txt 2>&1
 status=$?
 [ $status = 1 ] || fail "a fifo: exit $status: $(cat out.txt)"
-grep -qF "lumivector-host: take.wav: is a pipe, not a WAV file (the host reads files on a disk)" out.txt ||
+grep -qF -e "lumivector-host: take.wav: is a pipe, not a WAV file (the host reads files on a disk)" \
+    -e "lumivector-report: take.wav: is a pipe, not a recording (the report reads files on a disk)" out.txt ||
     fail "a fifo is not named as a pipe: $(cat out.txt)"
 [ ! -e out ] || fail "a fifo left a report folder"
 echo "PASS"
