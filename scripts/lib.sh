@@ -72,14 +72,19 @@ lumi_on_signal() { # NAME NUMBER
     (sleep "${LUMI_STOP_SECONDS:-10}"; kill -KILL "$lumi_child" 2>/dev/null) >/dev/null 2>&1 &
     lumi_killer=$!
 }
+# From here on a signal stops the script at the next step, whatever runs in the foreground (bash
+# itself lets an INT pass while a foreground command that ignores it runs).
+lumi_stoppable() {
+    trap 'lumi_on_signal INT 2' INT
+    trap 'lumi_on_signal TERM 15' TERM
+    trap 'lumi_on_signal HUP 1' HUP
+}
 lumi_exit_if_stopped() { [ -z "$lumi_stopped" ] || exit $((128 + lumi_stopped)); }
 
 lumi_run_child() { # command...: its exit code (the script exits instead when it was stopped)
     local status pipes= readers=()
     lumi_exit_if_stopped
-    trap 'lumi_on_signal INT 2' INT
-    trap 'lumi_on_signal TERM 15' TERM
-    trap 'lumi_on_signal HUP 1' HUP
+    lumi_stoppable
     if [ -t 1 ] || [ -t 2 ]; then
         pipes=$(mktemp -d)
         mkfifo "$pipes/out" "$pipes/err"

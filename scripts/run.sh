@@ -14,6 +14,7 @@
 # 130, 143 or 129.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
+lumi_stoppable
 host=$lumi_root/build/windows/bin/lumivector-host.exe
 
 user_prefix=

@@ -28,12 +28,15 @@ left_programs() {
 }
 for case in "TERM 143" "HUP 129" "INT 130"; do
     read -r signal code <<<"$case"
-    # A background command of a script starts with INT ignored; run.sh gets it as a terminal's is.
-    (trap - INT; exec bash "$run" --wav hour.wav --report set) >"$signal.txt" 2>&1 &
+    # A background command of a script (and a test under CTest) starts with INT ignored, which a
+    # shell cannot undo: run.sh gets it back as it has it from a terminal.
+    python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execvp(sys.argv[1], sys.argv[1:])' \
+        bash "$run" --wav hour.wav --report set >"$signal.txt" 2>&1 &
     pid=$!
-    # The host is at work once its first part file is there.
-    for _ in $(seq 600); do ls set | grep -q '\.part$' && break; kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-    ls set | grep -q '\.part$' || fail "$signal: the host did not start: $(cat "$signal.txt")"
+    # The host is at work once its process is there (the part files of a stopped run may stay,
+    # beside the set, until the next whole run).
+    for _ in $(seq 600); do [ -n "$(left_programs)" ] && break; kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    [ -n "$(left_programs)" ] || fail "$signal: the host did not start: $(cat "$signal.txt")"
     kill -"$signal" "$pid"
     wait "$pid"
     status=$?
