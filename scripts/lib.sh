@@ -4,6 +4,7 @@
 lumi_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 lumi_script=${BASH_SOURCE[1]:-$0}
 lumi_name=$(basename "$lumi_script")
+lumi_script=$(cd "$(dirname "$lumi_script")" && pwd)/$lumi_name
 
 # The script's opening comment is its usage.
 lumi_usage() { sed -n '2,$ { /^#/!q; s/^# \{0,1\}//p }' "$lumi_script"; }
