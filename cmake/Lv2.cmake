@@ -29,9 +29,8 @@ if(TARGET lumivector_ui)
   list(APPEND ttl_outputs ${LUMI_LV2_BUNDLE}/lumivector_ui.ttl)
 endif()
 
-file(GLOB LV2_TTL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/lv2/ttl/*.cpp)
-add_executable(lumivector_ttl ${LV2_TTL_SOURCES})
-target_link_libraries(lumivector_ttl PRIVATE lumi_lv2_common)
+add_executable(lumivector_ttl ${CMAKE_SOURCE_DIR}/lv2/ttl/TurtleMain.cpp)
+target_link_libraries(lumivector_ttl PRIVATE lumi_lv2_turtle)
 lumi_own_target(lumivector_ttl)
 set_target_properties(lumivector_ttl PROPERTIES OUTPUT_NAME lumivector-ttl)
 add_custom_command(OUTPUT ${ttl_outputs}
@@ -40,6 +39,16 @@ add_custom_command(OUTPUT ${ttl_outputs}
   DEPENDS lumivector_ttl
   COMMENT "Writing the bundle's Turtle from the setting records")
 add_custom_target(lumivector_bundle ALL DEPENDS ${ttl_outputs} lumivector_lv2)
+if(TARGET lumivector_ui)
+  add_dependencies(lumivector_bundle lumivector_ui)
+endif()
 
 # Test hosts and benchmarks: tests/lv2, bench/lv2.
 include(${CMAKE_SOURCE_DIR}/tests/lv2/Lv2Tests.cmake)
+
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(lv2_run_bench ${CMAKE_SOURCE_DIR}/bench/lv2/RunBench.cpp)
+  target_link_libraries(lv2_run_bench PRIVATE lumi_lv2_host benchmark::benchmark)
+  lumi_own_target(lv2_run_bench)
+endif()

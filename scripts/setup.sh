@@ -15,7 +15,7 @@ packages=(g++-mingw-w64-i686-posix wine wine32:i386 fonts-liberation cmake ninja
           libbenchmark-dev dpkg-dev clang libclang-rt-14-dev clang-format xvfb xauth x11-utils openbox xdotool
           ffmpeg flac lame vorbis-tools opus-tools sox time
           lv2-dev sordi lilv-utils jalv jackd2 ardour x42-plugins libcairo2-dev libx11-dev pkg-config dpf-source
-          libsndfile1-dev libavformat-dev libebur128-dev nlohmann-json3-dev libcli11-dev parallel)
+          libsndfile1-dev libavformat-dev libebur128-dev nlohmann-json3-dev libcli11-dev parallel libjack-jackd2-dev)
 
 # A deb-src entry for the system's own release, once; the package lists then need an update.
 src_list=/etc/apt/sources.list.d/lumivector-src.sources

@@ -132,7 +132,7 @@ drag_corner() { # window-id steps pause: the frame's bottom-right corner towards
 }
 check_drags() {
     local run id minimum size_now pace dragged
-    DISPLAY=$display bash "$repo_root/scripts/run.sh" --live --seconds 20 --signal pan >"$work/drag.txt" 2>&1 &
+    DISPLAY=$display bash "$repo_root/scripts/run.sh" --live --seconds 14 --signal pan >"$work/drag.txt" 2>&1 &
     run=$!
     for _ in $(seq 300); do grep -q "^running live" "$work/drag.txt" && break; sleep 0.1; done
     id=$(DISPLAY=$display xdotool search --name "pan — Lumivector" | head -n 1)

@@ -1,0 +1,17 @@
+-- First run: a session with a stereo track and the plug-in, its four controls set, saved and closed.
+dofile(os.getenv("LUMI_ARDOUR_SCRIPTS") .. "/common.lua")
+start_engine()
+local s = create_session(os.getenv("LUMI_ARDOUR_SESSION"), "scope", 48000)
+assert(s, "no session")
+local tracks = s:new_audio_track(2, 2, nil, 1, "Scope", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
+local track = tracks:front()
+local p = ARDOUR.LuaAPI.new_plugin(s, "urn:lumivector:scope", ARDOUR.PluginType.LV2, "")
+assert(not p:isnil(), "Ardour did not find the plug-in")
+assert(track:add_processor_by_index(p, 0, nil, true) == 0, "the plug-in did not go onto the track")
+print_settings(p, "default")
+for k = 0, 3 do ARDOUR.LuaAPI.set_processor_param(p, k, settings[k + 1]) end
+print_settings(p, "set")
+assert(s:save_state("", false, false, false, false, false) == 0, "not saved")
+close_session()
+print("created")
+quit()
