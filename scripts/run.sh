@@ -42,7 +42,7 @@ report=0
 for a in "$@"; do
     case $a in
         --live) live=1 ;;
-        --report) report=1 ;;
+        --report | --merge) report=1 ;;
         --help | -h) lumi_usage; echo ;;
     esac
 done
