@@ -1,10 +1,13 @@
 # Sourced by every script: the opening they share (usage, set-up, build, Wine, running a program
 # that a signal stops) and the build lock.
 #   source "$(dirname "$0")/lib.sh"; lumi_help "$@"
-lumi_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# (Parameter expansions rather than dirname and basename: every script starts with these lines.)
+lumi_here=${BASH_SOURCE[0]%/*}
+[ "$lumi_here" != "${BASH_SOURCE[0]}" ] || lumi_here=.
+lumi_root=$(cd "$lumi_here/.." && pwd)
 lumi_script=${BASH_SOURCE[1]:-$0}
-lumi_name=$(basename "$lumi_script")
-lumi_script=$(cd "$(dirname "$lumi_script")" && pwd)/$lumi_name
+lumi_name=${lumi_script##*/}
+[ "${lumi_script:0:1}" = / ] || lumi_script=$PWD/$lumi_script
 
 # The script's opening comment is its usage.
 lumi_usage() { sed -n '2,$ { /^#/!q; s/^# \{0,1\}//p }' "$lumi_script"; }
