@@ -85,11 +85,12 @@ lumi_stoppable() {
 }
 lumi_exit_if_stopped() { [ -z "$lumi_stopped" ] || exit $((128 + lumi_stopped)); }
 
+# A Linux program may have the terminal as it is: lumi_own_terminal=1.
 lumi_run_child() { # command...: its exit code (the script exits instead when it was stopped)
     local status pipes= readers=()
     lumi_exit_if_stopped
     lumi_stoppable
-    if [ -t 1 ] || [ -t 2 ]; then
+    if [ "${lumi_own_terminal:-0}" != 1 ] && { [ -t 1 ] || [ -t 2 ]; }; then
         pipes=$(mktemp -d)
         mkfifo "$pipes/out" "$pipes/err"
         (trap '' INT TERM HUP; exec cat <"$pipes/out") & readers+=($!)

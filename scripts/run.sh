@@ -56,7 +56,7 @@ lumi_setup
 # A report goes to the native program where the tree has it; else to the host under Wine.
 if [ $report = 1 ] && lumi_has_target native lumivector-report; then
     lumi_build native lumivector-report
-    lumi_run_child "$lumi_root/build/native/lumivector-report" "$@"
+    lumi_own_terminal=1 lumi_run_child "$lumi_root/build/native/lumivector-report" "$@"
     exit $?
 fi
 

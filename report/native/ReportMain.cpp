@@ -150,6 +150,7 @@ int reportMain(const std::vector<std::string>& args) {
     tools.timeline = paintCairoTimeline;
     tools.charts = nativeChartPainter();
     tools.threads = measuringThreads;
+    tools.progress = standardErrorIsTerminal();
 
     if (!options.moreFiles.empty() || isFolder(options.wavPath)) {
         std::vector<std::string> given = {options.wavPath}, labels = {options.wavLabel};
