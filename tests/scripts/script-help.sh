@@ -17,7 +17,7 @@ for script in "$repo_root"/scripts/*.sh "$repo_root"/scripts/*.py "$repo_root"/b
         timeout 120 "$runner" "$script" $ask >"$work/out.txt" 2>&1
         status=$?
         [ $status = 0 ] || fail "$name $ask: exit $status: $(head -c 400 "$work/out.txt")"
-        grep -qiE "^usage: ($(basename "$(dirname "$script")")/)?$name" "$work/out.txt" || fail "$name $ask: no usage line: $(head -c 400 "$work/out.txt")"
+        grep -q "^Usage: $(basename "$(dirname "$script")")/$name" "$work/out.txt" || fail "$name $ask: no usage line: $(head -c 400 "$work/out.txt")"
         [ -z "$(ls -A)" ] || fail "$name $ask wrote $(ls -A)"
     done
     checked=$((checked + 1))
