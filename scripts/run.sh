@@ -14,6 +14,7 @@
 # 130, 143 or 129.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
+lumi_stoppable
 host=$lumi_root/build/windows/bin/lumivector-host.exe
 
 user_prefix=
@@ -41,7 +42,7 @@ report=0
 for a in "$@"; do
     case $a in
         --live) live=1 ;;
-        --report) report=1 ;;
+        --report | --merge) report=1 ;;
         --help | -h) lumi_usage; echo ;;
     esac
 done
@@ -55,7 +56,7 @@ lumi_setup
 # A report goes to the native program where the tree has it; else to the host under Wine.
 if [ $report = 1 ] && lumi_has_target native lumivector-report; then
     lumi_build native lumivector-report
-    lumi_run_child "$lumi_root/build/native/lumivector-report" "$@"
+    lumi_own_terminal=1 lumi_run_child "$lumi_root/build/native/lumivector-report" "$@"
     exit $?
 fi
 

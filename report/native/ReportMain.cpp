@@ -169,6 +169,7 @@ int reportMain(const std::vector<std::string>& args) {
     tools.charts = nativeChartPainter();
     tools.threads = measuringThreads;
     tools.stopped = [] { return stopSignal != 0; };
+    tools.progress = standardErrorIsTerminal();
 
     if (!options.moreFiles.empty() || isFolder(options.wavPath)) {
         std::vector<std::string> given = {options.wavPath}, labels = {options.wavLabel};
