@@ -60,9 +60,16 @@ jack_lsp >/dev/null 2>&1 || { echo "jalv-ui: JACK's dummy server did not start" 
 failures=0
 fail() { echo "jalv-ui: FAILED: $*" >&2; failures=$((failures + 1)); }
 
-# Starts jalv with the arguments given; sets jalv_pid and ui_window.
+# Starts jalv with the arguments given (jalv.gtk3 unless the first is "console": the console jalv,
+# which shows the UI in a window of its own through its show interface); sets jalv_pid and
+# ui_window.
 start_jalv() {
-    jalv.gtk3 --jack-name lumi-jalv "$@" "$uri" >"$work/jalv.log" 2>&1 &
+    if [ "${1:-}" = console ]; then
+        shift
+        jalv -s -n lumi-jalv "$@" "$uri" >"$work/jalv.log" 2>&1 <"$work/stdin" &
+    else
+        jalv.gtk3 --jack-name lumi-jalv "$@" "$uri" >"$work/jalv.log" 2>&1 &
+    fi
     jalv_pid=$!
     pids+=("$jalv_pid")
     ui_window=
@@ -74,7 +81,16 @@ start_jalv() {
     [ -n "$ui_window" ] || { cat "$work/jalv.log" >&2; return 1; }
 }
 
-stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
+# Ends a process of the test's own: the console jalv may miss its first SIGTERM, so once more, and
+# then for good.
+stop() {
+    local i
+    for i in 1 2 3; do
+        kill "$([ "$i" -lt 3 ] && echo -TERM || echo -KILL)" "$1" 2>/dev/null || break
+        for _ in $(seq 20); do kill -0 "$1" 2>/dev/null || break 2; sleep 0.1; done
+    done
+    wait "$1" 2>/dev/null || true
+}
 
 # The UI's chart list: its box and, opened upwards, the entry of a chart type.
 click() { xdotool mousemove --window "$ui_window" "$1" "$2" click 1; }
@@ -88,6 +104,21 @@ choose_chart() {
 }
 
 charts=(lissajous-left-right lissajous-mid-side polar-linear polar-circular)
+# The console jalv reads commands from its input: a pipe held open, which never ends.
+mkfifo "$work/stdin"
+exec 4<>"$work/stdin"
+
+# Without embedding: the console jalv shows the UI's own window, with the chart type it was given.
+if start_jalv console -c chart_type=1; then
+    sleep 1
+    "$check" grab "$ui_window" "$out/console-chart-type-1.png"
+    "$check" compare "$repo_root/docs/pictures/centre/lissajous-mid-side.png" "$out/console-chart-type-1.png" \
+        488 429 >"$work/compare.txt" 2>&1 || true
+    grep -q '^ink: 9[7-9]\|^ink: 100' "$work/compare.txt" || fail "the console jalv's UI window is not the chart set"
+    stop "$jalv_pid"
+else
+    fail "the UI did not open in the console jalv"
+fi
 
 # The chart type jalv is given at start reaches the UI's list and chart.
 start_jalv -c chart_type=2 || { echo "jalv-ui: the UI did not open in jalv" >&2; exit 1; }
