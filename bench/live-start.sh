@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
+# Usage: bench/live-start.sh [RUNS]   (LUMI_RUN_SH names another run.sh to time)
 # How long `run.sh --live` takes until the window shows the scope, on an X display (Xvfb) and a
 # live prefix that is already set up: each run's time to the "running live" line (printed once
 # the first picture is on screen) and to its exit, the time until its window is viewable, and what
 # the run spends in run.sh's own steps (setup check, build check, Wine's start), each timed alone.
-# Usage: bench/live-start.sh [RUNS]; LUMI_RUN_SH names another run.sh to time.
 set -uo pipefail
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo_root/scripts/lib.sh"
+lumi_help "$@"
 runs=${1:-5}
 work=$(mktemp -d)
 xvfb_pid=
@@ -23,7 +25,7 @@ exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "live-start: Xvfb does not start"; exit 1; }
 export DISPLAY=":$(head -n 1 "$work/display")"
-export WINEPREFIX_OVERRIDE="$repo_root/build/wineprefix-live-bench"
+export LUMI_WINE_PREFIX="$repo_root/build/wineprefix-live-bench"
 
 now_ms() { date +%s%3N; }
 # The time the effect's window is first viewable: a top-level window of the host at least the
@@ -54,7 +56,7 @@ one_run() {
     echo "$(cat "$work/window") $line_ms $((end - start))"
 }
 
-echo "live-start: preparing the prefix $WINEPREFIX_OVERRIDE (not timed)"
+echo "live-start: preparing the prefix $LUMI_WINE_PREFIX (not timed)"
 one_run >/dev/null
 
 steps() { # the steps of run.sh before the host starts, each timed alone

@@ -36,7 +36,7 @@ double leadSeconds(const SignalPath& path, double rate) {
     const double smooth = path.smoothing.load();
     if (!(smooth < 1)) return maximumLead;
     const double count = smooth > 0.6 ? std::ceil(10.0 * std::log(0.6) / std::log(smooth)) : 10.0;
-    const double seconds = count * path.sampleCount / rate;
+    const double seconds = count * path.sampleCount.load() / rate;
     return seconds < minimumLead ? minimumLead : seconds > maximumLead ? maximumLead : seconds;
 }
 
@@ -76,7 +76,7 @@ void feedToMoment(SignalPath& path, SampleSource& source, double seconds, ChartT
     const double rate = sourceRate(source);
     const double lead = leadSeconds(path, rate);
     // At the very start the first whole picture is what the scope shows: its samples are fed.
-    const double until = std::fmax(seconds, path.sampleCount / rate);
+    const double until = std::fmax(seconds, path.sampleCount.load() / rate);
     const double from = std::fmax(0.0, seconds - lead);
     seekSource(source, from);
     const double fullScale = 1.0 / path.inverseFullScale;

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         if (options.normalize >= 0) setNormalize(path, options.normalize);
         if (options.smoothing >= 0) setSmoothing(path, options.smoothing);
         if (!allocateBuffers(path)) {
-            std::fprintf(stderr, "lumivector-chart: no memory for %d samples\n", path.sampleCount);
+            std::fprintf(stderr, "lumivector-chart: no memory for %d samples\n", path.sampleCount.load());
             status = 1;
             break;
         }

@@ -29,9 +29,8 @@ if(TARGET lumivector_ui)
   list(APPEND ttl_outputs ${LUMI_LV2_BUNDLE}/lumivector_ui.ttl)
 endif()
 
-file(GLOB LV2_TTL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/lv2/ttl/*.cpp)
-add_executable(lumivector_ttl ${LV2_TTL_SOURCES})
-target_link_libraries(lumivector_ttl PRIVATE lumi_lv2_common)
+add_executable(lumivector_ttl ${CMAKE_SOURCE_DIR}/lv2/ttl/TurtleMain.cpp)
+target_link_libraries(lumivector_ttl PRIVATE lumi_lv2_turtle)
 lumi_own_target(lumivector_ttl)
 set_target_properties(lumivector_ttl PROPERTIES OUTPUT_NAME lumivector-ttl)
 add_custom_command(OUTPUT ${ttl_outputs}

@@ -87,8 +87,12 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/report/ChartMoments.h
   scopehost/report/InputFlags.cpp
   scopehost/report/InputFlags.h
+  scopehost/report/KWeighting.cpp
+  scopehost/report/KWeighting.h
   scopehost/report/MonoLoudness.cpp
   scopehost/report/MonoLoudness.h
+  scopehost/report/PassageFinder.cpp
+  scopehost/report/PassageFinder.h
   scopehost/report/PhaseReport.cpp
   scopehost/report/PhaseReport.h
   scopehost/report/PhaseReportText.cpp
@@ -101,13 +105,29 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/report/QualityRules.h
   scopehost/report/ReportAnalysis.cpp
   scopehost/report/ReportAnalysis.h
+  scopehost/report/ReportJson.h
+  scopehost/report/ReportNumbers.cpp
+  scopehost/report/ReportNumbers.h
   scopehost/report/ReportSummary.cpp
   scopehost/report/ReportSummary.h
   scopehost/report/ReportWindowCut.cpp
   scopehost/report/ReportWindowCut.h
   scopehost/report/SegmentedAnalysis.cpp
   scopehost/report/SegmentedAnalysis.h
+  report/AudioInput.h
+  report/FileAccess.h
+  report/ReportBatchJob.cpp
+  report/ReportBatchJob.h
+  report/ReportJob.cpp
+  report/ReportJob.h
+  report/ReportSet.cpp
+  report/ReportSet.h
+  report/TimelineDrawing.cpp
+  report/TimelineDrawing.h
   scopehost/hostlib/BlockPacing.h
+  scopehost/hostlib/ConsoleText.h
+  scopehost/hostlib/HostPaths.h
+  scopehost/hostlib/OutputFile.h
   scopehost/hostlib/BlockPacing.cpp
   scopehost/hostlib/NumberText.h
   scopehost/hostlib/NumberText.cpp
@@ -130,6 +150,8 @@ set(LUMI_THREAD_TEST_FILES
   scopehost/report/BandCorrelation.cpp
   scopehost/report/ChannelDelay.cpp
   scopehost/report/InputFlags.cpp
+  scopehost/report/KWeighting.cpp
+  scopehost/report/KWeighting.h
   scopehost/report/MonoLoudness.cpp
   scopehost/report/PhaseWindows.cpp
   scopehost/report/ReportAnalysis.cpp

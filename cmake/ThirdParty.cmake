@@ -42,3 +42,14 @@ target_link_libraries(lumi_kissfft PRIVATE lumi_third_party_flags)
 if(LUMI_MATH_LIBRARY)
   target_link_libraries(lumi_kissfft PUBLIC ${LUMI_MATH_LIBRARY})
 endif()
+
+# JSON, header-only (Debian's nlohmann-json3-dev). Its headers are copied into a folder of their
+# own, so that the cross build sees them without the rest of the system's include folder.
+find_path(LUMI_NLOHMANN_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH)
+if(NOT LUMI_NLOHMANN_INCLUDE)
+  message(FATAL_ERROR "nlohmann/json.hpp not found: apt-get install nlohmann-json3-dev")
+endif()
+set(lumi_json_dir ${CMAKE_BINARY_DIR}/third_party/nlohmann-json)
+file(COPY ${LUMI_NLOHMANN_INCLUDE}/nlohmann DESTINATION ${lumi_json_dir})
+add_library(lumi_json INTERFACE)
+target_include_directories(lumi_json SYSTEM INTERFACE ${lumi_json_dir})

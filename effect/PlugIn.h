@@ -66,8 +66,8 @@ class PlugIn : public ZREffect {
     int32_t active = 1;
     SignalPath signal; // sampleCount, normalize, smoothing, the eight buffers, blockPos, fillCount
     double fullScale = int16FullScale;
-    std::atomic<ChartType> chartType{
-        static_cast<ChartType>(defaultChartType)}; // getParameter reads it on any host thread
+    // getParameter reads it on any host thread.
+    std::atomic<ChartType> chartType{static_cast<ChartType>(defaultChartType)};
     HFONT controlFont = nullptr;
     HWND normalizeButton = nullptr;
     HWND chartTypeCombo = nullptr;
@@ -112,6 +112,9 @@ enum PanelMessage : UINT {
     panelRunDestroy,
     panelReassertSize, // the dialog's own: its window again at the size it holds
 };
+
+static_assert(std::atomic<ChartType>::is_always_lock_free && std::atomic<int32_t>::is_always_lock_free,
+              "a host thread reading a setting must not fall back to a lock");
 
 constexpr UINT_PTR displayTimerId = 1;
 constexpr UINT displayPeriodMs = 190;

@@ -12,80 +12,6 @@
 
 namespace {
 
-constexpr int majorTickLength = 5;
-constexpr int minorTickLength = 4;
-
-Gdiplus::GpPointF* asGdiPoints(FPoint* points) {
-    return reinterpret_cast<Gdiplus::GpPointF*>(points);
-}
-
-// Entries of a tick list that have both a value and two point slots.
-int usableCount(const std::vector<double>& values, const std::vector<FPoint>& nearPoints,
-                const std::vector<FPoint>& farPoints, int count) {
-    int n = count;
-    if (n > static_cast<int>(values.size())) n = static_cast<int>(values.size());
-    if (n > static_cast<int>(nearPoints.size())) n = static_cast<int>(nearPoints.size());
-    if (n > static_cast<int>(farPoints.size())) n = static_cast<int>(farPoints.size());
-    return n < 0 ? 0 : n;
-}
-
-// One tick array as the renderers see it: values and the two end points of each.
-struct TickArray {
-    const std::vector<double>& values;
-    std::vector<FPoint>& nearPoints;
-    std::vector<FPoint>& farPoints;
-    int count;
-};
-
-TickArray majorTicks(TickList& list) {
-    return {list.ticks, list.tickPoints, list.tickFarPoints,
-            usableCount(list.ticks, list.tickPoints, list.tickFarPoints, list.tickCount)};
-}
-
-TickArray minorTicks(TickList& list) {
-    return {list.minorTicks, list.minorTickPoints, list.minorTickFarPoints,
-            usableCount(list.minorTicks, list.minorTickPoints, list.minorTickFarPoints, list.minorTickCount)};
-}
-
-// Near end (t, nearValue) and far end (t, farValue) of every x tick, or (nearValue, t) and
-// (farValue, t) of every y tick, in data units, then both mapped to pixels.
-void placeTickEnds(DrawingSurface& surface, GpMatrix* dataToPixel, TickArray ticks, bool xAxis,
-                   double nearValue, double farValue) {
-    const float nearF = static_cast<float>(nearValue);
-    const float farF = static_cast<float>(farValue);
-    for (int i = 0; i < ticks.count; ++i) {
-        const float t = static_cast<float>(ticks.values[i]);
-        ticks.nearPoints[i] = xAxis ? FPoint{t, nearF} : FPoint{nearF, t};
-        ticks.farPoints[i] = xAxis ? FPoint{t, farF} : FPoint{farF, t};
-    }
-    if (ticks.count <= 0) return;
-    surface.note(GdipTransformMatrixPoints(dataToPixel, asGdiPoints(ticks.nearPoints.data()), ticks.count));
-    surface.note(GdipTransformMatrixPoints(dataToPixel, asGdiPoints(ticks.farPoints.data()), ticks.count));
-}
-
-// Lines from near to far points whose near point lies within lo..hi along the axis (ends included).
-void drawTickLines(DrawingSurface& surface, GpPen* pen, const TickArray& ticks, bool xAxis, int lo, int hi) {
-    for (int i = 0; i < ticks.count; ++i) {
-        const FPoint& a = ticks.nearPoints[i];
-        const FPoint& b = ticks.farPoints[i];
-        const float along = xAxis ? a.X : a.Y;
-        if (along >= lo && along <= hi) surface.note(GdipDrawLine(surface.graphics, pen, a.X, a.Y, b.X, b.Y));
-    }
-}
-
-// Tick marks: the far end moves length pixels into the plot from the near end on the edge.
-void drawTickMarks(DrawingSurface& surface, GpPen* pen, const TickArray& ticks, bool xAxis, int length) {
-    for (int i = 0; i < ticks.count; ++i) {
-        const FPoint& base = ticks.nearPoints[i];
-        FPoint& tip = ticks.farPoints[i];
-        if (xAxis)
-            tip.Y = base.Y - length;
-        else
-            tip.X = base.X + length;
-        surface.note(GdipDrawLine(surface.graphics, pen, base.X, base.Y, tip.X, tip.Y));
-    }
-}
-
 void setGridDash(PenHolder& pen, const GraphStyle& style) {
     pen.note(GdipSetPenDashStyle(pen.pen, static_cast<Gdiplus::DashStyle>(style.gridDashStyle)));
 }
@@ -267,76 +193,51 @@ void ZRGraph2D::renderPlot(bool present) {
     if (plotHrgn) DeleteObject(plotHrgn);
 }
 
+namespace {
+
+TextExtent noText(const TextFont&, const std::string&) {
+    return TextExtent{};
+}
+
+// The lines and arcs of one layer of the description, with one pen.
+void drawSceneLines(DrawingSurface& surface, const ChartScene& scene, SceneLayer layer, GpPen* pen) {
+    for (const SceneItem& item : scene.items) {
+        if (item.layer != layer) continue;
+        if (item.shape == SceneShape::Line) {
+            surface.note(GdipDrawLine(surface.graphics, pen, item.a.X, item.a.Y, item.b.X, item.b.Y));
+        } else if (item.shape == SceneShape::Arc) {
+            const float r = item.radius;
+            surface.note(GdipDrawArc(surface.graphics, pen, item.centre.X - r, item.centre.Y - r, 2 * r,
+                                     2 * r, item.startDeg, item.sweepDeg));
+        }
+    }
+}
+
+} // namespace
+
+ChartScene ZRGraph2D::describePlot() const {
+    return buildChartScene(sceneConfig(), clientRect.right - clientRect.left,
+                           clientRect.bottom - clientRect.top, noText);
+}
+
 void ZRGraph2D::drawGrid(DrawingSurface& surface, GpMatrix* dataToPixel) {
     if (!dataToPixel || !style) return;
     PenHolder pen(style->gridColor, style->gridWidth);
     setGridDash(pen, *style);
-
-    const TickArray xMinor = minorTicks(xTickList), xMajor = majorTicks(xTickList);
-    placeTickEnds(surface, dataToPixel, xMinor, true, yMin, yMax);
-    placeTickEnds(surface, dataToPixel, xMajor, true, yMin, yMax);
-    drawTickLines(surface, pen.pen, xMinor, true, plotRect.left, plotRect.right);
-    drawTickLines(surface, pen.pen, xMajor, true, plotRect.left, plotRect.right);
-
-    const TickArray yMinor = minorTicks(yTickList), yMajor = majorTicks(yTickList);
-    placeTickEnds(surface, dataToPixel, yMinor, false, xMin, xMax);
-    placeTickEnds(surface, dataToPixel, yMajor, false, xMin, xMax);
-    drawTickLines(surface, pen.pen, yMinor, false, plotRect.top, plotRect.bottom);
-    drawTickLines(surface, pen.pen, yMajor, false, plotRect.top, plotRect.bottom);
+    drawSceneLines(surface, describePlot(), SceneLayer::UnderMarkers, pen.pen);
 }
 
 void ZRGraph2D::drawPolarGrid(DrawingSurface& surface) {
     if (!style) return;
     PenHolder pen(style->gridColor, style->gridWidth);
     setGridDash(pen, *style);
-    const PolarGeometry g = polarGeometry();
-
-    // Spokes strictly inside the angle range: the outline already has the two range ends.
-    const TickArray spokes[2] = {minorTicks(xTickList), majorTicks(xTickList)};
-    for (const TickArray& ticks : spokes) {
-        for (int i = 0; i < ticks.count; ++i) {
-            const double t = ticks.values[i];
-            if (!(t > xMin && t < xMax)) continue;
-            double x1, y1, x2, y2;
-            ::mapPolarPoint(g, t, yMin, x1, y1);
-            ::mapPolarPoint(g, t, yMax, x2, y2);
-            surface.note(GdipDrawLine(surface.graphics, pen.pen, static_cast<float>(x1),
-                                      static_cast<float>(y1), static_cast<float>(x2),
-                                      static_cast<float>(y2)));
-        }
-    }
-
-    // Rings over the angle range only, the two range ends included.
-    const ArcAngles arc = gdiArc(polarStartDeg, polarEndDeg);
-    const TickArray rings[2] = {minorTicks(yTickList), majorTicks(yTickList)};
-    for (const TickArray& ticks : rings) {
-        for (int i = 0; i < ticks.count; ++i) {
-            const double t = ticks.values[i];
-            if (!(t >= yMin && t <= yMax)) continue;
-            const float r = static_cast<float>(polarRadius(g, t));
-            surface.note(GdipDrawArc(surface.graphics, pen.pen, g.cx - r, g.cy - r, 2 * r, 2 * r, arc.start,
-                                     arc.sweep));
-        }
-    }
+    drawSceneLines(surface, describePlot(), SceneLayer::UnderMarkers, pen.pen);
 }
 
 void ZRGraph2D::drawAxisTicks(DrawingSurface& surface, GpMatrix* dataToPixel) {
     if (!dataToPixel || !style) return;
     PenHolder pen(style->frameColor, style->frameWidth);
-
-    // x marks stand on the bottom edge and point up.
-    const TickArray xMinor = minorTicks(xTickList), xMajor = majorTicks(xTickList);
-    placeTickEnds(surface, dataToPixel, xMinor, true, yMin, yMin);
-    placeTickEnds(surface, dataToPixel, xMajor, true, yMin, yMin);
-    drawTickMarks(surface, pen.pen, xMajor, true, majorTickLength);
-    drawTickMarks(surface, pen.pen, xMinor, true, minorTickLength);
-
-    // y marks stand on the left edge and point right.
-    const TickArray yMinor = minorTicks(yTickList), yMajor = majorTicks(yTickList);
-    placeTickEnds(surface, dataToPixel, yMinor, false, xMin, xMin);
-    placeTickEnds(surface, dataToPixel, yMajor, false, xMin, xMin);
-    drawTickMarks(surface, pen.pen, yMajor, false, majorTickLength);
-    drawTickMarks(surface, pen.pen, yMinor, false, minorTickLength);
+    drawSceneLines(surface, describePlot(), SceneLayer::OverMarkers, pen.pen);
 }
 
 namespace {

@@ -172,55 +172,27 @@ template <class Draw> void forEachSeries(ZRGraph2D& graph, MarkerTools& tools, D
 
 } // namespace
 
+// Each series' markers where the description places them: sorted, cut, mapped, thinned and cut
+// to the clip for a cartesian plot, kept within the ranges and mapped for a polar one.
+void ZRGraph2D::drawSceneMarkers(DrawingSurface& surface) {
+    MarkerTools tools;
+    ChartScene scene = describePlot();
+    forEachSeries(*this, tools, [&](const Series& s, int n) {
+        scene.markerShape = s.markerShape;
+        scene.markerLineWidth = s.lineWidth;
+        placeMarkers(scene, pointBuffer.data(), n, markerFrame);
+        MarkerPainter markers(*this, surface, tools, s);
+        for (int i = 0; i < markerFrame.count; ++i)
+            markers.add(markerFrame.points[i], markerFrame.stemEnds[i]);
+    });
+}
+
 void ZRGraph2D::drawSeriesPoints(DrawingSurface& surface, GpMatrix* dataToPixel) {
     if (series.empty() || !dataToPixel) return;
-    MarkerTools tools;
-    const FPoint topLeft{static_cast<float>(plotRect.left), static_cast<float>(plotRect.top)};
-    const float bottom = static_cast<float>(plotRect.bottom);
-
-    forEachSeries(*this, tools, [&](const Series& s, int n) {
-        FPoint* points = pointBuffer.data();
-        sortPointsByX(points, n);
-        const int m = cutToXRange(points, n, xMin, xMax);
-        if (m <= 0) return;
-        surface.note(GdipTransformMatrixPoints(dataToPixel, reinterpret_cast<GpPointF*>(points), m));
-
-        // Points closer than sqrt(2) px to the last marker would land on it.
-        const int kept = thinMarkers(points, m, topLeft);
-        // Points off the plot keep their thinning role but draw only what reaches the clip.
-        const float width = s.lineWidth > 0 ? s.lineWidth : 0.0f;
-        const ClipBox box = clipBoxAround(plotRect, dotDiameter / 2 + width + 2.0f);
-        MarkerPainter markers(*this, surface, tools, s);
-        for (int i = 0; i < kept; ++i) {
-            FPoint p = points[i];
-            float stemEndY = bottom;
-            if (s.markerShape == Stem ? cutStemToClip(p, stemEndY, box) : dotReachesClip(p, box))
-                markers.add(p, FPoint{p.X, stemEndY});
-        }
-    });
+    drawSceneMarkers(surface);
 }
 
 void ZRGraph2D::drawPolarSeriesPoints(DrawingSurface& surface) {
     if (series.empty()) return;
-    MarkerTools tools;
-    const PolarGeometry g = polarGeometry();
-
-    forEachSeries(*this, tools, [&](const Series& s, int n) {
-        MarkerPainter markers(*this, surface, tools, s);
-        for (int i = 0; i < n; ++i) {
-            FPoint& p = pointBuffer[i];
-            // Written this way round so that a coordinate that is not a number is skipped too.
-            if (!(p.X >= xMin && p.X <= xMax && p.Y >= yMin && p.Y <= yMax)) continue;
-            const double angle = p.X;
-            ::mapPolarPoints(g, &p, 1, &p);
-            FPoint stemEnd = p;
-            if (s.markerShape == Stem) {
-                // Out to radius value 0 at the same angle.
-                double ex, ey;
-                ::mapPolarPoint(g, angle, 0.0, ex, ey);
-                stemEnd = FPoint{static_cast<float>(ex), static_cast<float>(ey)};
-            }
-            markers.add(p, stemEnd);
-        }
-    });
+    drawSceneMarkers(surface);
 }

@@ -72,24 +72,28 @@ void drawAt(DrawingSurface& surface, const LabelTools& tools, const WideLabel& l
                                 tools.brush.brush));
 }
 
-// Bounding box of a band region, as GDI sees it.
-IRect regionBox(GraphRegion& band, DrawingSurface& surface) {
-    RECT box = {0, 0, 0, 0};
-    HRGN handle = nullptr;
-    if (band.region) band.note(GdipGetRegionHRgn(band.region, surface.graphics, &handle));
-    if (handle) {
-        GetRgnBox(handle, &box);
-        DeleteObject(handle);
+// The description of this graph with its tick labels measured as the pass draws them.
+ChartScene describeLabels(const ZRGraph2D& g, ChartConfig config, DrawingSurface& surface,
+                          const LabelTools& tools) {
+    const TextMeasurer measure = [&](const TextFont& font, const std::string& text) {
+        if (font.role != FontRole::TickLabel) return TextExtent{};
+        const WideLabel label(text.c_str(), static_cast<int>(text.size()));
+        const TextSize size = ::measure(surface, tools, label);
+        return TextExtent{size.w, size.h};
+    };
+    return buildChartScene(config, g.clientRect.right - g.clientRect.left,
+                           g.clientRect.bottom - g.clientRect.top, measure);
+}
+
+// The labels of one purpose, each at its anchor with its alignment.
+void drawLabelsOf(DrawingSurface& surface, LabelTools& tools, const ChartScene& scene, TextPurpose purpose) {
+    for (const SceneItem& item : scene.items) {
+        if (item.shape != SceneShape::Text || item.text.purpose != purpose) continue;
+        const SceneText& t = item.text;
+        tools.align(surface, t.align, t.lineAlign);
+        const WideLabel label(t.text.c_str(), static_cast<int>(t.text.size()));
+        drawAt(surface, tools, label, t.anchor.X, t.anchor.Y);
     }
-    return IRect{box.left, box.top, box.right, box.bottom};
-}
-
-bool inWindow(double v, double lo, double hi) {
-    return v >= lo && v <= hi;
-}
-
-int labelLength(const AxisLabel& label) {
-    return static_cast<int>(strnlen(label.text, maxLabelChars));
 }
 
 } // namespace
@@ -99,55 +103,31 @@ void ZRGraph2D::drawTickLabels(DrawingSurface& surface, LabelAxes axes) {
     const bool yLabels = showYLabels && axes != XOnly;
     if (!style || (!xLabels && !yLabels)) return;
     LabelTools tools(surface, *style);
-    char text[256];
-
-    if (xLabels) {
-        const IRect band = regionBox(regions[BottomAxisRegion], surface);
-        const float y = static_cast<float>(band.top + labelGap(style->tickFontSize));
-        tools.align(surface, AlignCenter, AlignNear);
-        int lastRight = 0; // so a label reaching pixel 0 is never drawn
-        const int count = std::min<int>(xTickList.tickCount, static_cast<int>(xTickList.tickPoints.size()));
-        for (int i = 0; i < count; ++i) {
-            const double v = xTickList.ticks[i];
-            if (!inWindow(v, xLabelWindowMin, xLabelWindowMax)) continue;
-            const WideLabel label(text, formatNumber(style->xNumberFormat, style->xDecimals, text, v));
-            const TextSize size = measure(surface, tools, label);
-            const float x = xTickList.tickPoints[i].X;
-            if (xLabelFits(x, size.w, lastRight)) drawAt(surface, tools, label, x, y);
-        }
-    }
-
-    if (yLabels) {
-        const IRect band = regionBox(regions[LeftAxisRegion], surface);
-        const float x = static_cast<float>(band.right - 2);
-        tools.align(surface, AlignFar, AlignNear);
-        const int count = std::min<int>(yTickList.tickCount, static_cast<int>(yTickList.tickPoints.size()));
-        for (int i = 0; i < count; ++i) {
-            const double v = yTickList.ticks[i];
-            if (!inWindow(v, yLabelWindowMin, yLabelWindowMax)) continue;
-            const WideLabel label(text, formatNumber(style->yNumberFormat, style->yDecimals, text, v));
-            const TextSize size = measure(surface, tools, label);
-            drawAt(surface, tools, label, x, yTickList.tickPoints[i].Y - size.h / 2);
-        }
-    }
+    // Numbers on both axes, whatever labels the x axis has of its own.
+    ChartConfig config = sceneConfig();
+    config.customXLabels = false;
+    config.showXLabels = xLabels;
+    config.showYLabels = yLabels;
+    const ChartScene scene = describeLabels(*this, config, surface, tools);
+    drawLabelsOf(surface, tools, scene, TextPurpose::XNumber);
+    drawLabelsOf(surface, tools, scene, TextPurpose::YNumber);
 }
 
 void ZRGraph2D::drawAxisLabels(DrawingSurface& surface, LabelAxes axes) {
     if (!style || !showXLabels || axes == YOnly) return;
     LabelTools tools(surface, *style);
-    const IRect band = regionBox(regions[BottomAxisRegion], surface);
-    const float y = static_cast<float>(band.top + labelGap(style->tickFontSize));
-    tools.align(surface, AlignCenter, AlignNear);
-    for (const AxisLabel* node = xLabelsHead; node; node = node->next) {
-        if (!inWindow(node->value, xLabelWindowMin, xLabelWindowMax)) continue;
-        const WideLabel label(node->text, labelLength(*node));
-        drawAt(surface, tools, label, customLabelAnchorX(plotRect, node->value, xMin, xMax), y);
-    }
+    ChartConfig config = sceneConfig();
+    config.customXLabels = true;
+    config.showYLabels = false;
+    drawLabelsOf(surface, tools, describeLabels(*this, config, surface, tools), TextPurpose::XLabel);
 }
 
 void ZRGraph2D::drawPolarAxisLabels(DrawingSurface& surface, LabelAxes axes) {
     if (!style || !showXLabels || axes == YOnly) return;
     LabelTools tools(surface, *style);
+    ChartConfig config = sceneConfig();
+    config.polar = true;
+    const ChartScene scene = describeLabels(*this, config, surface, tools);
 
     // The clip is this pass's own: the caller's context gets its state back at the end.
     Gdiplus::GraphicsState saved = 0;
@@ -156,18 +136,6 @@ void ZRGraph2D::drawPolarAxisLabels(DrawingSurface& surface, LabelAxes axes) {
         GdipSetClipRect(surface.graphics, static_cast<float>(plotRect.left), static_cast<float>(plotRect.top),
                         static_cast<float>(plotRect.right - plotRect.left),
                         static_cast<float>(plotRect.bottom - plotRect.top), Gdiplus::CombineModeReplace));
-
-    const PolarGeometry g = polarGeometry();
-    const int gap = labelGap(style->tickFontSize);
-    for (const AxisLabel* node = xLabelsHead; node; node = node->next) {
-        if (!inWindow(node->value, xLabelWindowMin, xLabelWindowMax)) continue;
-        const FPoint anchor = polarLabelAnchor(g, plotRect, node->value, gap);
-        int align = AlignCenter, lineAlign = AlignCenter;
-        polarLabelAlignment(anchor, g.cx, g.cy, align, lineAlign);
-        tools.align(surface, align, lineAlign);
-        const WideLabel label(node->text, labelLength(*node));
-        drawAt(surface, tools, label, anchor.X, anchor.Y);
-    }
-
+    drawLabelsOf(surface, tools, scene, TextPurpose::PolarLabel);
     surface.note(GdipRestoreGraphics(surface.graphics, saved));
 }

@@ -10,6 +10,7 @@
 #include "graph/GdiPlus.h"
 #include "graph/GraphStyle.h"
 #include "graph/Series.h"
+#include "graph/math/ChartScene.h"
 #include "graph/math/GraphTypes.h"
 #include "graph/math/Layout.h"
 #include "graph/math/PixelRaster.h"
@@ -81,6 +82,10 @@ class ZRGraph2D {
     // Layout, mapping and rendering steps (also reached by tests).
     void computeLayout();
     PolarGeometry polarGeometry() const; // from the current plotRect and polar settings
+    // The platform-free description of this graph as it stands (its ticks as its range setters
+    // made them), which the grid, tick marks, labels and markers are drawn from.
+    ChartConfig sceneConfig() const;
+    ChartScene describePlot() const; // the description of this client size, without texts
     void mapPolarPoint(double x, double y, double& px, double& py) const;
     void mapPolarPoints(const FPoint* source, int count, FPoint* destination) const;
     void renderPlot(bool present);
@@ -125,6 +130,7 @@ class ZRGraph2D {
     std::vector<int> drawOrderKeys;
     std::vector<FPoint> pointBuffer; // scratch of the series render; never shrinks
     int pointBufferCapacity = 0;
+    MarkerFrame markerFrame; // the markers of the series drawn last, as the description places them
     int gridDirty = 1;
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
     double xLabelWindowMin = 0, xLabelWindowMax = 0, yLabelWindowMin = 0, yLabelWindowMax = 0;
@@ -173,6 +179,7 @@ class ZRGraph2D {
 
   private:
     void rebuildDrawOrder();
+    void drawSceneMarkers(DrawingSurface& surface);
     void replaceSurfaceBitmaps(int width, int height); // an empty size leaves both surfaces bitmap-less
     void releaseSurfaces();
 };

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # Builds the LV2 bundle and installs it for the current user: ~/.lv2/lumivector.lv2, or
 # DIR/lumivector.lv2 for another folder of LV2 bundles. A bundle there before is replaced whole.
-#   scripts/install-lv2.sh [DIR]
+#   Usage: scripts/install-lv2.sh [DIR]
 set -euo pipefail
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
+case ${1:-} in
+    -h | --help)
+        echo "Usage: scripts/install-lv2.sh [DIR]"
+        echo "Builds the LV2 bundle (build/lv2/lumivector.lv2) and installs it into DIR (default ~/.lv2),"
+        echo "replacing a bundle of that name there."
+        exit 0
+        ;;
+esac
 target=${1:-$HOME/.lv2}
 bash "$repo_root/scripts/build.sh" lv2 lumivector_bundle
 mkdir -p "$target"

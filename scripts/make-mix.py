@@ -82,17 +82,17 @@ def main(path, fade=False, passages=None):
 
 
 if __name__ == "__main__":
-    if any(a in ("--help", "-h") for a in sys.argv[1:]):
-        print("Usage: scripts/make-mix.py [--fade] [--passages N] [WAV-FILE]   (default mix.wav)")
-        print(__doc__)
-        sys.exit(0)
-    args, passages = [], None
-    rest = iter(sys.argv[1:])
-    for a in rest:
-        if a == "--passages":
-            passages = int(next(rest, "0"))
-            if not 1 <= passages <= 10:
-                sys.exit("make-mix.py: --passages takes 1 to 10")
-        elif a != "--fade":
-            args.append(a)
-    main(args[0] if args else "mix.wav", fade="--fade" in sys.argv[1:], passages=passages)
+    import argparse
+
+    parser = argparse.ArgumentParser(
+        prog="make-mix.py", description=__doc__.split("\n\n")[0],
+        epilog="Options it does not know, and a second file name, are refused.")
+    parser.add_argument("path", nargs="?", default="mix.wav", help="the WAV file to write (default mix.wav)")
+    parser.add_argument("--fade", action="store_true", help="the mastered file's near-silence instead (100 s)")
+    parser.add_argument("--passages", type=int, metavar="N", help="a mix of N passages, 1 to 10")
+    options = parser.parse_args()
+    if options.passages is not None and not 1 <= options.passages <= 10:
+        parser.error("--passages takes 1 to 10")
+    if options.path.startswith("-"):
+        parser.error("the file name '%s' looks like an option" % options.path)
+    main(options.path, fade=options.fade, passages=options.passages)

@@ -28,7 +28,7 @@ check_format() {
     if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
         files=$(git ls-files -- '*.cpp' '*.h')
     else
-        files=$(find abi effect graph resources scopehost tests bench -name '*.cpp' -o -name '*.h')
+        files=$(find abi effect graph report resources scopehost tests bench -name '*.cpp' -o -name '*.h')
     fi
     # shellcheck disable=SC2086
     clang-format --dry-run --Werror $files
@@ -47,7 +47,7 @@ stage "setup" bash scripts/setup.sh || exit 1
 stage "format" check_format
 stage "build windows" bash scripts/build.sh windows lumi_windows_tests frame_bench livewindow_bench process_bench
 stage "windows (Wine)" wine_tests
-stage "build native" bash scripts/build.sh native native_tests native_threads lumi_bench
+stage "build native" bash scripts/build.sh native native_tests native_threads native_cairo_tests lumi_bench lumivector-chart lumi_chart_compare lumivector-report
 stage "native" run_ctest build/native
 stage "build sanitize" bash scripts/build.sh sanitize native_tests native_threads lumi_fuzz
 UBSAN_OPTIONS=print_stacktrace=1 stage "native ASan+UBSan" run_ctest build/sanitize -LE fuzz

@@ -12,15 +12,15 @@
 #                      with its drives, fonts and programs as they are
 # The project's prefixes are made by these scripts and carry a stamp (.lumivector-setup) of their
 # kind and .reg files (scripts/wine/); a changed .reg file makes the prefix anew, so a key taken
-# out of it goes too. A prefix that exists without the stamp is somebody's own and is never
-# written: a live run takes it as the user's prefix, a headless one the project's default.
+# out of it goes too. A prefix outside build/ that exists without the stamp is somebody's own and
+# is never written: a live run takes it as the user's prefix, a headless one the project's default.
 #
 # Runs from one checkout share a prefix and its server, so no run ever ends or restarts it: the
 # first run starts it to stay LUMI_WINE_LINGER seconds (default 30) after its last process ends,
 # and it then ends by itself. Setting a prefix up happens under a lock beside the prefix, while
 # later runs wait for it; every wait has a time limit. wine_start exports WINEPREFIX, WINEARCH,
 # WINEDEBUG and WINEDLLOVERRIDES; wine_stop gives the caller's shell back its own values.
-wine_repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+wine_repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 wine_linger=${LUMI_WINE_LINGER:-30}
 wine_note() { echo "wine: $*" >&2; }
 
@@ -41,8 +41,17 @@ case $wine_kind in
     live) wine_setup_files=("$wine_repo_root/scripts/wine/setup.reg") ;;
 esac
 
-# A prefix that exists, holds anything and has no stamp was not made here.
-wine_is_foreign() { [ -d "$1" ] && [ -n "$(ls -A "$1" 2>/dev/null)" ] && [ ! -f "$1/.lumivector-setup" ]; }
+# A prefix that exists, holds anything and has no stamp was not made here; under build/ it is one
+# whose set-up was cut short.
+wine_is_foreign() {
+    case $(realpath -m "$1")/ in "$wine_repo_root"/build/*) return 1 ;; esac
+    [ -d "$1" ] && [ -n "$(ls -A "$1" 2>/dev/null)" ] && [ ! -f "$1/.lumivector-setup" ]
+}
+
+# The processes whose program matches: "pid", one a line, from one listing of /proc.
+wine_processes() { # pattern of the program's path
+    find /proc -mindepth 2 -maxdepth 2 -name exe -lname "$1" 2>/dev/null | cut -d/ -f3
+}
 
 # The server of a prefix: the wineserver process whose folder is named after the prefix's device
 # and inode, as Wine names it.
@@ -50,8 +59,8 @@ wine_server_pid() { # PREFIX
     local id p
     [ -d "$1" ] || return 1
     id=$(printf 'server-%s-%x' "$(stat -L -c %D "$1")" "$(stat -L -c %i "$1")")
-    for p in /proc/[0-9]*; do
-        case $(readlink "$p/exe" 2>/dev/null) in */wineserver*) ;; *) continue ;; esac
+    for p in $(wine_processes '*/wineserver*'); do
+        p=/proc/$p
         [ "$(basename "$(readlink "$p/cwd" 2>/dev/null)")" = "$id" ] || continue
         tr '\0' ' ' <"$p/cmdline" 2>/dev/null | grep -q -- ' -[wk]' && continue
         echo "${p#/proc/}"
@@ -64,10 +73,10 @@ wine_server_pid() { # PREFIX
 wine_prefix_programs() { # PREFIX
     local real p name
     real=$(realpath -m "$1")
-    for p in /proc/[0-9]*; do
-        case $(readlink "$p/exe" 2>/dev/null) in */wine | */wine-preloader | */wine64*) ;; *) continue ;; esac
-        tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$real" ||
-            tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" ||
+    for p in $(wine_processes '*/wine*'); do
+        p=/proc/$p
+        case $(readlink "$p/exe" 2>/dev/null) in */wineserver*) continue ;; esac
+        grep -qzxF -e "WINEPREFIX=$real" -e "WINEPREFIX=$1" "$p/environ" 2>/dev/null ||
             ls -l "$p/fd/" 2>/dev/null | grep -qF -- "-> $real/" || continue
         name=$(tr '\0' '\n' <"$p/cmdline" 2>/dev/null | head -n 1)
         name=${name##*\\}
@@ -157,6 +166,13 @@ wine_make_prefix() { # PREFIX stamp
 wine_make_copy() { # USER-PREFIX COPY stamp
     local link target
     wine_note "running in a copy of the registry of $1 (in $2); nothing is written into $1"
+    # Copies of prefixes that are gone go too.
+    local old user
+    for old in "$(dirname "$2")"/*/; do
+        user=$(cut -d' ' -f2 "$old/.lumivector-setup" 2>/dev/null)
+        [ -n "$user" ] && [ ! -f "$user/system.reg" ] && ! wine_server_pid "$old" >/dev/null &&
+            rm -rf "${old:?}" "${old%/}.lock"
+    done
     if [ -e "$2" ]; then
         rm -rf "${2:?}.old.$$" && mv "$2" "$2.old.$$" && rm -rf "${2:?}.old.$$" || { wine_note "cannot clear $2"; return 1; }
     fi

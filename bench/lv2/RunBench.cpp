@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "tests/lv2/support/PluginHost.h"
+#include "Lv2PluginHost.h"
 
 namespace {
 

@@ -96,6 +96,28 @@ template <class Sample> void collect(SignalPath& s, const Sample* left, const Sa
     s.blockPos = 0;
 }
 
+// Both hosts' blocks: the copy through, then the collection under the try-lock.
+template <class Sample>
+void processBlock(SignalPath& s, const Sample* const inputs[channelCount],
+                  Sample* const outputs[channelCount], int blockLength) {
+    DenormalGuard denormalGuard;
+    const int length = blockLength > 0 ? blockLength : 0;
+
+    for (int ch = 0; ch < channelCount; ++ch)
+        passThrough(inputs[ch], outputs[ch], length);
+
+    if (length == 0) return;
+    if (!s.bufferLock.tryLock()) {
+        s.skippedBlocks.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    if (s.bufferLength > 0 && s.slots[0].left)
+        collect(s, inputs[0], inputs[1], length);
+    else
+        s.skippedBlocks.fetch_add(1, std::memory_order_relaxed);
+    s.bufferLock.unlock();
+}
+
 } // namespace
 
 void smoothInto(const double* x, const double* history, double smoothing, double* dst, int n) {
@@ -115,32 +137,12 @@ void smoothInto(const double* x, const double* history, double smoothing, double
 }
 
 int processHostBlock(SignalPath& s, double*** inputs, double*** outputs, int blockLength) {
-    DenormalGuard denormalGuard;
-    const int length = blockLength > 0 ? blockLength : 0;
-
-    for (int ch = 0; ch < channelCount; ++ch)
-        passThrough(channelSamples(inputs, ch), channelSamples(outputs, ch), length);
-
-    if (length == 0) return 1;
-    if (!s.bufferLock.tryLock()) {
-        s.skippedBlocks.fetch_add(1, std::memory_order_relaxed);
-        return 1;
-    }
-    if (s.bufferLength > 0 && s.slots[0].left)
-        collect(s, channelSamples(inputs, 0), channelSamples(inputs, 1), length);
-    else
-        s.skippedBlocks.fetch_add(1, std::memory_order_relaxed);
-    s.bufferLock.unlock();
+    const double* const in[channelCount] = {channelSamples(inputs, 0), channelSamples(inputs, 1)};
+    double* const out[channelCount] = {channelSamples(outputs, 0), channelSamples(outputs, 1)};
+    processBlock(s, in, out, blockLength);
     return 1;
 }
 
 void processFloatBlock(SignalPath& s, const float* const inputs[2], float* const outputs[2], int length) {
-    DenormalGuard denormalGuard;
-    if (length < 0) length = 0;
-    for (int ch = 0; ch < channelCount; ++ch)
-        passThrough(inputs[ch], outputs[ch], length);
-
-    if (length == 0 || !s.bufferLock.tryLock()) return;
-    if (s.bufferLength > 0 && s.slots[0].left) collect(s, inputs[0], inputs[1], length);
-    s.bufferLock.unlock();
+    processBlock(s, inputs, outputs, length);
 }

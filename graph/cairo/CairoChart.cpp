@@ -124,7 +124,12 @@ bool CairoChart::draw(cairo_surface_t* target, const double* x, const double* y,
         placeMarkers(chartScene, xs.data(), ys.data(), n, markers);
         PixelSurface pixels{bits, chartWidth, chartHeight};
         const uint32_t pixel = premultiplied(chartScene.markerColor);
-        if (chartScene.markerShape == 5) {
+        if (chartScene.markerShape == 5 && chartScene.polar) {
+            stemLines.begin(markerClip);
+            for (int i = 0; i < markers.count; ++i)
+                stemLines.add(markers.points[i], markers.stemEnds[i]);
+            stemLines.flush(pixels, pixel);
+        } else if (chartScene.markerShape == 5) {
             StemColumns stems;
             stems.begin(pixels, markerClip, pixel);
             for (int i = 0; i < markers.count; ++i)

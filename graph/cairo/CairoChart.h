@@ -63,5 +63,6 @@ class CairoChart {
     ClipSpans markerClip;
     MarkerFrame markers;
     DotCover dots;
+    LineCover stemLines;
     std::vector<float> xs, ys; // the drawing copies of the picture
 };

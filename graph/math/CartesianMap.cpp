@@ -9,16 +9,26 @@ struct FloatMatrix {
     float m[6];
 };
 
+// GDI+ evaluates each sum in double precision and rounds it to float once, when it is stored.
+float sum(double a, double b, double c = 0.0) {
+    return static_cast<float>(a + b + c);
+}
+
 // prepend(a, b): the matrix that applies a first, then b; each element rounded to float as GDI+ does.
 FloatMatrix multiply(const FloatMatrix& a, const FloatMatrix& b) {
     FloatMatrix r;
-    r.m[0] = a.m[0] * b.m[0] + a.m[1] * b.m[2];
-    r.m[1] = a.m[0] * b.m[1] + a.m[1] * b.m[3];
-    r.m[2] = a.m[2] * b.m[0] + a.m[3] * b.m[2];
-    r.m[3] = a.m[2] * b.m[1] + a.m[3] * b.m[3];
-    r.m[4] = a.m[4] * b.m[0] + a.m[5] * b.m[2] + b.m[4];
-    r.m[5] = a.m[4] * b.m[1] + a.m[5] * b.m[3] + b.m[5];
+    r.m[0] = sum(double(a.m[0]) * b.m[0], double(a.m[1]) * b.m[2]);
+    r.m[1] = sum(double(a.m[0]) * b.m[1], double(a.m[1]) * b.m[3]);
+    r.m[2] = sum(double(a.m[2]) * b.m[0], double(a.m[3]) * b.m[2]);
+    r.m[3] = sum(double(a.m[2]) * b.m[1], double(a.m[3]) * b.m[3]);
+    r.m[4] = sum(double(a.m[4]) * b.m[0], double(a.m[5]) * b.m[2], b.m[4]);
+    r.m[5] = sum(double(a.m[4]) * b.m[1], double(a.m[5]) * b.m[3], b.m[5]);
     return r;
+}
+
+FPoint apply(const FloatMatrix& m, float x, float y) {
+    return FPoint{sum(double(x) * m.m[0], double(y) * m.m[2], m.m[4]),
+                  sum(double(x) * m.m[1], double(y) * m.m[3], m.m[5])};
 }
 
 FloatMatrix composed(const CartesianSteps& s) {
@@ -53,17 +63,12 @@ bool cartesianStepsUsable(const CartesianSteps& s) {
 }
 
 FPoint mapCartesian(const CartesianSteps& s, float x, float y) {
-    const FloatMatrix m = composed(s);
-    const float px = x * m.m[0] + y * m.m[2] + m.m[4];
-    const float py = x * m.m[1] + y * m.m[3] + m.m[5];
-    return FPoint{px, py};
+    return apply(composed(s), x, y);
 }
 
 void mapCartesianPoints(const CartesianSteps& s, FPoint* points, int count) {
     if (!points) return;
     const FloatMatrix m = composed(s);
-    for (int i = 0; i < count; ++i) {
-        const float x = points[i].X, y = points[i].Y;
-        points[i] = FPoint{x * m.m[0] + y * m.m[2] + m.m[4], x * m.m[1] + y * m.m[3] + m.m[5]};
-    }
+    for (int i = 0; i < count; ++i)
+        points[i] = apply(m, points[i].X, points[i].Y);
 }

@@ -17,8 +17,9 @@ CartesianSteps cartesianSteps(const IRect& plotRect, double xMin, double xMax, d
 // True when all six numbers are finite and both scales non-zero, i.e. the matrix can be inverted.
 bool cartesianStepsUsable(const CartesianSteps& s);
 
-// What the single-precision GDI+ matrix built from s gives for (x, y): the composed elements and the
-// point transform are both rounded to float at every operation. For tests and benchmarks.
+// What the single-precision GDI+ matrix built from s gives for (x, y): each element of the composed
+// matrix and each coordinate of the point is a sum evaluated in double precision and stored as a
+// float, as GDI+ under Wine computes them (SceneParityTest checks it bit for bit).
 FPoint mapCartesian(const CartesianSteps& s, float x, float y);
 
 // mapCartesian over count points in place, the matrix composed once.

@@ -4,6 +4,9 @@
 
 namespace {
 
+// GDI+ fills a dot of markerDotDiameter on whole pixels and leaves out its right and bottom
+// edges: about 25 pixels, what a disc 5.6 px across covers by pixel centres.
+constexpr float filledDiameter = 5.6f;
 constexpr int phaseSteps = 4; // a quarter pixel: few cells, so a dot finds its mask at once
 
 DotStamps build(float diameter) {
@@ -32,6 +35,6 @@ DotStamps build(float diameter) {
 } // namespace
 
 const DotStamps& centreRuleDotStamps() {
-    static const DotStamps stamps = build(markerDotDiameter); // built once, thread-safe
+    static const DotStamps stamps = build(filledDiameter); // built once, thread-safe
     return stamps;
 }

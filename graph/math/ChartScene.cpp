@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graph/math/Angles.h"
 #include "graph/math/CaptionAnchor.h"
 #include "graph/math/CartesianMap.h"
 #include "graph/math/LabelPlacement.h"
@@ -86,9 +87,10 @@ void placeBox(SceneText& t) {
     t.top = t.bottom - w;
 }
 
-SceneText makeText(const std::string& text, const TextFont& font, uint32_t color, FPoint anchor, int align,
-                   int lineAlign, float rotation, TextExtent extent) {
+SceneText makeText(TextPurpose purpose, const std::string& text, const TextFont& font, uint32_t color,
+                   FPoint anchor, int align, int lineAlign, float rotation, TextExtent extent) {
     SceneText t;
+    t.purpose = purpose;
     t.text = text;
     t.font = font;
     t.color = color;
@@ -107,6 +109,7 @@ void addMargins(SceneWriter& out, const ChartConfig& c, const IPoint corners[Lay
     for (LayoutRegion r : {TopMarginRegion, BottomMarginRegion, LeftMarginRegion, RightMarginRegion})
         out.polygon(corners[r], c.style.marginBackColor);
     struct CaptionSpec {
+        TextPurpose purpose;
         const std::string& text;
         LayoutRegion band;
         FontRole role;
@@ -116,12 +119,12 @@ void addMargins(SceneWriter& out, const ChartConfig& c, const IPoint corners[Lay
         bool vertical;
     };
     const CaptionSpec captions[] = {
-        {c.title, TopMarginRegion, FontRole::Title, c.style.titleFontName, c.style.titleFontSize,
-         c.style.titleColor, false},
-        {c.xCaption, BottomMarginRegion, FontRole::Caption, c.style.captionFontName, c.style.captionFontSize,
-         c.style.xCaptionColor, false},
-        {c.yCaption, LeftMarginRegion, FontRole::Caption, c.style.captionFontName, c.style.captionFontSize,
-         c.style.yCaptionColor, true},
+        {TextPurpose::Title, c.title, TopMarginRegion, FontRole::Title, c.style.titleFontName,
+         c.style.titleFontSize, c.style.titleColor, false},
+        {TextPurpose::XCaption, c.xCaption, BottomMarginRegion, FontRole::Caption, c.style.captionFontName,
+         c.style.captionFontSize, c.style.xCaptionColor, false},
+        {TextPurpose::YCaption, c.yCaption, LeftMarginRegion, FontRole::Caption, c.style.captionFontName,
+         c.style.captionFontSize, c.style.yCaptionColor, true},
     };
     for (const CaptionSpec& cap : captions) {
         const IRect box = out.scene.bandBoxes[cap.band];
@@ -129,8 +132,8 @@ void addMargins(SceneWriter& out, const ChartConfig& c, const IPoint corners[Lay
         const TextFont font{cap.role, cap.family, static_cast<float>(cap.size)};
         const TextExtent e = measure(font, cap.text.substr(0, 255));
         const FPoint anchor = captionAnchor(box, e.width, e.height, cap.vertical);
-        out.text(makeText(cap.text.substr(0, 255), font, cap.color, anchor, AlignCenter, AlignNear,
-                          cap.vertical ? -90.0f : 0.0f, e),
+        out.text(makeText(cap.purpose, cap.text.substr(0, 255), font, cap.color, anchor, AlignCenter,
+                          AlignNear, cap.vertical ? -90.0f : 0.0f, e),
                  SceneClip::None);
     }
 }
@@ -209,6 +212,13 @@ void addTickMarks(SceneWriter& out, const ChartScene& s, const CartesianSteps& s
         }
 }
 
+// A label's value within the window of values that get labels: the axis range unless one is given.
+bool inWindow(double v, double lo, double hi, double rangeMin, double rangeMax) {
+    if (std::isnan(lo)) lo = rangeMin;
+    if (std::isnan(hi)) hi = rangeMax;
+    return v >= lo && v <= hi;
+}
+
 TextFont tickFont(const ChartConfig& c) {
     return TextFont{FontRole::TickLabel, narrow(c.style.tickFontName),
                     static_cast<float>(c.style.tickFontSize)};
@@ -228,12 +238,13 @@ void addCartesianLabels(SceneWriter& out, const ChartConfig& c, const CartesianS
         const Ticks t = majors(s.xTicks);
         for (int i = 0; i < t.count; ++i) {
             const double v = t.values[i];
-            if (!(v >= s.xMin && v <= s.xMax)) continue;
+            if (!inWindow(v, c.xLabelWindowMin, c.xLabelWindowMax, s.xMin, s.xMax)) continue;
             const std::string label(text, formatNumber(c.style.xNumberFormat, c.style.xDecimals, text, v));
             const TextExtent e = measure(font, label);
             const float x = mapCartesian(steps, static_cast<float>(v), static_cast<float>(s.yMin)).X;
             if (xLabelFits(x, e.width, lastRight))
-                out.text(makeText(label, font, color, FPoint{x, y}, AlignCenter, AlignNear, 0, e),
+                out.text(makeText(TextPurpose::XNumber, label, font, color, FPoint{x, y}, AlignCenter,
+                                  AlignNear, 0, e),
                          SceneClip::None);
         }
     }
@@ -242,21 +253,23 @@ void addCartesianLabels(SceneWriter& out, const ChartConfig& c, const CartesianS
         const Ticks t = majors(s.yTicks);
         for (int i = 0; i < t.count; ++i) {
             const double v = t.values[i];
-            if (!(v >= s.yMin && v <= s.yMax)) continue;
+            if (!inWindow(v, c.yLabelWindowMin, c.yLabelWindowMax, s.yMin, s.yMax)) continue;
             const std::string label(text, formatNumber(c.style.yNumberFormat, c.style.yDecimals, text, v));
             const TextExtent e = measure(font, label);
             const float ty = mapCartesian(steps, static_cast<float>(s.xMin), static_cast<float>(v)).Y;
-            out.text(makeText(label, font, color, FPoint{x, ty - e.height / 2}, AlignFar, AlignNear, 0, e),
+            out.text(makeText(TextPurpose::YNumber, label, font, color, FPoint{x, ty - e.height / 2},
+                              AlignFar, AlignNear, 0, e),
                      SceneClip::None);
         }
     }
     if (c.showXLabels && c.customXLabels)
         for (const ChartAxisLabel& l : c.xLabels) {
-            if (!(l.value >= s.xMin && l.value <= s.xMax)) continue;
+            if (!inWindow(l.value, c.xLabelWindowMin, c.xLabelWindowMax, s.xMin, s.xMax)) continue;
             const std::string label = l.text.substr(0, 254);
             const TextExtent e = measure(font, label);
             const FPoint anchor{customLabelAnchorX(s.plotRect, l.value, s.xMin, s.xMax), y};
-            out.text(makeText(label, font, color, anchor, AlignCenter, AlignNear, 0, e), SceneClip::None);
+            out.text(makeText(TextPurpose::XLabel, label, font, color, anchor, AlignCenter, AlignNear, 0, e),
+                     SceneClip::None);
         }
 }
 
@@ -267,13 +280,15 @@ void addPolarLabels(SceneWriter& out, const ChartConfig& c, const TextMeasurer& 
     const TextFont font = tickFont(c);
     const int gap = labelGap(c.style.tickFontSize);
     for (const ChartAxisLabel& l : c.xLabels) {
-        if (!(l.value >= s.xMin && l.value <= s.xMax)) continue;
+        if (!inWindow(l.value, c.xLabelWindowMin, c.xLabelWindowMax, s.xMin, s.xMax)) continue;
         const FPoint anchor = polarLabelAnchor(s.geometry, s.plotRect, l.value, gap);
         int align = AlignCenter, lineAlign = AlignCenter;
         polarLabelAlignment(anchor, s.geometry.cx, s.geometry.cy, align, lineAlign);
         const std::string label = l.text.substr(0, 254);
         const TextExtent e = measure(font, label);
-        out.text(makeText(label, font, c.style.tickColor, anchor, align, lineAlign, 0, e), SceneClip::Plot);
+        out.text(
+            makeText(TextPurpose::PolarLabel, label, font, c.style.tickColor, anchor, align, lineAlign, 0, e),
+            SceneClip::Plot);
     }
 }
 
@@ -305,15 +320,21 @@ ChartScene buildChartScene(const ChartConfig& c, int width, int height, const Te
     s.plotRect = s.bandBoxes[PlotRegion];
     const int w = s.plotRect.right - s.plotRect.left, h = s.plotRect.bottom - s.plotRect.top;
 
-    s.geometry.polarStartRad = c.polarStartDeg * (3.14159265358979323846 / 180.0);
-    s.geometry.polarEndRad = c.polarEndDeg * (3.14159265358979323846 / 180.0);
+    s.geometry.polarStartRad = c.polarStartDeg * degreesToRadians;
+    s.geometry.polarEndRad = c.polarEndDeg * degreesToRadians;
     s.geometry.xMin = c.xMin;
     s.geometry.xMax = c.xMax;
     s.geometry.yMin = c.yMin;
     s.geometry.yMax = c.yMax;
     computePolarGeometry(s.geometry, s.plotRect, c.polarInnerRadius, c.polarOuterMargin);
-    generateTicks(s.xTicks, c.tickWidth > 0 ? c.tickWidth : w, c.xMin, c.xMax);
-    generateTicks(s.yTicks, c.tickHeight > 0 ? c.tickHeight : h, c.yMin, c.yMax);
+    if (c.xTickList)
+        s.xTicks = *c.xTickList;
+    else
+        generateTicks(s.xTicks, c.tickWidth > 0 ? c.tickWidth : w, c.xMin, c.xMax);
+    if (c.yTickList)
+        s.yTicks = *c.yTickList;
+    else
+        generateTicks(s.yTicks, c.tickHeight > 0 ? c.tickHeight : h, c.yMin, c.yMax);
 
     SceneWriter out{s};
     addMargins(out, c, corners, measure);
@@ -374,19 +395,15 @@ void drawingCopies(const double* x, const double* y, int n, float* xs, float* ys
     }
 }
 
-void placeMarkers(const ChartScene& s, const float* xs, const float* ys, int n, MarkerFrame& f) {
-    f.count = 0;
-    if (!xs || !ys || n <= 0 || s.plotRect.right <= s.plotRect.left || s.plotRect.bottom <= s.plotRect.top)
-        return;
-    if (static_cast<int>(f.points.size()) < n) {
-        f.points.resize(static_cast<size_t>(n));
-        f.stemEnds.resize(static_cast<size_t>(n));
-    }
+namespace {
+
+// The frame's first n points hold the data; they become the markers, in place.
+void placeLoadedMarkers(const ChartScene& s, int n, MarkerFrame& f) {
     FPoint* p = f.points.data();
     if (s.polar) {
         const PolarGeometry& g = s.geometry;
         for (int i = 0; i < n; ++i) {
-            const FPoint q{xs[i], ys[i]};
+            const FPoint q = p[i];
             // Written this way round so that a coordinate that is not a number is skipped too.
             if (!(q.X >= g.xMin && q.X <= g.xMax && q.Y >= g.yMin && q.Y <= g.yMax)) continue;
             p[f.count] = q;
@@ -401,8 +418,6 @@ void placeMarkers(const ChartScene& s, const float* xs, const float* ys, int n, 
     }
     const CartesianSteps steps = cartesianSteps(s.plotRect, s.xMin, s.xMax, s.yMin, s.yMax);
     if (!cartesianStepsUsable(steps)) return;
-    for (int i = 0; i < n; ++i)
-        p[i] = FPoint{xs[i], ys[i]};
     sortPointsByX(p, n);
     const int m = cutToXRange(p, n, s.xMin, s.xMax);
     if (m <= 0) return;
@@ -410,6 +425,7 @@ void placeMarkers(const ChartScene& s, const float* xs, const float* ys, int n, 
     // Points closer than sqrt(2) px to the last marker would land on it.
     const int kept =
         thinMarkers(p, m, FPoint{static_cast<float>(s.plotRect.left), static_cast<float>(s.plotRect.top)});
+    // Points off the plot keep their thinning role but draw only what reaches the clip.
     const float width = s.markerLineWidth > 0 ? s.markerLineWidth : 0.0f;
     const ClipBox box = clipBoxAround(s.plotRect, markerDotDiameter / 2 + width + 2.0f);
     const float bottom = static_cast<float>(s.plotRect.bottom);
@@ -422,6 +438,31 @@ void placeMarkers(const ChartScene& s, const float* xs, const float* ys, int n, 
         p[f.count] = q;
         f.stemEnds[f.count++] = FPoint{q.X, stemEndY};
     }
+}
+
+bool startFrame(const ChartScene& s, int n, MarkerFrame& f) {
+    f.count = 0;
+    if (n <= 0 || s.plotRect.right <= s.plotRect.left || s.plotRect.bottom <= s.plotRect.top) return false;
+    if (static_cast<int>(f.points.size()) < n) {
+        f.points.resize(static_cast<size_t>(n));
+        f.stemEnds.resize(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+void placeMarkers(const ChartScene& s, const float* xs, const float* ys, int n, MarkerFrame& f) {
+    if (!xs || !ys || !startFrame(s, n, f)) return;
+    for (int i = 0; i < n; ++i)
+        f.points[i] = FPoint{xs[i], ys[i]};
+    placeLoadedMarkers(s, n, f);
+}
+
+void placeMarkers(const ChartScene& s, const FPoint* points, int n, MarkerFrame& f) {
+    if (!points || !startFrame(s, n, f)) return;
+    std::copy(points, points + n, f.points.begin());
+    placeLoadedMarkers(s, n, f);
 }
 
 void sectorMask(const ChartScene& s, std::vector<uint8_t>& mask) {

@@ -5,6 +5,7 @@
 // pixels [left, right) x [top, bottom). Any thread; nothing is shared.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -51,13 +52,19 @@ struct ChartConfig {
     bool showGrid = false, showAxes = true, showXLabels = true, showYLabels = true;
     bool customXLabels = false;
     std::vector<ChartAxisLabel> xLabels; // in drawing order
-    bool fastDrawing = false;            // aliased plot and opaque markers
-    int markerShape = 2;                 // MarkerShape: Dot 2, Stem 5
+    // Values outside these get no label; NaN: the axis range.
+    double xLabelWindowMin = NAN, xLabelWindowMax = NAN, yLabelWindowMin = NAN, yLabelWindowMax = NAN;
+    bool fastDrawing = false; // aliased plot and opaque markers
+    int markerShape = 2;      // MarkerShape: Dot 2, Stem 5
     uint32_t seriesColor = 0xDC00FF00;
     float seriesLineWidth = 1.0f;
     // The plot size the module's ticks were generated for (they are made once, at set-up, and
     // their density depends on it); 0 x 0: the size laid out for the drawn chart.
     int tickWidth = 0, tickHeight = 0;
+    // Ticks made elsewhere, taken as they are (the module's graph keeps the ones its range setters
+    // made); null: generated for the plot as above. Not owned; read only while the scene is built.
+    const TickList* xTickList = nullptr;
+    const TickList* yTickList = nullptr;
 };
 
 // Which pixels an item keeps to.
@@ -84,8 +91,12 @@ struct ScenePen {
     int dash = 0; // 0 solid, else a GDI+ dash style
 };
 
+// What a text is for, so that a painter can draw one kind at a time.
+enum class TextPurpose { Title, XCaption, YCaption, XNumber, YNumber, XLabel, PolarLabel };
+
 struct SceneText {
     std::string text;
+    TextPurpose purpose = TextPurpose::Title;
     TextFont font;
     uint32_t color = 0xFFFFFFFF;
     FPoint anchor = {0, 0};
@@ -144,8 +155,9 @@ struct MarkerFrame {
     std::vector<FPoint> points, stemEnds;
     int count = 0;
 };
-// xs, ys: the series' drawing copies (float), n of them.
+// xs, ys: the series' drawing copies (float), n of them; or n points (x, y).
 void placeMarkers(const ChartScene& scene, const float* xs, const float* ys, int n, MarkerFrame& frame);
+void placeMarkers(const ChartScene& scene, const FPoint* points, int n, MarkerFrame& frame);
 
 // The drawing copies the graph keeps of a series' values: x cast to float, y saturated at the
 // float range. xs and ys hold n entries.

@@ -128,8 +128,11 @@ void stampDot(PixelSurface& surface, const ClipSpans& clip, const DotStamps& sta
     }
 }
 
-void drawThinLine(PixelSurface& surface, const ClipSpans& clip, FPoint a, FPoint b, uint32_t pixel) {
-    if (clip.empty()) return;
+namespace {
+
+// The pixels of a one-pixel line that lie inside the clip, by drawThinLine's rule: visit(x, y) for
+// each. A line with an end that is not a number (or is far off any window) has none.
+template <class Visit> void forEachLinePixel(const ClipSpans& clip, FPoint a, FPoint b, Visit visit) {
     const float coords[4] = {a.X, a.Y, b.X, b.Y};
     for (float v : coords)
         if (!(v > -largestCoordinate && v < largestCoordinate)) return;
@@ -151,27 +154,36 @@ void drawThinLine(PixelSurface& surface, const ClipSpans& clip, FPoint a, FPoint
     const int low = xMajor ? clip.left : clip.top, high = xMajor ? clip.right - 1 : clip.bottom - 1;
     if (first < low) first = low;
     if (last > high) last = high;
-    if (clip.right > surface.width || clip.bottom > surface.height) return; // a clip of another surface
 
-    // The clip lies inside the surface, so one test per pixel is enough. Rows and columns step
-    // by pointer; the minor coordinate is computed afresh for each pixel, as the platform does.
+    // Rows and columns step by pointer; the minor coordinate is computed afresh for each pixel,
+    // as the platform does.
     const int boxWidth = clip.right - clip.left;
     if (xMajor) {
         for (int x = first; x <= last; ++x) {
             const int y = roundHalfUp(v0 + (x - double(u0)) * slope);
             if (y < clip.top || y >= clip.bottom) continue;
-            if (clip.inside[static_cast<size_t>(y - clip.top) * boxWidth + (x - clip.left)])
-                surface.bits[static_cast<size_t>(y) * surface.width + x] = pixel;
+            const uint8_t* inside =
+                clip.inside.data() + static_cast<size_t>(y - clip.top) * boxWidth - clip.left;
+            if (inside[x]) visit(x, y);
         }
         return;
     }
     if (first > last) return;
     const uint8_t* inside = clip.inside.data() + static_cast<size_t>(first - clip.top) * boxWidth - clip.left;
-    uint32_t* row = surface.bits + static_cast<size_t>(first) * surface.width;
-    for (int y = first; y <= last; ++y, inside += boxWidth, row += surface.width) {
+    for (int y = first; y <= last; ++y, inside += boxWidth) {
         const int x = roundHalfUp(v0 + (y - double(u0)) * slope);
-        if (x >= clip.left && x < clip.right && inside[x]) row[x] = pixel;
+        if (x >= clip.left && x < clip.right && inside[x]) visit(x, y);
     }
+}
+
+} // namespace
+
+void drawThinLine(PixelSurface& surface, const ClipSpans& clip, FPoint a, FPoint b, uint32_t pixel) {
+    if (clip.empty()) return;
+    if (clip.right > surface.width || clip.bottom > surface.height) return; // a clip of another surface
+    uint32_t* bits = surface.bits;
+    const int width = surface.width;
+    forEachLinePixel(clip, a, b, [&](int x, int y) { bits[static_cast<size_t>(y) * width + x] = pixel; });
 }
 
 void StemColumns::begin(PixelSurface& target, const ClipSpans& c, uint32_t color) {
@@ -264,5 +276,32 @@ void DotCover::flush(PixelSurface& surface, uint32_t pixel) {
                 if (x < boxWidth && inside[x]) out[x] = pixel;
             }
         }
+    }
+}
+
+void LineCover::begin(const ClipSpans& c) {
+    clip = &c;
+    wordsPerRow = (c.right - c.left + 63) / 64;
+    bits.assign(static_cast<size_t>(wordsPerRow) * (c.bottom - c.top), 0);
+}
+
+void LineCover::add(FPoint a, FPoint b) {
+    if (!clip || clip->empty()) return;
+    uint64_t* rows = bits.data();
+    const int left = clip->left, top = clip->top, words = wordsPerRow;
+    forEachLinePixel(*clip, a, b, [&](int x, int y) {
+        const int bx = x - left;
+        rows[static_cast<size_t>(y - top) * words + (bx >> 6)] |= uint64_t{1} << (bx & 63);
+    });
+}
+
+void LineCover::flush(PixelSurface& surface, uint32_t pixel) {
+    if (!clip || clip->empty() || clip->right > surface.width || clip->bottom > surface.height) return;
+    for (int y = clip->top; y < clip->bottom; ++y) {
+        const uint64_t* row = bits.data() + static_cast<size_t>(y - clip->top) * wordsPerRow;
+        uint32_t* out = surface.bits + static_cast<size_t>(y) * surface.width + clip->left;
+        for (int w = 0; w < wordsPerRow; ++w)
+            for (uint64_t word = row[w]; word; word &= word - 1)
+                out[w * 64 + __builtin_ctzll(word)] = pixel;
     }
 }

@@ -120,3 +120,16 @@ class DotCover {
     int wordsPerRow = 0;
     std::vector<uint64_t> bits;
 };
+
+// The same for one-pixel lines: drawThinLine's pixels, gathered as bits (already inside the clip).
+class LineCover {
+  public:
+    void begin(const ClipSpans& clip);
+    void add(FPoint a, FPoint b);
+    void flush(PixelSurface& surface, uint32_t pixel);
+
+  private:
+    const ClipSpans* clip = nullptr;
+    int wordsPerRow = 0;
+    std::vector<uint64_t> bits;
+};

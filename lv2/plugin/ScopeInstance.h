@@ -26,11 +26,10 @@ struct ScopeInstance {
     const LV2_Worker_Schedule* schedule = nullptr;
 
     // Audio thread: the settings as the ports last gave them, and the count last handed to
-    // the worker (0: none pending).
+    // the worker.
     int sampleCount = defaultSampleCount;
     int normalize = defaultNormalize;
     double smoothing = defaultSmoothing;
-    int chartType = defaultChartType;
     int scheduledCount = 0;
     // The sample count the ports ask for; the display side applies it.
     std::atomic<int> wantedCount{defaultSampleCount};

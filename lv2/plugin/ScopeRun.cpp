@@ -4,9 +4,8 @@
 void applyWantedSampleCount(ScopeInstance& instance) {
     SignalPath& s = instance.signal;
     const int wanted = instance.wantedCount.load(std::memory_order_acquire);
-    if (wanted == s.sampleCount && s.bufferLength == wanted) return;
-    s.sampleCount = wanted;
-    allocateBuffers(s); // swaps under the try-lock: run() skips at most one block's collection
+    if (wanted == s.sampleCount.load(std::memory_order_relaxed) && s.bufferLength == wanted) return;
+    changeSampleCount(s, wanted); // swaps under the try-lock: run() skips at most one block's collection
 }
 
 void readControls(ScopeInstance& instance, bool toWorker) {
@@ -40,6 +39,5 @@ void readControls(ScopeInstance& instance, bool toWorker) {
             if (v == 0.0) clearSmoothingHistory(s); // smoothing restarts from silence, as in the module
         }
     }
-    if (const float* p = instance.controls[chartTypeProperty])
-        instance.chartType = chartTypeFromPort(*p, instance.chartType);
+    // The chart type is the UI's alone: the port keeps it in the host's session.
 }

@@ -9,6 +9,7 @@ namespace {
 const char prefixes[] = "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
                         "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
                         "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                        "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
                         "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
                         "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
                         "@prefix rsz: <http://lv2plug.in/ns/ext/resize-port#> .\n"
@@ -40,8 +41,9 @@ std::string controlPort(const SettingRecord& r) {
     t += "        lv2:maximum " + turtleNumber(r.upper);
     switch (r.kind) {
     case SettingKind::count:
-        // The offered counts as scale points; any whole count in the range is taken.
-        t += " ;\n        lv2:portProperty lv2:integer";
+        // The offered counts as scale points; any whole count in the range is taken. A new count
+        // makes new buffers: hosts are told that a change costs.
+        t += " ;\n        lv2:portProperty lv2:integer, pprops:expensive";
         break;
     case SettingKind::toggle:
         t += " ;\n        lv2:portProperty lv2:toggled";

@@ -13,8 +13,7 @@
 #include "scopehost/app/HostSession.h"
 #include "scopehost/app/LiveRun.h"
 #include "scopehost/app/Options.h"
-#include "scopehost/app/ReportBatch.h"
-#include "scopehost/app/ReportRun.h"
+#include "scopehost/app/ReportShell.h"
 #include "scopehost/app/SlotTour.h"
 #include "scopehost/app/SnapshotRun.h"
 #include "scopehost/audio/SampleSource.h"
@@ -149,16 +148,9 @@ void noteExitCode(int code) {
         DeleteFileW(part.c_str());
 }
 
-// After the report's reading (or without a report): the source through the module, the charts
-// or the mode's work, and a report's set put in place.
-int runWithModule(HostOptions& options, PhaseReportRun& report) {
+// The source through the module: the pictures, the live window or the properties.
+int runWithModule(HostOptions& options) {
     std::string error;
-    if (report.ran && !report.charts) {
-        const int result = finishPhaseReport(report);
-        if (!options.quiet) printReportSummary(report, stdout);
-        return reportExitCode(report, result);
-    }
-
     // The source first: a bad file is reported before any module is loaded.
     WavFile wav;
     AudioFeeder feeder;
@@ -211,21 +203,12 @@ int runWithModule(HostOptions& options, PhaseReportRun& report) {
         result = runLive(session, feeder, options);
         break;
     default:
-        result = runHeadless(session, feeder, options, report.ran ? &report.files : nullptr,
-                             report.ran ? &report.pictures : nullptr);
+        result = runHeadless(session, feeder, options);
         break;
     }
     if (options.mode != listPropertiesMode && !options.quiet)
         printSummary(session, feeder, sourceRate(feeder.source));
     closeSession(session);
-    if (report.ran) {
-        if (result == 0 && !wav.stream.failed)
-            result = finishPhaseReport(report);
-        else
-            discardPhaseReport(report);
-    }
-    if (!options.quiet) printReportSummary(report, stdout);
-    result = reportExitCode(report, result);
     if (wav.stream.failed) {
         fail(options.wavPath + ": " + wav.stream.error + "; silence was played after it");
         result = exitFailed;
@@ -255,14 +238,8 @@ int hostMain() {
                   fullPath(options.modulePath).c_str());
         return 0;
     }
-    if (isReportBatch(options)) return runReportBatch(options, runWithModule);
-    PhaseReportRun report;
-    if (!options.report.folder.empty())
-        if (const int failed = runPhaseReport(options, report)) {
-            discardPhaseReport(report);
-            return failed;
-        }
-    return runWithModule(options, report);
+    if (!options.report.folder.empty()) return runReport(options);
+    return runWithModule(options);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "abi/HostCallback.h"
 #include "abi/PropertyRecords.h"
+#include "abi/SettingRecords.h"
 #include "scopehost/hostlib/AudioFeeder.h"
 #include "scopehost/hostlib/SlotCall.h"
 #include "scopehost/hostlib/TextMatch.h"
@@ -124,10 +125,10 @@ bool openSession(HostSession& s, const HostOptions& options, std::string& error)
             return false;
         }
         // Its list offers seven counts; setParameter takes any count the effect can hold.
-        if (sameText(p.name, "Samples") && p.constraint == choiceConstraint) {
+        if (sameText(p.name, samplesSetting.hostName) && p.constraint == choiceConstraint) {
             p.alsoWhole = true;
-            p.wholeLowest = 1;
-            p.wholeHighest = samplesLargestCount;
+            p.wholeLowest = static_cast<int32_t>(samplesSetting.lower);
+            p.wholeHighest = static_cast<int32_t>(samplesSetting.upper);
         }
         s.properties.push_back(p);
     }

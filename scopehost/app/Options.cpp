@@ -102,9 +102,9 @@ std::vector<OptionSpec> hostOptionSpecs() {
          "  (default)           headless: plays the source, shows each of the four charts in turn and\n"
          "                      writes one PNG per chart into --snapshot's folder, printing each path,\n"
          "                      then exits (0 when all four pictures were written). A WAV file is\n"
-         "                      pictured at its start (or --at) on all four charts; a test signal\n"
-         "                      from 4*k seconds on for chart k, so the demo puts a different signal\n"
-         "                      on each chart.",
+         "                      pictured 0.5 s into it (or at --at) on all four charts; a test signal\n"
+         "                      at 4*k + 0.5 s for chart k, so the demo puts a different signal on\n"
+         "                      each chart. Each moment is fed all the audio its picture needs.",
          "a display exists: show the window and run until it is closed (or Ctrl+C,\n"
          "or --seconds). Never combine with --snapshot.",
          [](const std::string&, HostOptions& o, OptionsSeen& seen, std::string&) {
@@ -431,7 +431,6 @@ std::string optionList() {
     for (const OptionSpec& spec : optionTable()) {
         const char* kind = spec.value ? "value" : "flag";
         text += std::string(spec.name) + "\t" + kind + "\n";
-        if (spec.alias) text += std::string(spec.alias) + "\t" + kind + "\n";
     }
     return text;
 }

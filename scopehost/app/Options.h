@@ -55,5 +55,6 @@ const OptionSpec* findOption(const std::string& name);
 // modulePath empty where none is given.
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error);
 std::string hostUsage();
-// --list-options: one line per option and alias, its name, a tab, then "value" or "flag".
+// --list-options: one line per option, its name, a tab, then "value" or "flag" (no aliases:
+// every line starts with "--").
 std::string optionList();

@@ -2,9 +2,29 @@
 // display timer refreshes, pictured into one PNG. Main thread.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "scopehost/app/HostSession.h"
-#include "scopehost/app/ReportRun.h"
 #include "scopehost/hostlib/AudioFeeder.h"
+
+// A picture of a report's set, complete under its part name until the set is put in place.
+struct PendingFile {
+    std::string part;
+    std::string path; // as it will be named, in the folder as the user gave it
+    std::string name; // within the folder
+    std::string what; // printed after its path, "" for nothing
+    int moment = -1;  // the index of its moment
+};
+
+// A moment whose four charts the headless run pictures: they are named "<prefix>-<chart>.png"
+// ("<chart>.png" for no prefix) and carry `caption` in a strip under the effect's pixels (none
+// for no lines).
+struct PictureMoment {
+    double seconds = 0;
+    std::string prefix;
+    std::vector<std::string> caption;
+};
 
 // How long the pictures wait for the effect to refresh its display after a chart is shown.
 const unsigned chartTimeoutMs = 5000;

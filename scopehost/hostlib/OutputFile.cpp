@@ -15,7 +15,7 @@ bool commitPart(const std::string& part, const std::string& path, std::string& e
     if (MoveFileExW(systemPath(part).c_str(), systemPath(path).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
-    error = "cannot write " + path + ": " + systemReason(GetLastError());
+    error = "cannot write " + shownName(path) + ": " + pathFailure(path, GetLastError());
     removeFile(part);
     return false;
 }
@@ -93,7 +93,7 @@ PartFile::~PartFile() {
 }
 
 bool PartFile::fail(unsigned long code, std::string& error) {
-    error = "cannot write " + path_ + ": " + systemReason(code);
+    error = "cannot write " + shownName(path_) + ": " + pathFailure(part_.empty() ? path_ : part_, code);
     if (handle_) CloseHandle(static_cast<HANDLE>(handle_));
     handle_ = nullptr;
     if (!part_.empty()) removeFile(part_);
@@ -104,6 +104,12 @@ bool PartFile::fail(unsigned long code, std::string& error) {
 bool PartFile::open(const std::string& path, std::string& error) {
     path_ = path;
     part_ = partPathOf(path);
+    const std::string problem = nameProblem(part_);
+    if (!problem.empty()) {
+        part_.clear();
+        error = "cannot write " + shownName(path) + ": " + problem;
+        return false;
+    }
     HANDLE h = CreateFileW(systemPath(part_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {

@@ -10,12 +10,18 @@
 bool FileReader::open(const std::string& path, std::string& error) {
     close();
     failed = false;
+    const std::string problem = nameProblem(path);
+    if (!problem.empty()) {
+        error = problem;
+        return false;
+    }
     const std::wstring wide = systemPath(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_INVALID_NAME) {
-            error = "no such file";
+            const std::string reason = pathFailure(path, code);
+            error = reason == systemReason(code) ? "no such file" : reason;
             return false;
         }
         // Pipes and devices have no attributes; opened without waiting they say what they are.
@@ -87,7 +93,7 @@ size_t FileReader::readAt(uint64_t offset, uint8_t* into, size_t n) {
 bool openWavFile(const std::string& path, WavFile& wav, std::string& error) {
     std::string reason;
     if (!wav.file.open(path, reason) || !openWavStream(wav.stream, wav.file, reason)) {
-        error = path + ": " + reason;
+        error = shownName(path) + ": " + reason;
         return false;
     }
     return true;

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstring>
 #include <new>
+
+#include "graph/math/Angles.h"
 
 namespace {
 
@@ -53,11 +56,18 @@ inline void setLane(kiss_fft_scalar& v, size_t, float x) {
 #endif
 
 struct ChannelDelay::Fft {
-    explicit Fft(int n)
+    Fft(int n, double rate)
         : size(n), x(static_cast<size_t>(n)), y(static_cast<size_t>(n)),
           spectrumX(static_cast<size_t>(n / 2 + 1)), spectrumY(static_cast<size_t>(n / 2 + 1)) {
         forward = kiss_fftr_alloc(n, 0, nullptr, nullptr);
         inverse = kiss_fftr_alloc(n, 1, nullptr, nullptr);
+        // The bins of each band, from the first above DC to the last below Nyquist.
+        bandStart[0] = 1;
+        for (int b = 1; b < delayBandCount; ++b)
+            bandStart[b] =
+                std::max(bandStart[b - 1],
+                         std::min(n / 2, static_cast<int>(std::ceil(delayBandEdgesHz[b - 1] * n / rate))));
+        bandStart[delayBandCount] = std::max(1, n / 2);
     }
     ~Fft() {
         kiss_fftr_free(forward);
@@ -67,6 +77,7 @@ struct ChannelDelay::Fft {
     Fft& operator=(const Fft&) = delete;
 
     int size;
+    int bandStart[delayBandCount + 1];
     kiss_fftr_cfg forward = nullptr, inverse = nullptr;
     // SSE wants 16-byte alignment, which not every target's operator new gives: the library's
     // own allocation, as for its tables.
@@ -154,6 +165,49 @@ DelayEstimate estimateDelay(const DelayCurve& c, double sampleRate) {
     return e;
 }
 
+double delayBandAgreement(double along, double across, double energyLeft, double energyRight, double gain) {
+    const double level = std::max(gain * energyLeft, energyRight / gain);
+    return gain > 0 && level > 0 ? (along - std::fabs(across)) / level : 0.0;
+}
+
+void ChannelDelay::checkBands(DelayEstimate& e, const DelayCurve& c, size_t j, const double* bandLeft,
+                              const double* bandRight, double spanRight) const {
+    const Fft& f = *fft_;
+    const int best = static_cast<int>(std::lround(e.bestLagFrames)) + c.maxLag;
+    const double energyRight = c.energyRight[static_cast<size_t>(std::max(0, std::min(2 * c.maxLag, best)))];
+    if (c.energyLeft <= 0 || energyRight <= 0 || spanRight <= 0) return;
+    const double gain = std::sqrt(energyRight / c.energyLeft);
+    // Each band's cross sum at the refined lag, from the cross spectrum conj(X) Y turned by the
+    // lag: the part of the inverse transform that falls on the band's bins, at a position
+    // between frames, and the part a quarter turn from it.
+    const double position = e.bestLagFrames + c.maxLag;
+    const double step = 2 * pi * position / f.size;
+    const std::complex<double> turn(std::cos(step), std::sin(step));
+    std::complex<double> at = std::polar(1.0, step * f.bandStart[0]);
+    e.bandsChecked = true;
+    e.weakestBandAgreement = 1;
+    for (int b = 0; b < delayBandCount; ++b) {
+        double along = 0, across = 0;
+        for (int k = f.bandStart[b]; k < f.bandStart[b + 1]; ++k) {
+            const kiss_fft_cpx& s = f.spectrumY.p[k];
+            const double re = lane(s.r, j), im = lane(s.i, j);
+            along += re * at.real() - im * at.imag();
+            across += re * at.imag() + im * at.real();
+            at *= turn;
+        }
+        // The right band's energy at the lag: its share of the right span's, of the lag's frames.
+        const double left = bandLeft[b], right = bandRight[b] / spanRight * energyRight;
+        if (std::max(left / c.energyLeft, right / energyRight) < delayMinBandShare) continue;
+        const double agreement =
+            delayBandAgreement(along * 2.0 / f.size, across * 2.0 / f.size, left, right, gain);
+        e.weakestBandAgreement = std::min(e.weakestBandAgreement, agreement);
+    }
+    if (e.weakestBandAgreement < delayMinBandAgreement) {
+        e.found = false;
+        e.milliseconds = 0;
+    }
+}
+
 std::string delayText(const DelayEstimate& e) {
     if (!e.found) return "";
     char text[64];
@@ -166,7 +220,7 @@ ChannelDelay::ChannelDelay(double sampleRate, int64_t firstIndex)
     : cut_(sampleRate, firstIndex), maxLag_(delayMaxLag(cut_.sampleRate())), index_(cut_.index()) {
     const int64_t longest = static_cast<int64_t>(std::ceil(cut_.sampleRate() / 10.0)) + 1;
     const int size = fftSizeFor(longest + 2 * maxLag_);
-    fft_ = std::make_unique<Fft>(size);
+    fft_ = std::make_unique<Fft>(size, cut_.sampleRate());
     restart(firstIndex);
 }
 
@@ -260,13 +314,30 @@ void ChannelDelay::measureQueued(std::vector<DelayWindow>& done) {
     }
 
     // cross[k] = sum of x[i] * y[i + k]: the inverse of conj(X) * Y, without wrap for k <= 2 lag.
+    // Each band's energies on the way, for the check of a delay found.
     kiss_fftr(f.forward, f.x.values(), f.spectrumX.p);
     kiss_fftr(f.forward, f.y.values(), f.spectrumY.p);
-    for (size_t k = 0; k < f.spectrumX.n; ++k) {
+    kiss_fft_scalar bandX[delayBandCount], bandY[delayBandCount];
+    auto product = [&f](size_t k) {
         const kiss_fft_cpx a = f.spectrumX[k], b = f.spectrumY[k];
         f.spectrumY[k].r = a.r * b.r + a.i * b.i;
         f.spectrumY[k].i = a.r * b.i - a.i * b.r;
+    };
+    for (int b = 0; b < delayBandCount; ++b) {
+        kiss_fft_scalar energyX{}, energyY{};
+        for (size_t k = static_cast<size_t>(f.bandStart[b]); k < static_cast<size_t>(f.bandStart[b + 1]);
+             ++k) {
+            const kiss_fft_cpx a = f.spectrumX[k], c = f.spectrumY[k];
+            energyX = energyX + a.r * a.r + a.i * a.i;
+            energyY = energyY + c.r * c.r + c.i * c.i;
+            product(k);
+        }
+        bandX[b] = energyX;
+        bandY[b] = energyY;
     }
+    product(0);
+    for (size_t k = static_cast<size_t>(f.bandStart[delayBandCount]); k < f.spectrumX.n; ++k)
+        product(k);
     kiss_fftri(f.inverse, f.spectrumY.p, f.out.values());
 
     const double scale = 1.0 / f.size;
@@ -301,6 +372,15 @@ void ChannelDelay::measureQueued(std::vector<DelayWindow>& done) {
             }
         }
         w.estimate = estimateDelay(c, cut_.sampleRate());
+        if (w.estimate.found) {
+            double left[delayBandCount], right[delayBandCount], spanRight = 0;
+            for (int b = 0; b < delayBandCount; ++b) {
+                left[b] = 2.0 * scale * lane(bandX[b], j);
+                right[b] = 2.0 * scale * lane(bandY[b], j);
+                spanRight += right[b];
+            }
+            checkBands(w.estimate, c, j, left, right, spanRight);
+        }
         done.push_back(std::move(w));
     }
     queued_.clear();

@@ -19,6 +19,18 @@ const double delayMaxSeconds = 0.005;
 const double delayMinCorrelation = 0.5;
 const double delayMinGain = 0.1;
 const double delayMinMargin = 0.05;
+// A delay is a shift of the whole signal, so a window's delay must also explain each band that
+// carries sound: below 200 Hz, to 1 kHz, to 5 kHz and above. At the delay, each band of the right
+// channel must match the left's, shifted and at the pair's level, at least this well
+// (delayBandAgreement). A bass inverted on one channel reads well at a lag of half its period, a
+// low-passed copy or an all-pass filter at its group delay; the bands these leave alone, take
+// away or turn do not follow.
+const double delayMinBandAgreement = 0.5;
+// Bands holding less than this share of either channel's energy (27 dB below it) are not checked:
+// a bass line's own overtones are enough to tell, a noise floor far below the music is not.
+const double delayMinBandShare = 0.002;
+const int delayBandCount = 4;
+const double delayBandEdgesHz[delayBandCount - 1] = {200.0, 1000.0, 5000.0};
 
 // Lags -maxLag..maxLag of a window or a span of windows: sums over its frames, each window's
 // left channel about its mean, the right taken at each lag about its own mean.
@@ -39,7 +51,18 @@ struct DelayEstimate {
     double bestLagFrames = 0; // refined between frames; > 0: the right channel comes later
     bool found = false;       // the rule above holds
     double milliseconds = 0;  // of bestLagFrames, when found
+    // A window's peak is then checked band by band (a span's delay is that of its windows):
+    // the weakest agreement of a checked band, 1 where none was checked.
+    bool bandsChecked = false;
+    double weakestBandAgreement = 1;
 };
+
+// How well the right channel's band matches the left's at a delay: 2 (A - |Q|) / (g El + Er / g),
+// with A the band's cross sum at the delay, Q the part a quarter turn from it (a phase the delay
+// does not explain), El and Er the band's energies and g the pair's level ratio (the square root
+// of the right energy over the left). 1 for a copy shifted and scaled alike; less where the band
+// does not correlate at that lag, is turned, or is louder or quieter than the pair.
+double delayBandAgreement(double along, double across, double energyLeft, double energyRight, double gain);
 
 int delayMaxLag(double sampleRate);
 DelayEstimate estimateDelay(const DelayCurve& curve, double sampleRate);
@@ -74,6 +97,8 @@ class ChannelDelay {
 
   private:
     struct Fft;
+    void checkBands(DelayEstimate& e, const DelayCurve& c, size_t j, const double* bandLeft,
+                    const double* bandRight, double spanRight) const;
     void closeReady(std::vector<DelayWindow>& done, bool atEnd);
     void measureQueued(std::vector<DelayWindow>& done);
 

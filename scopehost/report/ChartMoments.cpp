@@ -56,8 +56,7 @@ std::vector<ChartMoment> chartMoments(const PhaseReport& report, const ChartMome
 std::string chartMomentText(const ChartMoment& m) {
     std::string text = clockTextExact(m.seconds);
     if (m.passage > 0) {
-        char lowest[32];
-        std::snprintf(lowest, sizeof lowest, "%+.2f", m.lowestCorrelation);
+        const std::string lowest = signedFixedText(m.lowestCorrelation, 2);
         return text + ", passage " + std::to_string(m.passage) + " of " + std::to_string(m.passageCount) +
                ", " + clockTextExact(m.startSeconds) + " to " + clockTextExact(m.endSeconds) + " (lowest " +
                lowest + ")";

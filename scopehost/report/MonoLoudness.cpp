@@ -1,6 +1,6 @@
 #include "scopehost/report/MonoLoudness.h"
 
-#include <ebur128.h>
+#include "scopehost/report/KWeighting.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -91,14 +91,11 @@ void LoudnessSpan::clear() {
 // The pair's energy is that of its mid and side: K(L)^2 + K(R)^2 = 2 K(M)^2 + 2 K(S)^2 for
 // M = (L + R) / 2, S = (L - R) / 2, the K-weighting being linear. So two mono meters, each
 // counted as dual mono, measure both the fold (the mid) and the pair (mid plus side): two
-// channels filtered instead of three.
+// channels filtered instead of three, in one SSE2 operation.
 struct MonoLoudness::Meters {
-    ebur128_state* mid = nullptr;
-    ebur128_state* side = nullptr;
-    ~Meters() {
-        if (mid != nullptr) ebur128_destroy(&mid);
-        if (side != nullptr) ebur128_destroy(&side);
-    }
+    explicit Meters(double rate) : filter(rate) {}
+    KWeightingPair filter;
+    double midSquares = 0, sideSquares = 0; // of the window so far
 };
 
 MonoLoudness::MonoLoudness(double sampleRate, int64_t firstIndex, bool gatesWhole)
@@ -109,15 +106,9 @@ MonoLoudness::MonoLoudness(double sampleRate, int64_t firstIndex, bool gatesWhol
 }
 
 void MonoLoudness::startMeters() {
-    meters_ = std::make_unique<Meters>();
-    const unsigned long rate = static_cast<unsigned long>(std::lround(cut_.sampleRate()));
-    // The library's K-weighting and its 100 ms energies only: the gating is done here, from the
-    // windows, so that a file read in parts gates as one.
-    for (ebur128_state** meter : {&meters_->mid, &meters_->side}) {
-        *meter = ebur128_init(1, rate, EBUR128_MODE_M);
-        if (*meter != nullptr && ebur128_set_channel(*meter, 0, EBUR128_DUAL_MONO) != EBUR128_SUCCESS)
-            ebur128_destroy(meter);
-    }
+    if (!meters_) meters_ = std::make_unique<Meters>(cut_.sampleRate());
+    meters_->filter.reset();
+    meters_->midSquares = meters_->sideSquares = 0;
 }
 
 void MonoLoudness::restart(int64_t firstIndex) {
@@ -129,7 +120,7 @@ void MonoLoudness::restart(int64_t firstIndex) {
 MonoLoudness::~MonoLoudness() = default;
 
 bool MonoLoudness::ok() const {
-    return meters_->mid != nullptr && meters_->side != nullptr;
+    return cut_.sampleRate() > 0;
 }
 
 void MonoLoudness::feed(const double* left, const double* right, size_t n,
@@ -142,8 +133,7 @@ void MonoLoudness::feed(const double* left, const double* right, size_t n,
             mid_[i] = (l + r) / 2;
             side_[i] = (l - r) / 2;
         }
-        ebur128_add_frames_double(meters_->mid, mid_.data(), take);
-        ebur128_add_frames_double(meters_->side, side_.data(), take);
+        meters_->filter.run(mid_.data(), side_.data(), take, meters_->midSquares, meters_->sideSquares);
         left += take;
         right += take;
         n -= take;
@@ -162,15 +152,12 @@ void MonoLoudness::close(std::vector<LoudnessWindow>& done) {
     LoudnessWindow w;
     w.index = cut_.index();
     w.startFrame = cut_.startFrame();
-    // The window's own K-weighted energy from the library.
     const int64_t frames = cut_.framesIn();
-    const unsigned long ms = static_cast<unsigned long>(
-        std::max<int64_t>(1, std::llround(static_cast<double>(frames) * 1000.0 / cut_.sampleRate())));
-    double mid = -HUGE_VAL, side = -HUGE_VAL;
-    ebur128_loudness_window(meters_->mid, ms, &mid);
-    ebur128_loudness_window(meters_->side, ms, &side);
-    w.foldEnergy = energyOfLoudness(mid);
-    w.energy = w.foldEnergy + energyOfLoudness(side);
+    // Mean squares, each channel counted twice (dual mono: played on both speakers).
+    const double over = frames > 0 ? 2.0 / static_cast<double>(frames) : 0.0;
+    w.foldEnergy = meters_->midSquares * over;
+    w.energy = w.foldEnergy + meters_->sideSquares * over;
+    meters_->midSquares = meters_->sideSquares = 0;
     w.frames = frames;
     history_.complete(w);
     done.push_back(w);

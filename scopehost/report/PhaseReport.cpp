@@ -4,12 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-
-// Window times are multiples of 0.1 s in binary: a passage of five windows must count as 0.5 s.
-const double timeSlack = 1e-6;
-
-} // namespace
+int delayHistogramBin(double milliseconds) {
+    const long bin = std::lround(milliseconds * 100.0) + delayHistogramZero;
+    return static_cast<int>(std::max<long>(0, std::min<long>(bin, delayHistogramBins - 1)));
+}
 
 void SpanDiagnoses::add(const WindowDiagnosis& d, bool withLoudness) {
     if (d.hasDelay) {
@@ -17,6 +15,11 @@ void SpanDiagnoses::add(const WindowDiagnosis& d, bool withLoudness) {
             curve_ = d.delay.curve;
         else
             curve_.add(d.delay.curve);
+        if (d.delay.estimate.hasCorrelation) ++curves_;
+        if (d.delay.estimate.found) {
+            if (named_.empty()) named_.assign(delayHistogramBins, 0);
+            ++named_[static_cast<size_t>(delayHistogramBin(d.delay.estimate.milliseconds))];
+        }
     }
     if (d.hasBands)
         for (int b = 0; b < bandCount; ++b)
@@ -30,6 +33,18 @@ SpanDiagnosis SpanDiagnoses::result(double sampleRate) const {
     s.hasDiagnoses = any_;
     if (!any_) return s;
     if (!curve_.cross.empty() && sampleRate > 0) s.delay = estimateDelay(curve_, sampleRate);
+    if (s.delay.found) {
+        int agreeing = 0;
+        const int at = delayHistogramBin(s.delay.milliseconds),
+                  reach = static_cast<int>(std::lround(delaySpanAgreementMs * 100));
+        for (int bin = std::max(0, at - reach);
+             !named_.empty() && bin <= std::min(delayHistogramBins - 1, at + reach); ++bin)
+            agreeing += named_[static_cast<size_t>(bin)];
+        if (agreeing < delaySpanMinShare * curves_) {
+            s.delay.found = false;
+            s.delay.milliseconds = 0;
+        }
+    }
     for (size_t b = 0; b < bandCount; ++b) {
         const PhaseMeasures m = measurePhase(bands_[b]);
         s.hasBand[b] = m.hasCorrelation;
@@ -51,7 +66,20 @@ double secondsDelayedBeyond(const PhaseTotals& t, double ms) {
     return seconds;
 }
 
-PhaseReport::PhaseReport(const PhaseReportSettings& settings) : settings_(settings) {}
+namespace {
+
+PassageFinderSettings finderSettings(const PhaseReportSettings& s) {
+    PassageFinderSettings f;
+    f.threshold = s.threshold;
+    f.minSeconds = s.minSeconds;
+    f.gateDbfs = s.gateDbfs;
+    return f;
+}
+
+} // namespace
+
+PhaseReport::PhaseReport(const PhaseReportSettings& settings)
+    : settings_(settings), finder_(finderSettings(settings)) {}
 
 void PhaseReport::add(const PhaseWindow& w) {
     add(w, WindowDiagnosis());
@@ -91,38 +119,63 @@ void PhaseReport::add(const PhaseWindow& w, const WindowDiagnosis& d) {
         t.worstShortTermLu = d.loudness.shortTermDifferenceLu;
         t.worstShortTermLuSeconds = w.startSeconds;
     }
-    if (audible && d.hasDelay && d.delay.estimate.found) {
-        const long bin = std::lround(d.delay.estimate.milliseconds * 100.0) + delayHistogramZero;
-        t.delayHistogram[static_cast<size_t>(
-            std::max<long>(0, std::min<long>(bin, delayHistogramBins - 1)))] += w.seconds;
-    }
+    if (audible && d.hasDelay && d.delay.estimate.found)
+        t.delayHistogram[static_cast<size_t>(delayHistogramBin(d.delay.estimate.milliseconds))] += w.seconds;
     if (m.hasLevels && (!t.hasLoudest || m.meanSquare > t.loudestMeanSquare)) {
         t.hasLoudest = true;
         t.loudestMeanSquare = m.meanSquare;
         t.loudestSeconds = w.startSeconds + w.seconds / 2;
     }
 
-    // Silence and gated windows end a passage, as does any window at or above the threshold.
-    if (audible && m.correlation < settings_.threshold) {
-        if (!open_) {
-            open_ = true;
-            current_ = PhasePassage();
-            current_.startSeconds = w.startSeconds;
-            current_.lowestCorrelation = m.correlation;
-            current_.worstMonoLossDb = m.monoLossDb;
-            passageDiagnoses_.clear();
-        }
-        passageDiagnoses_.add(d);
-        current_.endSeconds = w.startSeconds + w.seconds;
-        current_.lowestCorrelation = std::min(current_.lowestCorrelation, m.correlation);
-        current_.worstMonoLossDb = std::min(current_.worstMonoLossDb, m.monoLossDb);
-    } else {
-        closePassage();
+    // The passages, from the window's steps; its diagnoses wait until a passage takes them or
+    // none can.
+    if (audible) held_.push_back({w.startSeconds + w.seconds / 2, d});
+    for (int k = 0; k < w.stepCount; ++k) {
+        spans_.clear();
+        finder_.add(w.steps[static_cast<size_t>(k)], spans_);
+        for (const PassageSpan& span : spans_)
+            closed(span);
+        takeHeld();
     }
 }
 
+void PhaseReport::takeHeld() {
+    if (finder_.open()) {
+        while (!held_.empty() && held_.front().middle < finder_.openStart())
+            held_.pop_front();
+        while (!held_.empty() && held_.front().middle < finder_.surelyTo()) {
+            passageDiagnoses_.add(held_.front().diagnosis);
+            held_.pop_front();
+        }
+    } else {
+        while (!held_.empty() && held_.front().middle < finder_.earliestStart())
+            held_.pop_front();
+    }
+}
+
+void PhaseReport::closed(const PassageSpan& span) {
+    while (!held_.empty() && held_.front().middle < span.endSeconds) {
+        if (held_.front().middle >= span.startSeconds) passageDiagnoses_.add(held_.front().diagnosis);
+        held_.pop_front();
+    }
+    if (span.isPassage) {
+        PhasePassage p;
+        p.startSeconds = span.startSeconds;
+        p.endSeconds = span.endSeconds;
+        p.lowestCorrelation = span.lowestCorrelation;
+        p.worstMonoLossDb = span.worstMonoLossDb;
+        p.diagnosis = passageDiagnoses_.result(settings_.sampleRate);
+        passages_.push_back(p);
+    }
+    passageDiagnoses_.clear();
+}
+
 void PhaseReport::finish() {
-    closePassage();
+    spans_.clear();
+    finder_.finish(spans_);
+    for (const PassageSpan& span : spans_)
+        closed(span);
+    held_.clear();
     const IntegratedLoudness loudness = totals_.whole.loudness;
     totals_.whole = wholeDiagnoses_.result(settings_.sampleRate);
     totals_.whole.loudness = loudness;
@@ -145,14 +198,6 @@ void PhaseReport::finish() {
     delay.hasCorrelation = totals_.whole.delay.hasCorrelation;
     delay.correlationAtZero = totals_.whole.delay.correlationAtZero;
     totals_.whole.delay = delay;
-}
-
-void PhaseReport::closePassage() {
-    if (open_ && current_.endSeconds - current_.startSeconds >= settings_.minSeconds - timeSlack) {
-        current_.diagnosis = passageDiagnoses_.result(settings_.sampleRate);
-        passages_.push_back(current_);
-    }
-    open_ = false;
 }
 
 const PhasePassage* worstPassage(const std::vector<PhasePassage>& passages) {

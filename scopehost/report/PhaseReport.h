@@ -3,15 +3,17 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <vector>
 
 #include "scopehost/report/InputFlags.h"
+#include "scopehost/report/PassageFinder.h"
 #include "scopehost/report/PhaseWindows.h"
 #include "scopehost/report/ReportAnalysis.h"
 
 struct PhaseReportSettings {
-    double threshold = -0.3;                // a passage's windows all have a correlation below this
-    double minSeconds = 0.5;                // and it lasts at least this long
+    double threshold = -0.3; // a passage's windows (at a hop of 10 ms) all have a correlation below this
+    double minSeconds = 0.5; // and it lasts at least this long, to the 10 ms its edges are found to
     double gateDbfs = phaseDefaultGateDbfs; // quieter windows count as silence for everything below
     double sampleRate = 0;                  // for the delays of spans; 0 gives none
 };
@@ -26,6 +28,17 @@ struct SpanDiagnosis {
     IntegratedLoudness loudness;
 };
 
+// Audible windows that name a delay, by its size: seconds per 0.01 ms, -5 to +5 ms.
+const int delayHistogramBins = 1001;
+const int delayHistogramZero = 500;
+int delayHistogramBin(double milliseconds);
+
+// A span's delay is the peak of its summed curve where its windows bear it out: at least this
+// share of the windows with a curve name it themselves (within delaySpanAgreementMs), each having
+// checked it band by band. A bass inverted through a passage sums to a peak no window names.
+const double delaySpanMinShare = 0.5;
+const double delaySpanAgreementMs = 0.05;
+
 class SpanDiagnoses {
   public:
     // `withLoudness` false: the span's loudness comes from elsewhere (the whole file's meter).
@@ -35,14 +48,12 @@ class SpanDiagnoses {
 
   private:
     bool any_ = false;
+    int curves_ = 0;         // windows with a delay curve of sound
+    std::vector<int> named_; // those naming a delay, by delayHistogramBin
     DelayCurve curve_;
     std::array<PhaseSums, bandCount> bands_;
     LoudnessSpan loudness_;
 };
-
-// Audible windows that name a delay, by its size: seconds per 0.01 ms, -5 to +5 ms.
-const int delayHistogramBins = 1001;
-const int delayHistogramZero = 500;
 
 struct PhasePassage {
     double startSeconds = 0;
@@ -102,13 +113,21 @@ class PhaseReport {
     const std::vector<PhasePassage>& passages() const { return passages_; } // by time
 
   private:
-    void closePassage();
+    // An audible window's diagnoses while a passage may still take it: a passage holds the
+    // windows whose middle lies within it.
+    struct Held {
+        double middle;
+        WindowDiagnosis diagnosis;
+    };
+    void takeHeld();
+    void closed(const PassageSpan& span);
 
     PhaseReportSettings settings_;
     PhaseTotals totals_;
     std::vector<PhasePassage> passages_;
-    bool open_ = false;
-    PhasePassage current_;
+    PassageFinder finder_;
+    std::vector<PassageSpan> spans_;
+    std::deque<Held> held_;
     SpanDiagnoses passageDiagnoses_, wholeDiagnoses_;
 };
 

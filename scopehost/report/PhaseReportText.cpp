@@ -1,46 +1,21 @@
 #include "scopehost/report/PhaseReportText.h"
 
+#include "scopehost/report/ReportNumbers.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "scopehost/report/ReportJson.h"
+
 namespace {
 
-// Appended where it goes, so that a CSV row is built without a string for each number (an hour has
-// 36,000 rows, and allocations contend with the measures' threads). to_chars rounds the exact
-// value as printf does, in a fraction of its time and alike on every platform.
-void appendFixed(std::string& out, double v, int decimals) {
-    char text[400];
-    const std::to_chars_result r =
-        std::isfinite(v) ? std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals)
-                         : std::to_chars_result{text, std::errc::value_too_large};
-    const char* end = r.ptr;
-    if (r.ec != std::errc()) {
-        const int n = std::snprintf(text, sizeof text, "%.*f", decimals, v);
-        end = text + std::max(0, std::min(n, static_cast<int>(sizeof text) - 1));
-    }
-    // No "-0.00": a value that rounds to zero has no sign.
-    const char* from = text;
-    if (text[0] == '-' &&
-        std::all_of(static_cast<const char*>(text) + 1, end, [](char c) { return c == '0' || c == '.'; }))
-        from = text + 1;
-    out.append(from, static_cast<size_t>(end - from));
-}
-
 std::string fixed(double v, int decimals) {
-    std::string s;
-    appendFixed(s, v, decimals);
-    return s;
+    return fixedText(v, decimals);
 }
 
 std::string signedFixed(double v, int decimals) {
-    std::string s = fixed(v, decimals);
-    return s[0] == '-' || s.find_first_not_of("0.") == std::string::npos ? s : "+" + s;
-}
-
-std::string jsonNumber(bool defined, double v, int decimals) {
-    return defined && std::isfinite(v) ? fixed(v, decimals) : "null";
+    return signedFixedText(v, decimals);
 }
 
 std::string plural(size_t n, const char* one, const char* many) {
@@ -53,23 +28,6 @@ std::string balanceText(double db) {
 }
 
 } // namespace
-
-std::string clockText(double seconds, int decimals) {
-    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    const double unit = std::pow(10.0, decimals);
-    const double rounded = std::floor(seconds * unit + 0.5) / unit;
-    const long long whole = static_cast<long long>(std::floor(rounded));
-    const double part = rounded - static_cast<double>(whole);
-    const long long h = whole / 3600, m = (whole / 60) % 60, s = whole % 60;
-    char text[64];
-    if (h > 0)
-        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", h, m, s);
-    else
-        std::snprintf(text, sizeof text, "%lld:%02lld", m, s);
-    std::string out = text;
-    if (decimals > 0) out += fixed(part, decimals).substr(1); // ".3"
-    return out;
-}
 
 double roundedToMilliseconds(double seconds) {
     if (!std::isfinite(seconds)) return 0;
@@ -91,23 +49,6 @@ std::string secondsText(double seconds) {
 
 std::string clockTextExact(double seconds) {
     return clockText(roundedToMilliseconds(seconds), decimalsFor(seconds));
-}
-
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", c);
-            out += esc;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
 }
 
 std::string phaseCsvHeader() {
@@ -145,18 +86,6 @@ std::string delayOrNone(const DelayEstimate& delay) {
 }
 
 namespace {
-
-// The diagnoses of a span as JSON fields, each after ", ".
-std::string spanJson(const SpanDiagnosis& d, const char* loudnessKey) {
-    std::string j = "\"delay_ms\": " + jsonNumber(d.delay.found, d.delay.milliseconds, 3);
-    j += ", \"delay\": " + (d.delay.found ? jsonString(delayText(d.delay)) : std::string("null"));
-    static const char* const keys[] = {"low_correlation", "mid_correlation", "high_correlation"};
-    for (size_t b = 0; b < bandCount; ++b)
-        j += ", \"" + std::string(keys[b]) + "\": " + jsonNumber(d.hasBand[b], d.bandCorrelation[b], 4);
-    j += ", \"" + std::string(loudnessKey) +
-         "\": " + jsonNumber(d.loudness.hasDifference, d.loudness.differenceLu, 2);
-    return j;
-}
 
 std::string bandsText(const SpanDiagnosis& d) {
     auto one = [&](int b) {
@@ -228,111 +157,132 @@ std::string phaseCsvRow(const PhaseWindow& w) {
     return row;
 }
 
-std::string phaseReportJson(const RecordingInfo& info, const PhaseReport& report, double chartsAtSeconds,
-                            const std::vector<std::string>& files, const ReportVerdict& verdict,
-                            const std::vector<ChartFiles>& charts) {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json jsonNumber(bool defined, double v, int decimals) {
+    return defined && std::isfinite(v) ? Json(fixedValue(v, decimals)) : Json(nullptr);
+}
+
+// The diagnoses of a span as JSON fields.
+void addSpanJson(Json& j, const SpanDiagnosis& d, const char* loudnessKey) {
+    j["delay_ms"] = jsonNumber(d.delay.found, d.delay.milliseconds, 3);
+    j["delay"] = d.delay.found ? Json(delayText(d.delay)) : Json(nullptr);
+    static const char* const keys[] = {"low_correlation", "mid_correlation", "high_correlation"};
+    for (size_t b = 0; b < bandCount; ++b)
+        j[keys[b]] = jsonNumber(d.hasBand[b], d.bandCorrelation[b], 4);
+    j[loudnessKey] = jsonNumber(d.loudness.hasDifference, d.loudness.differenceLu, 2);
+}
+
+} // namespace
+
+Json failedRulesJson(const ReportVerdict& verdict) {
+    Json failed = Json::array();
+    for (const RuleFailure& f : verdict.failures)
+        failed.push_back({{"rule", f.rule}, {"reason", f.reason}});
+    return failed;
+}
+
+Json phaseReportJsonValue(const RecordingInfo& info, const PhaseReport& report, double chartsAtSeconds,
+                          const std::vector<std::string>& files, const ReportVerdict& verdict,
+                          const std::vector<ChartFiles>& charts) {
     const PhaseTotals& t = report.totals();
     const PhaseMeasures whole = measurePhase(t.sums);
     const double share = t.audibleSeconds > 0 ? t.belowZeroSeconds / t.audibleSeconds : 0.0;
-    std::string j = "{\n";
-    j += "  \"file\": " + jsonString(info.name) + ",\n";
-    j += "  \"length_s\": " + fixed(info.seconds, 3) + ",\n";
-    j += "  \"sample_rate\": " + fixed(info.sampleRate, 0) + ",\n";
-    j += "  \"channels\": " + std::to_string(info.channels) + ",\n";
-    j += "  \"window_s\": " + fixed(phaseWindowSeconds, 1) + ",\n";
-    j += "  \"correlation\": " + jsonNumber(whole.hasCorrelation, whole.correlation, 4) + ",\n";
-    j += "  \"balance_db\": " + jsonNumber(whole.hasLevels, whole.balanceDb, 2) + ",\n";
-    j += "  \"width\": " + jsonNumber(whole.hasLevels, whole.width, 4) + ",\n";
-    j += "  \"worst_mono_loss_db\": " + jsonNumber(t.hasWorstMonoLoss, t.worstMonoLossDb, 2) + ",\n";
-    j += "  \"worst_mono_loss_at_s\": " + jsonNumber(t.hasWorstMonoLoss, t.worstMonoLossSeconds, 3) + ",\n";
-    j += "  \"lowest_window_correlation\": " + jsonNumber(t.hasLowestCorrelation, t.lowestCorrelation, 4) +
-         ",\n";
-    j += "  \"lowest_window_at_s\": " + jsonNumber(t.hasLowestCorrelation, t.lowestCorrelationSeconds, 3) +
-         ",\n";
-    j += "  \"share_below_zero\": " + fixed(share, 4) + ",\n";
-    j += "  \"audible_s\": " + fixed(t.audibleSeconds, 3) + ",\n";
-    j += "  \"gated_s\": " + fixed(t.gatedSeconds, 3) + ",\n";
-    j += "  \"gate_dbfs\": " + fixed(report.settings().gateDbfs, 1) + ",\n";
-    j += "  \"threshold\": " + fixed(report.settings().threshold, 3) + ",\n";
-    j += "  \"min_seconds\": " + fixed(report.settings().minSeconds, 3) + ",\n";
-    j += "  \"passages\": [";
-    const std::vector<PhasePassage>& passages = report.passages();
-    for (size_t i = 0; i < passages.size(); ++i) {
-        const PhasePassage& p = passages[i];
-        j += i ? ",\n    " : "\n    ";
-        j += "{\"start_s\": " + fixed(p.startSeconds, 1) + ", \"end_s\": " + fixed(p.endSeconds, 1) +
-             ", \"lowest_correlation\": " + fixed(p.lowestCorrelation, 4) +
-             ", \"mono_loss_db\": " + fixed(p.worstMonoLossDb, 2);
-        if (p.diagnosis.hasDiagnoses) j += ", " + spanJson(p.diagnosis, "mono_lu");
-        j += "}";
+    Json j;
+    j["file"] = info.name;
+    j["length_s"] = fixedValue(info.seconds, 3);
+    j["sample_rate"] = static_cast<long long>(std::llround(info.sampleRate));
+    j["channels"] = info.channels;
+    j["window_s"] = fixedValue(phaseWindowSeconds, 1);
+    j["warnings"] = info.warnings;
+    j["correlation"] = jsonNumber(whole.hasCorrelation, whole.correlation, 4);
+    j["balance_db"] = jsonNumber(whole.hasLevels, whole.balanceDb, 2);
+    j["width"] = jsonNumber(whole.hasLevels, whole.width, 4);
+    j["worst_mono_loss_db"] = jsonNumber(t.hasWorstMonoLoss, t.worstMonoLossDb, 2);
+    j["worst_mono_loss_at_s"] = jsonNumber(t.hasWorstMonoLoss, t.worstMonoLossSeconds, 3);
+    j["lowest_window_correlation"] = jsonNumber(t.hasLowestCorrelation, t.lowestCorrelation, 4);
+    j["lowest_window_at_s"] = jsonNumber(t.hasLowestCorrelation, t.lowestCorrelationSeconds, 3);
+    j["share_below_zero"] = fixedValue(share, 4);
+    j["audible_s"] = fixedValue(t.audibleSeconds, 3);
+    j["gated_s"] = fixedValue(t.gatedSeconds, 3);
+    j["gate_dbfs"] = fixedValue(report.settings().gateDbfs, 1);
+    j["threshold"] = fixedValue(report.settings().threshold, 3);
+    j["min_seconds"] = fixedValue(report.settings().minSeconds, 3);
+    Json passages = Json::array();
+    for (const PhasePassage& p : report.passages()) {
+        Json one;
+        one["start_s"] = fixedValue(p.startSeconds, 3);
+        one["end_s"] = fixedValue(p.endSeconds, 3);
+        one["lowest_correlation"] = fixedValue(p.lowestCorrelation, 4);
+        one["mono_loss_db"] = fixedValue(p.worstMonoLossDb, 2);
+        if (p.diagnosis.hasDiagnoses) addSpanJson(one, p.diagnosis, "mono_lu");
+        passages.push_back(one);
     }
-    j += passages.empty() ? "],\n" : "\n  ],\n";
-    j += "  \"charts_at_s\": " + secondsText(chartsAtSeconds) + ",\n";
-    j += "  \"charts\": [";
-    for (size_t i = 0; i < charts.size(); ++i) {
-        j += std::string(i ? "," : "") + "\n    {\"at_s\": " + secondsText(charts[i].seconds) +
-             ", \"passage\": " + (charts[i].passage > 0 ? std::to_string(charts[i].passage) : "null") +
-             ", \"pictures\": [";
-        for (size_t k = 0; k < charts[i].files.size(); ++k)
-            j += (k ? ", " : "") + jsonString(charts[i].files[k]);
-        j += "]}";
-    }
-    j += charts.empty() ? "],\n" : "\n  ],\n";
-    j += "  \"files\": [";
-    for (size_t i = 0; i < files.size(); ++i)
-        j += (i ? ", " : "") + jsonString(files[i]);
-    j += "]";
+    j["passages"] = passages;
+    j["charts_at_s"] = roundedToMilliseconds(chartsAtSeconds);
+    Json moments = Json::array();
+    for (const ChartFiles& c : charts)
+        moments.push_back({{"at_s", roundedToMilliseconds(c.seconds)},
+                           {"passage", c.passage > 0 ? Json(c.passage) : Json(nullptr)},
+                           {"pictures", c.files}});
+    j["charts"] = moments;
+    j["files"] = files;
     if (t.whole.hasDiagnoses) {
-        std::string whole = spanJson(t.whole, "mono_lu");
-        for (size_t at = whole.find(", \""); at != std::string::npos; at = whole.find(", \"", at + 4))
-            whole.replace(at, 2, ",\n  ");
-        j += ",\n  " + whole;
-        j += ",\n  \"delay_s\": " + fixed(t.delayedSeconds, 3);
+        addSpanJson(j, t.whole, "mono_lu");
+        j["delay_s"] = fixedValue(t.delayedSeconds, 3);
         const IntegratedLoudness& l = t.whole.loudness;
-        j += ",\n  \"loudness_lufs\": " + jsonNumber(l.hasLoudness, l.lufs, 2);
-        j += ",\n  \"mono_loudness_lufs\": " + jsonNumber(l.hasLoudness, l.foldLufs, 2);
-        j += ",\n  \"worst_short_term_mono_lu\": " + jsonNumber(t.hasWorstShortTermLu, t.worstShortTermLu, 2);
-        j += ",\n  \"worst_short_term_mono_lu_at_s\": " +
-             jsonNumber(t.hasWorstShortTermLu, t.worstShortTermLuSeconds + phaseWindowSeconds, 3);
+        j["loudness_lufs"] = jsonNumber(l.hasLoudness, l.lufs, 2);
+        j["mono_loudness_lufs"] = jsonNumber(l.hasLoudness, l.foldLufs, 2);
+        j["worst_short_term_mono_lu"] = jsonNumber(t.hasWorstShortTermLu, t.worstShortTermLu, 2);
+        j["worst_short_term_mono_lu_at_s"] =
+            jsonNumber(t.hasWorstShortTermLu, t.worstShortTermLuSeconds + phaseWindowSeconds, 3);
     }
     if (t.hasInput) {
         const InputFlags& f = t.input;
-        j += ",\n  \"input\": {\"mono_source\": " + std::string(f.monoSource ? "true" : "false") +
-             ", \"dual_mono\": " + (f.dualMono ? "true" : "false") +
-             ", \"left_silent\": " + (f.leftSilent ? "true" : "false") +
-             ", \"right_silent\": " + (f.rightSilent ? "true" : "false") +
-             ", \"dropped_channels\": " + std::to_string(f.droppedChannels) +
-             ", \"dc_left_dbfs\": " + fixed(f.dcLeftDbfs, 1) +
-             ", \"dc_right_dbfs\": " + fixed(f.dcRightDbfs, 1) + ", \"flags\": [";
-        const std::vector<std::string> flags = inputFlagLines(f);
-        for (size_t i = 0; i < flags.size(); ++i)
-            j += (i ? ", " : "") + jsonString(flags[i]);
-        j += "]}";
+        j["input"] = {{"mono_source", f.monoSource},
+                      {"dual_mono", f.dualMono},
+                      {"left_silent", f.leftSilent},
+                      {"right_silent", f.rightSilent},
+                      {"dropped_channels", f.droppedChannels},
+                      {"dc_left_dbfs", fixedValue(f.dcLeftDbfs, 1)},
+                      {"dc_right_dbfs", fixedValue(f.dcRightDbfs, 1)},
+                      {"flags", inputFlagLines(f)}};
     }
     if (!verdict.rules.empty()) {
-        j += ",\n  \"verdict\": " + std::string(verdict.passed() ? "\"pass\"" : "\"fail\"");
-        j += ",\n  \"rules\": [";
-        for (size_t i = 0; i < verdict.rules.size(); ++i)
-            j += (i ? ", " : "") + jsonString(verdict.rules[i]);
-        j += "],\n  \"failed_rules\": [";
-        for (size_t i = 0; i < verdict.failures.size(); ++i)
-            j += std::string(i ? ", " : "") + "{\"rule\": " + jsonString(verdict.failures[i].rule) +
-                 ", \"reason\": " + jsonString(verdict.failures[i].reason) + "}";
-        j += "]";
+        j["verdict"] = verdict.passed() ? "pass" : "fail";
+        j["rules"] = verdict.rules;
+        j["failed_rules"] = failedRulesJson(verdict);
     }
-    return j + "\n}\n";
+    return j;
+}
+
+std::string phaseReportJson(const RecordingInfo& info, const PhaseReport& report, double chartsAtSeconds,
+                            const std::vector<std::string>& files, const ReportVerdict& verdict,
+                            const std::vector<ChartFiles>& charts) {
+    return jsonText(phaseReportJsonValue(info, report, chartsAtSeconds, files, verdict, charts));
+}
+
+std::string jsonText(const nlohmann::ordered_json& value) {
+    // Names are the user's bytes: one that is not UTF-8 is written with U+FFFD rather than refused.
+    return value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+std::string wholeFileText(const RecordingInfo& info, const PhaseReport& report) {
+    const PhaseMeasures whole = measurePhase(report.totals().sums);
+    std::string text = clockTextExact(info.seconds) + ", correlation ";
+    text += whole.hasCorrelation ? signedFixed(whole.correlation, 2) : "none (silence)";
+    if (whole.hasLevels)
+        text += ", balance " + balanceText(whole.balanceDb) + ", width " + fixed(whole.width, 2);
+    return text;
 }
 
 std::vector<std::string> phaseSummaryLines(const RecordingInfo& info, const PhaseReport& report,
                                            const ReportMoment& moment) {
     const PhaseTotals& t = report.totals();
-    const PhaseMeasures whole = measurePhase(t.sums);
     std::vector<std::string> lines;
-    std::string first = info.name + ": " + clockTextExact(info.seconds) + ", correlation ";
-    first += whole.hasCorrelation ? signedFixed(whole.correlation, 2) : "none (silence)";
-    if (whole.hasLevels)
-        first += ", balance " + balanceText(whole.balanceDb) + ", width " + fixed(whole.width, 2);
-    lines.push_back(first);
+    lines.push_back(info.name + ": " + wholeFileText(info, report));
 
     const std::vector<PhasePassage>& passages = report.passages();
     std::string second = plural(passages.size(), "passage", "passages") + " below " +

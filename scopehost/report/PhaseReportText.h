@@ -7,12 +7,14 @@
 
 #include "scopehost/report/PhaseReport.h"
 #include "scopehost/report/QualityRules.h"
+#include "scopehost/report/ReportNumbers.h"
 
 struct RecordingInfo {
     std::string name;   // as the user named the file
     double seconds = 0; // frames over the rate
     double sampleRate = 0;
     int channels = 0;
+    std::vector<std::string> warnings; // the decoder's: a frame skipped, a length short of the header's
 };
 
 // The header line and one line per window, each ending in "\n". Undefined measures are empty.
@@ -53,6 +55,8 @@ std::string verdictLine(const std::string& name, const ReportVerdict& verdict);
 // "right 1.00 ms late", or "no delay" when none is named.
 std::string delayOrNone(const DelayEstimate& delay);
 
+// The whole file's figures: "3:20.0, correlation +0.42, balance +0.3 dB (left), width 0.61".
+std::string wholeFileText(const RecordingInfo& info, const PhaseReport& report);
 // Three or four lines, without line ends: the whole file, the passages, the worst mono loss,
 // and where the charts were taken.
 std::vector<std::string> phaseSummaryLines(const RecordingInfo& info, const PhaseReport& report,
@@ -65,8 +69,3 @@ double roundedToMilliseconds(double seconds);
 std::string secondsText(double seconds);
 // clockText with secondsText's decimals: "0:02.75", "3:20.9", "1:02:05.3".
 std::string clockTextExact(double seconds);
-
-// "1:05.3", "1:02:05.3": minutes and seconds (hours when there are any), `decimals` places.
-std::string clockText(double seconds, int decimals);
-// Text as a JSON string literal, quotes included; bytes from 0x80 on pass unchanged.
-std::string jsonString(const std::string& text);

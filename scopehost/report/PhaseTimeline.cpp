@@ -1,5 +1,7 @@
 #include "scopehost/report/PhaseTimeline.h"
 
+#include "scopehost/report/ReportNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -146,17 +148,7 @@ TimeAxis timeAxis(double totalSeconds, int maxTicks) {
 }
 
 std::string timeTickText(double seconds, TimeNotation notation) {
-    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    const long long tenths = static_cast<long long>(std::floor(seconds * 10 + 0.5));
-    const long long whole = notation == TimeNotation::tenths ? tenths / 10 : (tenths + 5) / 10;
-    char text[48];
-    if (notation == TimeNotation::hours)
-        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
-    else if (notation == TimeNotation::tenths)
-        std::snprintf(text, sizeof text, "%lld:%02lld.%lld", whole / 60, whole % 60, tenths % 10);
-    else
-        std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
-    return text;
+    return clockText(seconds, notation == TimeNotation::tenths ? 1 : 0, notation == TimeNotation::hours);
 }
 
 std::string timeAxisTitle(TimeNotation notation) {

@@ -93,8 +93,9 @@ PhaseMeasures measurePhase(const PhaseSums& s) {
 
 PhaseWindowing::PhaseWindowing(double sampleRate, int64_t firstIndex)
     : rate_(sampleRate > 0 ? sampleRate : 1.0), index_(std::max<int64_t>(0, firstIndex)) {
+    step_ = index_ * phaseStepsPerWindow;
     framesSeen_ = boundary(index_);
-    end_ = boundary(index_ + 1);
+    stepEnd_ = stepBoundary(step_ + 1);
 }
 
 int64_t PhaseWindowing::boundary(int64_t index) const {
@@ -103,38 +104,68 @@ int64_t PhaseWindowing::boundary(int64_t index) const {
     return static_cast<int64_t>(std::floor(static_cast<double>(index) * rate_ / phaseWindowsPerSecond));
 }
 
+int64_t PhaseWindowing::stepBoundary(int64_t step) const {
+    // A window's own edges as every other measure cuts them.
+    if (step % phaseStepsPerWindow == 0) return boundary(step / phaseStepsPerWindow);
+    return static_cast<int64_t>(
+        std::floor(static_cast<double>(step) * rate_ / (phaseWindowsPerSecond * phaseStepsPerWindow)));
+}
+
+void PhaseWindowing::closeStep(std::vector<PhaseWindow>& done) {
+    if (stepSums_.frames > 0 && window_.stepCount < phaseStepsPerWindow) {
+        PhaseStep& s = window_.steps[static_cast<size_t>(window_.stepCount++)];
+        s.startSeconds = static_cast<double>(framesSeen_ - stepSums_.frames) / rate_;
+        s.seconds = static_cast<double>(stepSums_.frames) / rate_;
+        s.sums = stepSums_;
+    }
+    stepSums_ = PhaseSums();
+    ++step_;
+    stepEnd_ = stepBoundary(step_ + 1);
+    if (step_ % phaseStepsPerWindow == 0) close(done);
+}
+
 void PhaseWindowing::close(std::vector<PhaseWindow>& done) {
-    if (sums_.frames > 0) {
-        PhaseWindow w;
+    PhaseWindow& w = window_;
+    PhaseSums sums;
+    for (int k = 0; k < w.stepCount; ++k)
+        addSums(sums, w.steps[static_cast<size_t>(k)].sums);
+    if (sums.frames > 0) {
         w.index = index_;
         w.startFrame = boundary(index_);
         w.startSeconds = static_cast<double>(w.startFrame) / rate_;
-        w.seconds = static_cast<double>(sums_.frames) / rate_;
-        w.sums = sums_;
-        w.measures = measurePhase(sums_);
+        w.seconds = static_cast<double>(sums.frames) / rate_;
+        w.sums = sums;
+        w.measures = measurePhase(sums);
         done.push_back(w);
     }
-    sums_ = PhaseSums();
+    w.stepCount = 0;
+    ++index_;
 }
 
 void PhaseWindowing::feed(const double* left, const double* right, size_t n, std::vector<PhaseWindow>& done) {
     while (n > 0) {
-        const int64_t room = end_ - framesSeen_;
+        const int64_t room = stepEnd_ - framesSeen_;
         const size_t take = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(n)));
-        addFrames(sums_, left, right, take);
+        addFrames(stepSums_, left, right, take);
         left += take;
         right += take;
         n -= take;
         framesSeen_ += static_cast<int64_t>(take);
-        // A rate below 10 Hz gives windows without frames; they are skipped.
-        while (framesSeen_ >= end_) {
-            close(done);
-            ++index_;
-            end_ = boundary(index_ + 1);
-        }
+        // A rate below 100 Hz gives steps without frames, below 10 Hz windows; they are skipped.
+        while (framesSeen_ >= stepEnd_)
+            closeStep(done);
     }
 }
 
 void PhaseWindowing::finish(std::vector<PhaseWindow>& done) {
+    if (stepSums_.frames > 0) {
+        PhaseStep& s = window_.steps[static_cast<size_t>(window_.stepCount++)];
+        s.startSeconds = static_cast<double>(framesSeen_ - stepSums_.frames) / rate_;
+        s.seconds = static_cast<double>(stepSums_.frames) / rate_;
+        s.sums = stepSums_;
+        stepSums_ = PhaseSums();
+    }
+    const int64_t index = index_;
     close(done);
+    index_ = index; // a window cut short stays the last
 }

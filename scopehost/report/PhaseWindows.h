@@ -4,6 +4,7 @@
 // still counts as 0 here.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -59,17 +60,30 @@ inline bool phaseAudible(const PhaseMeasures& m, double gateDbfs) {
     return m.hasLevels && m.levelDbfs >= gateDbfs;
 }
 
+// A window's tenths, 10 ms each (frames from floor(j * rate / 100)): a passage's edges are found to
+// a step, whatever their phase against the windows.
+const int phaseStepsPerWindow = 10;
+
+struct PhaseStep {
+    double startSeconds = 0;
+    double seconds = 0;
+    PhaseSums sums;
+};
+
 struct PhaseWindow {
     int64_t index = 0;       // the index-th window of phaseWindowSeconds
     int64_t startFrame = 0;  // its first frame
     double startSeconds = 0; // startFrame over the rate
     double seconds = 0;      // the last window of a file may be short
-    PhaseSums sums;
+    PhaseSums sums;          // its steps' together
     PhaseMeasures measures;
+    int stepCount = 0; // steps holding frames, in time order (fewer at the end, or below 100 Hz)
+    std::array<PhaseStep, phaseStepsPerWindow> steps;
 };
 
 // Cuts a stream of frames into windows of phaseWindowSeconds (frame boundaries at
-// floor(k * rate / 10), so any rate keeps exact window times). One thread.
+// floor(k * rate / 10), so any rate keeps exact window times) and each window into its steps.
+// One thread.
 class PhaseWindowing {
   public:
     // From window `firstIndex` on: the frames fed start at that window's first frame.
@@ -83,11 +97,15 @@ class PhaseWindowing {
 
   private:
     int64_t boundary(int64_t index) const;
+    int64_t stepBoundary(int64_t step) const;
+    void closeStep(std::vector<PhaseWindow>& done);
     void close(std::vector<PhaseWindow>& done);
 
     double rate_;
     int64_t index_ = 0;
+    int64_t step_ = 0; // the step being filled, counted from the file's start
     int64_t framesSeen_ = 0;
-    int64_t end_ = 0; // first frame of the next window
-    PhaseSums sums_;
+    int64_t stepEnd_ = 0; // first frame of the next step
+    PhaseSums stepSums_;
+    PhaseWindow window_; // its steps so far
 };

@@ -1,30 +1,11 @@
 #include "scopehost/report/ReportSummary.h"
 
+#include "scopehost/report/ReportJson.h"
+#include "scopehost/report/ReportNumbers.h"
+
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
-
-namespace {
-
-std::string number(bool defined, double v, int decimals) {
-    if (!defined || !std::isfinite(v)) return "";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    std::string s = text;
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-    return s;
-}
-
-std::string failedRules(const ReportVerdict* v, const char* between) {
-    std::string text;
-    if (!v) return text;
-    for (size_t i = 0; i < v->failures.size(); ++i)
-        text += (i ? between : "") + v->failures[i].rule + " (" + v->failures[i].reason + ")";
-    return text;
-}
-
-} // namespace
 
 std::string csvCell(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -95,61 +76,122 @@ const Figure figures[] = {
      }},
 };
 
-std::string figureText(const Figure& f, const SummaryEntry& e) {
-    double v = 0;
-    const bool defined = f.get(e, v);
-    return number(defined, v, f.decimals);
-}
-
 } // namespace
 
 std::string summaryCsvHeader() {
     std::string header = "file,folder,verdict";
     for (const Figure& f : figures)
         header += std::string(",") + f.name;
-    return header + ",input,failed_rules,error\n";
+    return header + ",input,failed_rules,error,warnings\n";
 }
 
-std::string summaryCsvRow(const SummaryEntry& e) {
-    std::string row = csvCell(e.file) + "," + csvCell(e.folder) + "," + summaryVerdict(e);
-    if (e.failed || !e.report || !e.info)
-        return row + std::string(std::size(figures) + 3, ',') + csvCell(e.error) + "\n";
-    for (const Figure& f : figures)
-        row += "," + figureText(f, e);
+nlohmann::ordered_json summaryEntryJson(const SummaryEntry& e) {
+    nlohmann::ordered_json j;
+    j["file"] = e.file;
+    j["folder"] = e.folder;
+    j["verdict"] = summaryVerdict(e);
+    if (e.failed || !e.report || !e.info) {
+        j["error"] = e.error;
+        j["warnings"] = e.info ? e.info->warnings : std::vector<std::string>();
+        return j;
+    }
+    for (const Figure& f : figures) {
+        double v = 0;
+        const bool defined = f.get(e, v) && std::isfinite(v);
+        j[f.name] = !defined          ? nlohmann::ordered_json(nullptr)
+                    : f.decimals == 0 ? nlohmann::ordered_json(std::llround(v))
+                                      : nlohmann::ordered_json(fixedValue(v, f.decimals));
+    }
     const PhaseTotals& t = totalsOf(e);
-    std::string flags;
-    if (t.hasInput)
-        for (const std::string& f : inputFlagLines(t.input))
-            flags += (flags.empty() ? "" : "; ") + f;
-    row += "," + csvCell(flags) + "," + csvCell(failedRules(e.verdict, "; ")) + ",";
+    j["input"] = t.hasInput ? inputFlagLines(t.input) : std::vector<std::string>();
+    j["failed_rules"] = e.verdict ? failedRulesJson(*e.verdict) : nlohmann::ordered_json::array();
+    j["warnings"] = e.info->warnings;
+    return j;
+}
+
+namespace {
+
+std::string joined(const nlohmann::ordered_json& list, const char* between,
+                   std::string (*one)(const nlohmann::ordered_json&)) {
+    std::string text;
+    if (!list.is_array()) return text;
+    for (const auto& item : list)
+        text += (text.empty() ? "" : between) + one(item);
+    return text;
+}
+
+std::string textOf(const nlohmann::ordered_json& v) {
+    return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+std::string ruleOf(const nlohmann::ordered_json& v) {
+    return v.is_object() ? textOf(v.value("rule", nlohmann::ordered_json())) + " (" +
+                               textOf(v.value("reason", nlohmann::ordered_json())) + ")"
+                         : std::string();
+}
+
+} // namespace
+
+std::string summaryCsvRow(const nlohmann::ordered_json& entry) {
+    auto field = [&](const char* key) { return entry.contains(key) ? entry[key] : nlohmann::ordered_json(); };
+    std::string row = csvCell(textOf(field("file"))) + "," + csvCell(textOf(field("folder"))) + "," +
+                      textOf(field("verdict"));
+    for (const Figure& f : figures) {
+        const nlohmann::ordered_json v = field(f.name);
+        row += ",";
+        if (v.is_number()) row += fixedText(v.get<double>(), f.decimals);
+    }
+    row += "," + csvCell(joined(field("input"), "; ", textOf));
+    row += "," + csvCell(joined(field("failed_rules"), "; ", ruleOf));
+    row += "," + csvCell(textOf(field("error")));
+    row += "," + csvCell(joined(field("warnings"), "; ", textOf));
     return row + "\n";
+}
+
+std::string summaryCsvRow(const SummaryEntry& entry) {
+    return summaryCsvRow(summaryEntryJson(entry));
 }
 
 std::string summaryJsonStart() {
     return "{\n  \"files\": [";
 }
 
-std::string summaryJsonEntry(const SummaryEntry& e, bool first) {
-    std::string j = first ? "\n    {" : ",\n    {";
-    j += "\"file\": " + jsonString(e.file) + ", \"folder\": " + jsonString(e.folder) +
-         ", \"verdict\": " + jsonString(summaryVerdict(e));
-    if (e.failed || !e.report || !e.info) return j + ", \"error\": " + jsonString(e.error) + "}";
-    for (const Figure& f : figures) {
-        const std::string text = figureText(f, e);
-        j += std::string(", \"") + f.name + "\": " + (text.empty() ? "null" : text);
-    }
-    j += ", \"failed_rules\": [";
-    if (e.verdict)
-        for (size_t i = 0; i < e.verdict->failures.size(); ++i)
-            j += std::string(i ? ", " : "") + "{\"rule\": " + jsonString(e.verdict->failures[i].rule) +
-                 ", \"reason\": " + jsonString(e.verdict->failures[i].reason) + "}";
-    return j + "]}";
+std::string summaryJsonEntry(const nlohmann::ordered_json& entry, bool first) {
+    return (first ? "\n    " : ",\n    ") +
+           entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::string summaryJsonEnd(int files, int passed, int failedRules, int errors) {
-    return std::string(files ? "\n  ],\n" : "],\n") + "  \"count\": " + std::to_string(files) +
-           ",\n  \"passed\": " + std::to_string(passed) + ",\n  \"failed\": " + std::to_string(failedRules) +
-           ",\n  \"errors\": " + std::to_string(errors) + "\n}\n";
+std::string summaryJsonEntry(const SummaryEntry& entry, bool first) {
+    return summaryJsonEntry(summaryEntryJson(entry), first);
+}
+
+void SummaryCounts::add(const std::string& verdict) {
+    ++files;
+    if (verdict == "pass")
+        ++passed;
+    else if (verdict == "fail")
+        ++failed;
+    else if (verdict == "checked")
+        ++unchecked;
+    else
+        ++errors;
+}
+
+std::string summaryJsonEnd(const SummaryCounts& c) {
+    return std::string(c.files ? "\n  ],\n" : "],\n") + "  \"count\": " + std::to_string(c.files) +
+           ",\n  \"passed\": " + std::to_string(c.passed) + ",\n  \"failed\": " + std::to_string(c.failed) +
+           ",\n  \"errors\": " + std::to_string(c.errors) +
+           ",\n  \"checked_without_rules\": " + std::to_string(c.unchecked) + "\n}\n";
+}
+
+std::string summaryCountsText(const SummaryCounts& c) {
+    return std::to_string(c.files) + (c.files == 1 ? " file: " : " files: ") + std::to_string(c.passed) +
+           " passed, " + std::to_string(c.failed) + " failed a rule, " + std::to_string(c.errors) +
+           " errors, " + std::to_string(c.unchecked) + " checked without rules";
+}
+
+int summaryExitCode(const SummaryCounts& c) {
+    return c.errors ? 1 : c.failed ? 3 : 0;
 }
 
 namespace {

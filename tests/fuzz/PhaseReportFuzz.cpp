@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<PhasePassage>& passages = report.passages();
     for (size_t i = 0; i < passages.size(); ++i) {
         const PhasePassage& p = passages[i];
-        FUZZ_CHECK(p.endSeconds - p.startSeconds >= settings.minSeconds - 1e-6);
+        // Edges to a step of 10 ms: a span within one step of the minimum is one.
+        FUZZ_CHECK(p.endSeconds - p.startSeconds >= settings.minSeconds - (0.01 + 1.0 / rate) - 1e-6);
         FUZZ_CHECK(p.lowestCorrelation < settings.threshold);
         if (i) FUZZ_CHECK(p.startSeconds >= passages[i - 1].endSeconds);
     }

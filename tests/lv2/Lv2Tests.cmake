@@ -1,8 +1,8 @@
 # The LV2 bundle's tests (CTest label lv2), run by scripts/test.sh's "lv2 hosts" stage: the
 # validator, lv2apply on files made by sox, Ardour headless, and the native audio-thread host
 # (plain, counting allocations, locks and system calls; and under ThreadSanitizer).
-add_library(lumi_lv2_host STATIC ${CMAKE_SOURCE_DIR}/tests/lv2/support/PluginHost.cpp)
-target_link_libraries(lumi_lv2_host PUBLIC lumi_lv2_common Threads::Threads ${CMAKE_DL_LIBS})
+add_library(lumi_lv2_host STATIC ${CMAKE_SOURCE_DIR}/tests/support/Lv2PluginHost.cpp)
+target_link_libraries(lumi_lv2_host PUBLIC lumi_lv2_common lumi_test_support Threads::Threads ${CMAKE_DL_LIBS})
 lumi_own_target(lumi_lv2_host)
 
 add_executable(lv2_rt_check ${CMAKE_SOURCE_DIR}/tests/lv2/RtHost.cpp)
@@ -24,8 +24,8 @@ target_link_libraries(lumivector_tsan PRIVATE Threads::Threads)
 lumi_own_target(lumivector_tsan)
 set_target_properties(lumivector_tsan PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tsan)
 
-add_executable(lv2_rt_check_tsan ${CMAKE_SOURCE_DIR}/tests/lv2/RtHost.cpp ${CMAKE_SOURCE_DIR}/tests/lv2/support/PluginHost.cpp)
-target_include_directories(lv2_rt_check_tsan PRIVATE ${CMAKE_SOURCE_DIR})
+add_executable(lv2_rt_check_tsan ${CMAKE_SOURCE_DIR}/tests/lv2/RtHost.cpp ${CMAKE_SOURCE_DIR}/tests/support/Lv2PluginHost.cpp)
+target_include_directories(lv2_rt_check_tsan PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/support)
 target_compile_definitions(lv2_rt_check_tsan PRIVATE LUMI_RT_SANITIZED)
 target_compile_options(lv2_rt_check_tsan PRIVATE ${tsan_flags})
 target_link_options(lv2_rt_check_tsan PRIVATE -fsanitize=thread)

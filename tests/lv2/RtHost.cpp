@@ -22,7 +22,7 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
-#include "tests/lv2/support/PluginHost.h"
+#include "Lv2PluginHost.h"
 
 #ifndef LUMI_RT_SANITIZED
 #include <linux/audit.h>
@@ -258,6 +258,33 @@ struct AudioThread {
     }
 };
 
+// A host without a worker: run() keeps the count it has, and the UI's next take makes the new
+// buffers (off the audio thread); the pictures after it have the new count.
+bool noWorkerTakesNewCounts(const char* binary) {
+    std::string error;
+    lv2host::Plugin plugin(binary, 44100, 512, false, error);
+    if (!error.empty()) {
+        std::printf("without a worker: %s\n", error.c_str());
+        return false;
+    }
+    lv2host::Plugin::PictureSummary s;
+    for (int count : {333, 4096, 1}) {
+        plugin.controls[samplesProperty] = static_cast<float>(count);
+        bool seen = false;
+        for (int i = 0; i < 100 && !seen; ++i) {
+            plugin.run(512);
+            seen = plugin.takePicture(lissajousStage, s) && s.fresh && s.length == count;
+        }
+        if (!seen) {
+            std::printf("without a worker: no picture of %d samples after the UI's takes (last %d)\n", count,
+                        s.length);
+            return false;
+        }
+    }
+    std::printf("without a worker: the UI's takes applied 333, 4096 and 1\n");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -348,6 +375,7 @@ int main(int argc, char** argv) {
 #endif
     std::printf("UI takes: %llu, of them new pictures: %llu\n", static_cast<unsigned long long>(takes.load()),
                 static_cast<unsigned long long>(freshTakes.load()));
+    if (!noWorkerTakesNewCounts(argv[1])) ok = false;
     std::printf("%s\n", ok ? "PASS" : "FAIL");
     return ok ? 0 : 1;
 }

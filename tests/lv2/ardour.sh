@@ -25,12 +25,14 @@ cat >"$XDG_CONFIG_HOME/ardour7/config" <<'XML'
   </Config>
 </Ardour>
 XML
-export LUMI_ARDOUR_SCRIPTS="$here/ardour" LUMI_ARDOUR_SESSION="$work/sessions/scope"
+# The Lua scripts read where they are and the session's folder from these.
+session="$work/sessions/scope"
+export LUMI_ARDOUR_SCRIPTS="$here/ardour" LUMI_ARDOUR_SESSION="$session"
 mkdir -p "$work/sessions"
 
 timeout 120 ardour7-lua "$here/ardour/create.lua" </dev/null >"$work/create.log" 2>&1
 grep -q '^created$' "$work/create.log" || fail "the first run did not save the session: $(tail -20 "$work/create.log")"
-[ -f "$LUMI_ARDOUR_SESSION/scope.ardour" ] || fail "no session file"
+[ -f "$session/scope.ardour" ] || fail "no session file"
 timeout 120 ardour7-lua "$here/ardour/reopen.lua" </dev/null >"$work/reopen.log" 2>&1
 grep -q '^reopened$' "$work/reopen.log" || fail "the second run did not reopen the session: $(tail -20 "$work/reopen.log")"
 
@@ -46,11 +48,13 @@ for k in 0 1 2 3; do
 done
 grep -q '^track Scope 2 2$' "$work/reopen.log" || fail "the track is not stereo: $(grep '^track' "$work/reopen.log")"
 grep -q '^active true$' "$work/reopen.log" || fail "the plug-in is not active"
+grep -q '^connect 0 0$' "$work/reopen.log" && grep -q '^connect 1 0$' "$work/reopen.log" ||
+    fail "the backend's capture ports did not connect to the track: $(grep '^capture\|^connect' "$work/reopen.log")"
 for ch in 0 1; do
     in=$(value "$work/reopen.log" "peak input" $ch)
     out=$(value "$work/reopen.log" "peak output" $ch)
     awk -v i="$in" -v o="$out" 'BEGIN { d = i - o; exit !(i > -40 && d < 1 && d > -1) }' ||
-        fail "channel $ch: $in dBFS in, $out dBFS out"
+        fail "channel $ch: $in dBFS in, $out dBFS out: $(grep -v "^restored\|^default\|^set" "$work/reopen.log" | tail -15)"
     echo "channel $ch: $in dBFS in, $out dBFS out"
 done
 echo "restored: $(sed -n 's/^restored //p' "$work/reopen.log" | tr '\n' ' ')"

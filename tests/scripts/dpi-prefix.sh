@@ -31,10 +31,10 @@ display=":$(head -n 1 "$work/display")"
 check_dpi() { # dpi
     local dpi=$1 out=$work/$1
     mkdir -p "$out"
-    DISPLAY=$display LUMI_WINE_LIVE=1 WINEPREFIX_OVERRIDE="$repo_root/build/wineprefix-dpi-$dpi-test" \
+    DISPLAY=$display LUMI_WINE_LIVE=1 LUMI_WINE_PREFIX="$repo_root/build/wineprefix-dpi-$dpi-test" \
         source "$repo_root/scripts/wine-env.sh"
     export DISPLAY=$display
-    wine_start
+    wine_start || fail "$dpi DPI: Wine could not be started"
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
         fail "$dpi DPI: LogPixels could not be set"
     (cd "$bin" && wine wine_effect.exe --gtest_filter='PanelDpiInside.*:SettingsPanelInside.TextsFitTheirControls' \

@@ -34,7 +34,7 @@ lame --quiet -b 192 chord.wav chord.mp3 || fail "lame"
 oggenc -Q -o chord.ogg chord.wav || fail "oggenc"
 opusenc --quiet chord.wav chord.opus || fail "opusenc"
 sox chord.wav chord.aiff || fail "sox"
-export WINEPREFIX_OVERRIDE="$repo_root/build/wineprefix-script-test"
+export LUMI_WINE_PREFIX="$repo_root/build/wineprefix-script-test"
 export TMPDIR="$work/tmp"
 
 # One file of another format, by itself: its own name in the lines and the JSON.

@@ -20,7 +20,7 @@ fi
 source "$repo_root/tests/scripts/support/wav.sh"
 write_wav "$work/short.wav" 2
 write_wav "$work/long.wav" 120 # a CSV of about 100 KB, more than the disk has left
-export WINEPREFIX_OVERRIDE="$repo_root/build/wineprefix-script-test"
+export LUMI_WINE_PREFIX="$repo_root/build/wineprefix-script-test"
 cd "$work" || fail "no folder"
 run="$repo_root/scripts/run.sh"
 

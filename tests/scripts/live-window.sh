@@ -32,7 +32,7 @@ fi
 display=":$(head -n 1 "$work/display")"
 
 # Its own live prefix: the host's headless tests run beside it in the shared one.
-export WINEPREFIX_OVERRIDE="$repo_root/build/wineprefix-live-test"
+export LUMI_WINE_PREFIX="$repo_root/build/wineprefix-live-test"
 DISPLAY=$display bash "$repo_root/scripts/run.sh" --live --seconds 6 --signal wide --set Samples=2048 \
     >"$work/out.txt" 2>&1 &
 run_pid=$!
@@ -132,7 +132,7 @@ drag_corner() { # window-id steps pause: the frame's bottom-right corner towards
 }
 check_drags() {
     local run id minimum size_now pace dragged
-    DISPLAY=$display bash "$repo_root/scripts/run.sh" --live --seconds 20 --signal pan >"$work/drag.txt" 2>&1 &
+    DISPLAY=$display bash "$repo_root/scripts/run.sh" --live --seconds 14 --signal pan >"$work/drag.txt" 2>&1 &
     run=$!
     for _ in $(seq 300); do grep -q "^running live" "$work/drag.txt" && break; sleep 0.1; done
     id=$(DISPLAY=$display xdotool search --name "pan — Lumivector" | head -n 1)

@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 source "$repo_root/tests/scripts/support/wav.sh"
 write_wav "$work/hour.wav" 3600 sparse
 write_wav "$work/short.wav" 3 noise
-export WINEPREFIX_OVERRIDE="$repo_root/build/wineprefix-script-test"
+export LUMI_WINE_PREFIX="$repo_root/build/wineprefix-script-test"
 cd "$work" || fail "no folder"
 run="$repo_root/scripts/run.sh"
 

@@ -17,8 +17,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 # A prefix of its own, set up and started as every run does (scripts/wine-env.sh): headless and
 # without a crash dialog, nothing more, no font mapping of any kind. Runs side by side share it.
 start_prefix() { # prefix fonts-folder-or-empty
-    LUMI_WINE_PLAIN=1 WINEPREFIX_OVERRIDE=$1 source "$repo_root/scripts/wine-env.sh"
-    wine_start
+    LUMI_WINE_PLAIN=1 LUMI_WINE_PREFIX=$1 source "$repo_root/scripts/wine-env.sh"
+    wine_start || fail "no prefix at $1"
     local fonts=$WINEPREFIX/drive_c/windows/Fonts
     if [ -n "$2" ]; then
         for f in "$2"/*.ttf "$2"/*.ttc "$2"/*.fon; do [ -f "$f" ] && cp "$f" "$fonts/lumivector-$(basename "$f")"; done

@@ -12,7 +12,7 @@ source "$repo_root/tests/scripts/support/wav.sh"
 folder="$work/mixes ♪ café"
 mkdir -p "$folder/takes"
 write_wav "$folder/takes/take é.wav"
-export WINEPREFIX_OVERRIDE="$repo_root/build/wineprefix-script-test"
+export LUMI_WINE_PREFIX="$repo_root/build/wineprefix-script-test"
 cd "$folder" || fail "no folder"
 
 bash "$repo_root/scripts/run.sh" --wav "takes/take é.wav" --snapshot "pictures ☆" >"$work/out.txt" 2>&1 ||

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Every command in scripts/ answers --help (and -h) with its usage, exit 0, at once: nothing
+# Every command in scripts/ and bench/ answers --help (and -h) with its usage, exit 0, at once: nothing
 # run or written. run.sh adds the host's own options.
 set -uo pipefail
 repo_root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -9,7 +9,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 mkdir -p "$work/here" && cd "$work/here" || fail "no folder"
 
 checked=0
-for script in "$repo_root"/scripts/*.sh "$repo_root"/scripts/*.py; do
+for script in "$repo_root"/scripts/*.sh "$repo_root"/scripts/*.py "$repo_root"/bench/*.sh; do
     head -n 1 "$script" | grep -q '^#!' || continue # sourced, not run
     name=$(basename "$script")
     for ask in --help -h; do
@@ -17,7 +17,7 @@ for script in "$repo_root"/scripts/*.sh "$repo_root"/scripts/*.py; do
         timeout 120 "$runner" "$script" $ask >"$work/out.txt" 2>&1
         status=$?
         [ $status = 0 ] || fail "$name $ask: exit $status: $(head -c 400 "$work/out.txt")"
-        grep -q "^Usage: scripts/$name" "$work/out.txt" || fail "$name $ask: no usage line: $(head -c 400 "$work/out.txt")"
+        grep -q "^Usage: $(basename "$(dirname "$script")")/$name" "$work/out.txt" || fail "$name $ask: no usage line: $(head -c 400 "$work/out.txt")"
         [ -z "$(ls -A)" ] || fail "$name $ask wrote $(ls -A)"
     done
     checked=$((checked + 1))

@@ -8,7 +8,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 source "$repo_root/tests/scripts/support/wav.sh"
-export WINEPREFIX_OVERRIDE="$repo_root/build/wineprefix-script-test"
+export LUMI_WINE_PREFIX="$repo_root/build/wineprefix-script-test"
 cd "$work" || fail "no folder"
 # file | what it goes with | the folder made
 cases=(

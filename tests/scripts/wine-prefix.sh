@@ -8,7 +8,13 @@ set -uo pipefail
 repo_root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 notepad=
-cleanup() { [ -n "$notepad" ] && kill "$notepad" 2>/dev/null; rm -rf "$work"; }
+cleanup() {
+    [ -n "$notepad" ] && kill "$notepad" 2>/dev/null
+    # The servers of the test's own prefixes, ended before their folders go.
+    local p
+    for p in "$work"/repo/build/wineprefix*/; do [ -f "$p/system.reg" ] && WINEPREFIX=$p timeout 30 wineserver -k >/dev/null 2>&1; done
+    rm -rf "$work"
+}
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 

@@ -141,3 +141,7 @@ size_t countOf(const std::string& text, const std::string& what) {
         ++n;
     return n;
 }
+
+nlohmann::json readJson(const std::string& path) {
+    return nlohmann::json::parse(readText(path), nullptr, false);
+}

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include <nlohmann/json.hpp>
 #include <vector>
 
 // A fresh folder under the temporary folder, removed with everything in it when destroyed.
@@ -25,6 +27,8 @@ bool makeFolder(const std::string& path);
 bool writeSparseWav(const std::string& path, const std::vector<uint8_t>& header, uint64_t dataBytes);
 // A whole file as text ("" when it cannot be read), and how often `what` stands in a text.
 std::string readText(const std::string& path);
+// A JSON file parsed whole (a discarded value when it is missing or no JSON).
+nlohmann::json readJson(const std::string& path);
 size_t countOf(const std::string& text, const std::string& what);
 
 // Little-endian byte building.

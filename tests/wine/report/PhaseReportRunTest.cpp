@@ -89,12 +89,22 @@ double meanCorrelation(const std::vector<CsvRow>& rows, double from, double to) 
     return n ? sum / n : NAN;
 }
 
-// Every number that follows `key` in the JSON text.
-std::vector<double> jsonNumbers(const std::string& json, const std::string& key) {
+// Every number under `key` anywhere in the parsed JSON, in order.
+void collectNumbers(const nlohmann::json& j, const std::string& key, std::vector<double>& out) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() == key && it->is_number()) out.push_back(it->get<double>());
+            collectNumbers(*it, key, out);
+        }
+    } else if (j.is_array()) {
+        for (const auto& item : j)
+            collectNumbers(item, key, out);
+    }
+}
+
+std::vector<double> jsonNumbers(const std::string& text, const std::string& key) {
     std::vector<double> out;
-    const std::string quoted = "\"" + key + "\": ";
-    for (size_t at = json.find(quoted); at != std::string::npos; at = json.find(quoted, at + 1))
-        out.push_back(std::atof(json.c_str() + at + quoted.size()));
+    collectNumbers(nlohmann::json::parse(text, nullptr, false), key, out);
     return out;
 }
 
@@ -257,8 +267,9 @@ TEST_F(PhaseReportRun, SilenceBadSamplesAndOneSideMakeNoPassage) {
         EXPECT_EQ(rows[i].fields[6], "0.00") << "one side: nothing cancels";
     }
     const std::string json = readText(dir + "\\phase-report.json");
-    EXPECT_NE(json.find("\"passages\": []"), std::string::npos) << json;
-    EXPECT_EQ(json.find("nan"), std::string::npos) << json;
+    const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << json;
+    EXPECT_EQ(parsed["passages"], nlohmann::json::array()) << json;
     EXPECT_NE(run.out.find("the loudest moment"), std::string::npos) << run.out;
     EXPECT_TRUE(fileExists(dir + "\\phase-report.png"));
 

@@ -93,14 +93,17 @@ TEST(QualityChecksRun, TheDiagnosesOfALateChannelAndAnInvertedEnd) {
         }
     }
 
-    const std::string json = readText(dir + "\\phase-report.json");
-    for (const char* field :
-         {"\"delay\": \"right 1.00 ms late\"", "\"delay_s\": ", "\"mono_lu\": -",
-          "\"low_correlation\": ", "\"input\": {\"mono_source\": false, \"dual_mono\": false",
-          "\"files\": [\"phase-report.csv\", \"phase-report.png\", \"phase-report.json\"]"})
-        EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
-    EXPECT_EQ(json.find("\"verdict\""), std::string::npos) << "no rules, no verdict";
-    EXPECT_EQ(json.find("lissajous"), std::string::npos) << "--no-charts";
+    const nlohmann::json json = readJson(dir + "\\phase-report.json");
+    ASSERT_FALSE(json.is_discarded());
+    EXPECT_EQ(json["delay"], "right 1.00 ms late") << json.dump(2);
+    EXPECT_TRUE(json["delay_s"].is_number());
+    EXPECT_LT(json["mono_lu"].get<double>(), 0.0);
+    EXPECT_TRUE(json["low_correlation"].is_number());
+    EXPECT_EQ(json["input"]["mono_source"], false);
+    EXPECT_EQ(json["input"]["dual_mono"], false);
+    EXPECT_EQ(json["files"], nlohmann::json({"phase-report.csv", "phase-report.png", "phase-report.json"}));
+    EXPECT_FALSE(json.contains("verdict")) << "no rules, no verdict";
+    EXPECT_EQ(json["charts"], nlohmann::json::array()) << "--no-charts";
     EXPECT_NE(run.out.find("delay right 1.00 ms late for 0:0"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("in it no delay, below 200 Hz -1.00, folded -"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("no charts (--no-charts)"), std::string::npos) << run.out;
@@ -136,12 +139,11 @@ TEST(QualityChecksRun, RulesGiveTheVerdictAndTheExitCode) {
         EXPECT_EQ(c.exitCode, run.exitCode) << run.out << run.err;
         EXPECT_NE(run.out.find("verdict  "), std::string::npos) << run.out;
         EXPECT_NE(run.out.find(c.verdict), std::string::npos) << run.out;
-        const std::string json = readText(folder.file("r") + "\\phase-report.json");
-        EXPECT_NE(json.find(c.exitCode ? "\"verdict\": \"fail\"" : "\"verdict\": \"pass\""),
-                  std::string::npos)
-            << json;
+        const nlohmann::json json = readJson(folder.file("r") + "\\phase-report.json");
+        EXPECT_EQ(json["verdict"], c.exitCode ? "fail" : "pass") << json.dump(2);
         if (c.exitCode) {
-            EXPECT_NE(json.find("\"failed_rules\": [{\"rule\": "), std::string::npos) << json;
+            EXPECT_FALSE(json["failed_rules"].empty()) << json.dump(2);
+            EXPECT_TRUE(json["failed_rules"][0].contains("rule"));
         }
     }
     // A rule the host does not know is a bad command line: exit 2, one line, no report.
@@ -165,10 +167,11 @@ TEST(QualityChecksRun, MonoAndMultichannelInputIsNamed) {
     struct Case {
         int channels;
         const char* line;
-        const char* json;
+        const char* key;
+        nlohmann::json value;
     } cases[] = {
-        {1, "input: mono source: one channel, played on both", "\"mono_source\": true"},
-        {4, "input: 2 channels beyond the first two dropped (the file has 4)", "\"dropped_channels\": 2"},
+        {1, "input: mono source: one channel, played on both", "mono_source", true},
+        {4, "input: 2 channels beyond the first two dropped (the file has 4)", "dropped_channels", 2},
     };
     for (const Case& c : cases) {
         const std::string wav = folder.file("in" + std::to_string(c.channels) + ".wav");
@@ -176,7 +179,7 @@ TEST(QualityChecksRun, MonoAndMultichannelInputIsNamed) {
         const ::HostRun run = runHost({"--wav", wav, "--report", folder.file("r"), "--no-charts"}, 120000);
         EXPECT_EQ(0u, run.exitCode) << run.out << run.err;
         EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
-        EXPECT_NE(readText(folder.file("r") + "\\phase-report.json").find(c.json), std::string::npos);
+        EXPECT_EQ(readJson(folder.file("r") + "\\phase-report.json")["input"][c.key], c.value);
     }
 }
 

@@ -49,12 +49,15 @@ TEST(ReportBatchRun, AFolderAndFilesGiveAReportEachAndOneSummary) {
     ASSERT_TRUE(writeFile(broken, {'n', 'o'}));
     const std::string dir = folder.file("out");
     const std::vector<BatchCase> cases = {
-        {{"--no-charts"}, 0, 2, "2 files: 2 passed, 0 failed a rule, 0 errors"},
-        {{"--no-charts", "--fail-if", "passage"}, 3, 2, "2 files: 1 passed, 1 failed a rule, 0 errors"},
+        {{"--no-charts"}, 0, 2, "2 files: 0 passed, 0 failed a rule, 0 errors, 2 checked without rules"},
+        {{"--no-charts", "--fail-if", "passage"},
+         3,
+         2,
+         "2 files: 1 passed, 1 failed a rule, 0 errors, 0 checked without rules"},
         {{broken, "--no-charts", "--fail-if", "passage"},
          1,
          3,
-         "3 files: 1 passed, 1 failed a rule, 1 errors"},
+         "3 files: 1 passed, 1 failed a rule, 1 errors, 0 checked without rules"},
     };
     for (const BatchCase& c : cases) {
         SCOPED_TRACE(c.summary);
@@ -72,17 +75,23 @@ TEST(ReportBatchRun, AFolderAndFilesGiveAReportEachAndOneSummary) {
         const std::string csv = readText(dir + "\\summary.csv");
         EXPECT_EQ(countOf(csv, "\n"), c.files + 1) << csv;
         EXPECT_EQ(csv.find("notes"), std::string::npos) << "only recordings from a folder";
-        const std::string json = readText(dir + "\\summary.json");
-        EXPECT_NE(json.find("\"count\": " + std::to_string(c.files)), std::string::npos) << json;
+        const nlohmann::json json = readJson(dir + "\\summary.json");
+        ASSERT_FALSE(json.is_discarded());
+        EXPECT_EQ(json["count"], c.files) << json.dump(2);
         if (c.exitCode == 3) {
             EXPECT_NE(run.out.find("02 flipped.WAV: FAIL passage (1 passage, the first at 0:01.0)"),
                       std::string::npos)
                 << run.out;
-            EXPECT_NE(json.find("\"folder\": \"02 flipped\", \"verdict\": \"fail\""), std::string::npos)
-                << json;
+            bool flipped = false;
+            for (const auto& entry : json["files"])
+                flipped = flipped || (entry["folder"] == "02 flipped" && entry["verdict"] == "fail");
+            EXPECT_TRUE(flipped) << json.dump(2);
         }
         if (c.exitCode == 1) {
-            EXPECT_NE(json.find("\"verdict\": \"error\", \"error\": \""), std::string::npos) << json;
+            bool error = false;
+            for (const auto& entry : json["files"])
+                error = error || (entry["verdict"] == "error" && entry["error"].is_string());
+            EXPECT_TRUE(error) << json.dump(2);
             EXPECT_NE(csv.find("not a WAV file"), std::string::npos) << csv;
         }
     }

@@ -122,22 +122,25 @@ TEST_F(PassageCharts, TheWorstPassagesEachHaveTheirChartsUpToTheBound) {
         if (*c.bound) args.insert(args.end(), {"--passage-charts", c.bound});
         const ::HostRun run = runHost(args, 120000);
         ASSERT_EQ(0u, run.exitCode) << run.out << run.err;
-        const std::string json = readText(dir + "\\phase-report.json");
-        EXPECT_EQ(10u, countOf(json, "\"start_s\": ")) << json;
-        EXPECT_EQ(c.pictured, countOf(json, "{\"at_s\": ")) << json;
+        const nlohmann::json json = readJson(dir + "\\phase-report.json");
+        ASSERT_FALSE(json.is_discarded());
+        EXPECT_EQ(10u, json["passages"].size()) << json.dump(2);
+        EXPECT_EQ(c.pictured, json["charts"].size()) << json.dump(2);
         // The folder holds the charts of the worst passages, and no others: an earlier set's go.
         const std::vector<int> worst = worstPassages(c.pictured);
         const std::vector<std::string> expected = expectedCharts(worst);
         EXPECT_EQ(expected, chartFilesIn(dir)) << run.out;
+        const std::vector<std::string> files = json["files"].get<std::vector<std::string>>();
         for (const std::string& name : expected)
-            EXPECT_NE(json.find("\"" + name + "\""), std::string::npos) << name << "\n" << json;
-        const std::string worstAt = "\"charts_at_s\": " + middleText(6) + ",";
-        EXPECT_NE(json.find(worstAt), std::string::npos) << json;
-        for (int p : worst)
-            EXPECT_NE(json.find("{\"at_s\": " + middleText(p) + ", \"passage\": " + std::to_string(p + 1)),
-                      std::string::npos)
-                << p << "\n"
-                << json;
+            EXPECT_NE(std::find(files.begin(), files.end(), name), files.end()) << name << "\n"
+                                                                                << json.dump(2);
+        EXPECT_EQ(json["charts_at_s"], std::stod(middleText(6))) << json.dump(2);
+        for (int p : worst) {
+            bool found = false;
+            for (const auto& moment : json["charts"])
+                found = found || (moment["at_s"] == std::stod(middleText(p)) && moment["passage"] == p + 1);
+            EXPECT_TRUE(found) << p << "\n" << json.dump(2);
+        }
     }
 }
 

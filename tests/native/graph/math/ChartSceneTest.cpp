@@ -221,7 +221,9 @@ TEST(ChartScene, CaptionsOnEveryChart) {
     // The polar charts have a title only.
     for (ChartType chart : {PolarLinear, PolarCircular}) {
         int captions = 0;
-        for (const SceneItem* item : itemsOf(sceneOf(chart), SceneShape::Text))
+        const auto scene =
+            sceneOf(chart); // the range-for would free a temporary scene before its items are read
+        for (const SceneItem* item : itemsOf(scene, SceneShape::Text))
             captions += item->text.font.role != FontRole::TickLabel;
         EXPECT_EQ(captions, 1);
     }

@@ -189,4 +189,28 @@ TEST(GraphPixelRaster, DotCoverMatchesDotByDotStamping) {
     EXPECT_EQ(byDot.pixels, covered.pixels);
 }
 
+TEST(GraphPixelRaster, LineCoverMatchesLineByLineDrawing) {
+    std::vector<uint8_t> ring(width * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            ring[y * width + x] = (x - 20) * (x - 20) + (y - 15) * (y - 15) < 220 && (x * y) % 5 != 1;
+    ClipSpans sector;
+    clipSpansFromMask(sector, ring.data(), width, height);
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> x(-10.0f, 50.0f), y(-10.0f, 40.0f);
+    for (int round = 0; round < 40; ++round) {
+        Canvas byLine, covered;
+        LineCover cover;
+        cover.begin(sector);
+        for (int i = 0; i < 25; ++i) {
+            const FPoint a{x(rng), y(rng)}, b{x(rng), y(rng)};
+            drawThinLine(byLine.surface, sector, a, b, 3u);
+            cover.add(a, b);
+        }
+        cover.add(FPoint{INFINITY, 2.0f}, FPoint{3.0f, 4.0f});
+        cover.flush(covered.surface, 3u);
+        ASSERT_EQ(byLine.pixels, covered.pixels) << "round " << round;
+    }
+}
+
 } // namespace

@@ -26,14 +26,14 @@ TEST(HostOptions, EveryOptionIsListedOnceWithItsKindAndExplainedInTheHelp) {
         ASSERT_NE(std::string::npos, tab) << line;
         const std::string name = line.substr(0, tab), kind = line.substr(tab + 1);
         EXPECT_TRUE(names.insert(name).second) << name;
+        EXPECT_EQ(0u, name.find("--")) << name;
         const OptionSpec* spec = findOption(name);
         ASSERT_NE(nullptr, spec) << name;
         EXPECT_EQ(spec->value ? "value" : "flag", kind) << name;
         EXPECT_NE(std::string::npos, help.find("  " + std::string(spec->name) + " ")) << name;
     }
-    EXPECT_EQ(optionTable().size() + 2, names.size()); // -h and -v besides the names
-    for (const char* name :
-         {"--at", "--report", "--no-charts", "--list-options", "--help", "-h", "--fail-if"})
+    EXPECT_EQ(optionTable().size(), names.size());
+    for (const char* name : {"--at", "--report", "--no-charts", "--list-options", "--help", "--fail-if"})
         EXPECT_EQ(1u, names.count(name)) << name;
     for (const std::string& l : {std::string("--report\tvalue"), std::string("--no-charts\tflag")})
         EXPECT_NE(std::string::npos, optionList().find(l + "\n")) << l;

@@ -2,6 +2,7 @@
 // its text, and windows cut at the report's times whatever the block sizes.
 #include "scopehost/report/ChannelDelay.h"
 #include "graph/math/Angles.h"
+#include "tests/native/scopehost/report/ReportSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,124 @@ TEST(ChannelDelay, NonFiniteSamplesCountAsSilence) {
     });
     ASSERT_EQ(windows.size(), 2u);
     EXPECT_FALSE(windows[0].estimate.hasCorrelation);
+}
+
+std::vector<DelayWindow> measurePair(double rate, const std::vector<double>& left,
+                                     const std::vector<double>& right) {
+    ChannelDelay delay(rate);
+    std::vector<DelayWindow> done;
+    for (size_t at = 0; at < left.size(); at += 4096) {
+        const size_t n = std::min<size_t>(4096, left.size() - at);
+        delay.feed(left.data() + at, right.data() + at, n, done);
+    }
+    delay.finish(done);
+    return done;
+}
+
+TEST(ChannelDelay, NamesRealDelaysOfMusicAndNoiseToAHundredthOfAMillisecond) {
+    using namespace reportsignals;
+    for (double rate : {44100.0, 48000.0})
+        for (int kind = 0; kind < 2; ++kind)
+            for (double ms : {0.1, -0.1, 0.25, 1.0, -2.3, 4.0, -4.9}) {
+                SCOPED_TRACE(testing::Message()
+                             << rate << " Hz, " << (kind ? "noise" : "music") << ", " << ms << " ms");
+                const size_t n = static_cast<size_t>(rate), margin = 400;
+                const std::vector<double> source =
+                    kind ? whiteNoise(n + 2 * margin, 11) : musicLike(rate, n + 2 * margin, 3);
+                const std::vector<double> left(source.begin() + margin, source.begin() + margin + n);
+                const std::vector<DelayWindow> windows =
+                    measurePair(rate, left, delayed(source, margin, n, ms * rate / 1000));
+                ASSERT_EQ(windows.size(), 10u);
+                int named = 0;
+                DelayCurve span;
+                for (const DelayWindow& w : windows) {
+                    span.add(w.curve);
+                    if (!w.estimate.found) continue;
+                    ++named;
+                    EXPECT_NEAR(w.estimate.milliseconds, ms, 0.01) << w.index;
+                    EXPECT_TRUE(w.estimate.bandsChecked);
+                    EXPECT_GE(w.estimate.weakestBandAgreement, 0.6) << w.index;
+                }
+                EXPECT_GE(named, 9);
+                const DelayEstimate whole = estimateDelay(span, rate);
+                ASSERT_TRUE(whole.found);
+                EXPECT_NEAR(whole.milliseconds, ms, 0.01);
+            }
+}
+
+TEST(ChannelDelay, NamesNoDelayWhereOneChannelIsFilteredNotDelayed) {
+    using namespace reportsignals;
+    struct Case {
+        const char* what;
+        int source; // 0 music, 1 bass-heavy, 2 noise
+        std::vector<double> (*right)(const std::vector<double>& left, double rate);
+        bool peaks; // the lag rule alone names a delay in some windows at 44.1 kHz
+    };
+    const std::vector<Case> cases = {
+        {"the bass inverted below 200 Hz, the rest intact", 1,
+         [](const std::vector<double>& l, double r) {
+             std::vector<double> out = highPassed(l, 200, r), low = lowPassed(l, 200, r);
+             for (size_t i = 0; i < out.size(); ++i)
+                 out[i] -= low[i];
+             return out;
+         },
+         true},
+        {"music with its bass inverted", 0,
+         [](const std::vector<double>& l, double r) {
+             std::vector<double> out = highPassed(l, 200, r), low = lowPassed(l, 200, r);
+             for (size_t i = 0; i < out.size(); ++i)
+                 out[i] -= low[i];
+             return out;
+         },
+         false},
+        {"a copy low-passed at 200 Hz", 0,
+         [](const std::vector<double>& l, double r) { return lowPassed(l, 200, r); }, true},
+        {"a copy low-passed at 500 Hz", 0,
+         [](const std::vector<double>& l, double r) { return lowPassed(l, 500, r); }, true},
+        {"a copy low-passed at 1 kHz", 0,
+         [](const std::vector<double>& l, double r) { return lowPassed(l, 1000, r); }, true},
+        {"a bass-heavy copy low-passed at 200 Hz", 1,
+         [](const std::vector<double>& l, double r) { return lowPassed(l, 200, r); }, true},
+        {"all-pass, first order at 300 Hz", 0,
+         [](const std::vector<double>& l, double r) { return allPassFirst(l, 300, r); }, true},
+        {"all-pass, first order at 1 kHz", 0,
+         [](const std::vector<double>& l, double r) { return allPassFirst(l, 1000, r); }, true},
+        {"all-pass, first order at 3 kHz", 0,
+         [](const std::vector<double>& l, double r) { return allPassFirst(l, 3000, r); }, true},
+        {"all-pass, second order at 1 kHz", 0,
+         [](const std::vector<double>& l, double r) { return allPassSecond(l, 1000, r); }, true},
+        {"noise through an all-pass at 3 kHz", 2,
+         [](const std::vector<double>& l, double r) { return allPassFirst(l, 3000, r); }, true},
+        {"a bass-heavy mix through an all-pass at 300 Hz", 1,
+         [](const std::vector<double>& l, double r) { return allPassSecond(l, 300, r); }, true},
+        {"the crossover's sum: an all-pass at 200 Hz", 1,
+         [](const std::vector<double>& l, double r) {
+             std::vector<double> out = highPassed(l, 200, r), low = lowPassed(l, 200, r);
+             for (size_t i = 0; i < out.size(); ++i)
+                 out[i] += low[i];
+             return out;
+         },
+         true},
+    };
+    for (double rate : {44100.0, 48000.0})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << rate << " Hz");
+            const size_t n = static_cast<size_t>(3 * rate);
+            const std::vector<double> left = c.source == 0   ? musicLike(rate, n, 3)
+                                             : c.source == 1 ? bassHeavy(rate, n)
+                                                             : whiteNoise(n, 11);
+            const std::vector<DelayWindow> windows = measurePair(rate, left, c.right(left, rate));
+            ASSERT_EQ(windows.size(), 30u);
+            int peaks = 0;
+            for (const DelayWindow& w : windows) {
+                peaks += w.estimate.bandsChecked;
+                EXPECT_FALSE(w.estimate.found) << w.index << ": " << delayText(w.estimate)
+                                               << ", weakest band " << w.estimate.weakestBandAgreement;
+            }
+            if (c.peaks && rate == 44100) {
+                EXPECT_GT(peaks, 0) << "the lag alone would name one";
+            }
+        }
 }
 
 } // namespace

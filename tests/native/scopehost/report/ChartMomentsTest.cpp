@@ -3,8 +3,11 @@
 // JSON's list of them.
 #include "scopehost/report/ChartMoments.h"
 #include "scopehost/report/PhaseReportText.h"
+#include "tests/native/scopehost/report/ReportSignals.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -14,20 +17,10 @@ namespace {
 // Windows of 0.1 s with these correlations (99: silence), each audible one as loud as its index.
 PhaseReport reportOf(const std::vector<double>& correlations) {
     PhaseReport report;
-    for (size_t i = 0; i < correlations.size(); ++i) {
-        PhaseWindow w;
-        w.index = static_cast<int64_t>(i);
-        w.startSeconds = 0.1 * static_cast<double>(i);
-        w.seconds = 0.1;
-        w.sums.frames = 4410;
-        if (correlations[i] != 99) {
-            w.measures.hasCorrelation = w.measures.hasLevels = true;
-            w.measures.correlation = correlations[i];
-            w.measures.meanSquare = 0.01 * static_cast<double>(i + 1);
-            w.measures.levelDbfs = -20;
-        }
-        report.add(w);
-    }
+    for (size_t i = 0; i < correlations.size(); ++i)
+        // Equal lowest correlations tie exactly where their windows are equally loud.
+        report.add(reportsignals::windowOf(static_cast<int64_t>(i), correlations[i],
+                                           correlations[i] < -0.8 ? 0.5 : 0.01 * static_cast<double>(i + 1)));
     report.finish();
     return report;
 }
@@ -110,18 +103,17 @@ TEST(ChartMoments, EachPictureSaysWhatItShows) {
 TEST(ChartMoments, TheJsonListsEachMomentWithItsPictures) {
     RecordingInfo info;
     info.name = "mix.wav";
-    const std::string json =
+    const nlohmann::json json = nlohmann::json::parse(
         phaseReportJson(info, reportOf(fourPassages()), 1.75, {"phase-report.json"}, ReportVerdict(),
-                        {{1.75, 2, {"at-1.75s-polar-linear.png"}}, {12.5, 0, {"a.png", "b.png"}}});
-    EXPECT_NE(
-        std::string::npos,
-        json.find("  \"charts\": [\n"
-                  "    {\"at_s\": 1.75, \"passage\": 2, \"pictures\": [\"at-1.75s-polar-linear.png\"]},\n"
-                  "    {\"at_s\": 12.5, \"passage\": null, \"pictures\": [\"a.png\", \"b.png\"]}\n"
-                  "  ],\n  \"files\": [\"phase-report.json\"]"))
-        << json;
-    const std::string none = phaseReportJson(info, reportOf({0.5}), 0.0, {});
-    EXPECT_NE(std::string::npos, none.find("  \"charts\": [],\n  \"files\": []")) << none;
+                        {{1.75, 2, {"at-1.75s-polar-linear.png"}}, {12.5, 0, {"a.png", "b.png"}}}));
+    const nlohmann::json charts = nlohmann::json::parse(R"([
+        {"at_s": 1.75, "passage": 2, "pictures": ["at-1.75s-polar-linear.png"]},
+        {"at_s": 12.5, "passage": null, "pictures": ["a.png", "b.png"]}])");
+    EXPECT_EQ(json["charts"], charts);
+    EXPECT_EQ(json["files"], nlohmann::json({"phase-report.json"}));
+    const nlohmann::json none = nlohmann::json::parse(phaseReportJson(info, reportOf({0.5}), 0.0, {}));
+    EXPECT_EQ(none["charts"], nlohmann::json::array());
+    EXPECT_EQ(none["files"], nlohmann::json::array());
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -188,31 +190,31 @@ TEST(PhaseReportText, JsonOfTheWholeFile) {
     info.seconds = 0.7;
     info.sampleRate = 44100;
     info.channels = 2;
-    const std::string json = phaseReportJson(info, report, 0.0, {});
-    EXPECT_NE(json.find("\"file\": \"mix \\\"final\\\"\\\\take\\u00092.wav\","), std::string::npos) << json;
-    EXPECT_NE(json.find("\"sample_rate\": 44100,"), std::string::npos);
-    EXPECT_NE(json.find("\"channels\": 2,"), std::string::npos);
-    EXPECT_NE(json.find("\"share_below_zero\": 0.7143,"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"threshold\": -0.300,"), std::string::npos);
-    EXPECT_NE(
-        json.find(
-            "{\"start_s\": 0.1, \"end_s\": 0.6, \"lowest_correlation\": -0.5000, \"mono_loss_db\": -6.02}"),
-        std::string::npos)
-        << json;
+    const std::string text = phaseReportJson(info, report, 0.0, {});
+    const nlohmann::json json = nlohmann::json::parse(text);
+    EXPECT_EQ(json["file"], info.name) << "quotes, backslashes and tabs come back as they were";
+    EXPECT_EQ(json["sample_rate"], 44100);
+    EXPECT_EQ(json["channels"], 2);
+    EXPECT_EQ(json["share_below_zero"], 0.7143);
+    EXPECT_EQ(json["threshold"], -0.3);
+    EXPECT_EQ(json["warnings"], nlohmann::json::array());
+    ASSERT_EQ(json["passages"].size(), 1u);
+    const nlohmann::json& passage = json["passages"][0];
+    EXPECT_EQ(passage["start_s"], 0.1);
+    EXPECT_EQ(passage["end_s"], 0.6);
+    EXPECT_EQ(passage["lowest_correlation"], -0.5);
+    EXPECT_EQ(passage["mono_loss_db"], -6.02);
     // The windows made here carry no samples: the whole-file measures are null, not NaN.
-    EXPECT_NE(json.find("\"correlation\": null,"), std::string::npos) << json;
-    EXPECT_EQ(json.find("nan"), std::string::npos);
-    EXPECT_EQ(json.back(), '\n');
+    EXPECT_TRUE(json["correlation"].is_null()) << text;
+    EXPECT_EQ(text.back(), '\n');
 
-    const std::string none = phaseReportJson(info, reportOf({0.9}), 0.0, {});
-    EXPECT_NE(none.find("\"passages\": [],\n"), std::string::npos) << none;
+    EXPECT_EQ(nlohmann::json::parse(phaseReportJson(info, reportOf({0.9}), 0.0, {}))["passages"],
+              nlohmann::json::array());
     // The set's files by name, and the moment its charts show, as the summary gives it.
-    const std::string named =
-        phaseReportJson(info, report, 0.35, {"phase-report.csv", "at-0.35s-polar-linear.png"});
-    EXPECT_NE(named.find("\"charts_at_s\": 0.35,"), std::string::npos) << named;
-    EXPECT_NE(named.find("\"files\": [\"phase-report.csv\", \"at-0.35s-polar-linear.png\"]"),
-              std::string::npos)
-        << named;
+    const nlohmann::json named = nlohmann::json::parse(
+        phaseReportJson(info, report, 0.35, {"phase-report.csv", "at-0.35s-polar-linear.png"}));
+    EXPECT_EQ(named["charts_at_s"], 0.35);
+    EXPECT_EQ(named["files"], nlohmann::json({"phase-report.csv", "at-0.35s-polar-linear.png"}));
 }
 
 TEST(PhaseReportText, ClockAndSummary) {

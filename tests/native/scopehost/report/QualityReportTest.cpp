@@ -3,6 +3,10 @@
 // rule fails exactly on the file that breaks it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -171,13 +175,18 @@ TEST(ReportText, DiagnosesInTheCsvTheJsonAndTheSummary) {
     ReportVerdict verdict;
     verdict.rules = {"delay>0.5", "dc>-60"};
     verdict.failures = checkQualityRules({}, a.report);
-    const std::string json = phaseReportJson(info, a.report, 9.0, {"phase-report.json"}, verdict);
-    for (const char* key :
-         {"\"delay_ms\": ", "\"low_correlation\": ", "\"mono_lu\": ", "\"loudness_lufs\": ", "\"input\": {",
-          "\"dc_left_dbfs\": -40.0", "\"verdict\": \"pass\"", "\"rules\": [\"delay>0.5\", \"dc>-60\"]"})
-        EXPECT_NE(json.find(key), std::string::npos) << key << "\n" << json;
-    EXPECT_LT(json.find("\"files\": "), json.find("\"delay_ms\": ", json.find("\"files\": ")) + 1)
-        << "the new fields after the old";
+    const nlohmann::ordered_json json =
+        nlohmann::ordered_json::parse(phaseReportJson(info, a.report, 9.0, {"phase-report.json"}, verdict));
+    for (const char* key : {"delay_ms", "low_correlation", "mono_lu", "loudness_lufs", "input"})
+        EXPECT_TRUE(json.contains(key)) << key << "\n" << json.dump(2);
+    EXPECT_EQ(json["input"]["dc_left_dbfs"], -40.0);
+    EXPECT_EQ(json["verdict"], "pass");
+    EXPECT_EQ(json["rules"], nlohmann::ordered_json({"delay>0.5", "dc>-60"}));
+    std::vector<std::string> keys;
+    for (const auto& item : json.items())
+        keys.push_back(item.key());
+    const auto at = [&](const char* key) { return std::find(keys.begin(), keys.end(), key) - keys.begin(); };
+    EXPECT_LT(at("files"), at("delay_ms")) << "the new fields after the old";
     const std::vector<std::string> lines = diagnosisLines(a.report);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_NE(lines[0].find("correlation below 200 Hz"), std::string::npos) << lines[0];

@@ -2,6 +2,8 @@
 // cells, and rows and entries for a report and for an error.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -44,8 +46,9 @@ TEST(ReportSummary, CsvCellsAndRows) {
     };
     EXPECT_EQ(cells(row), cells(header)) << row;
     EXPECT_EQ(row.rfind("\"bad, really.wav\",\"bad, really\",error,", 0), 0u) << row;
-    EXPECT_NE(summaryJsonEntry(broken, true).find("\"verdict\": \"error\", \"error\": \"not a WAV file\""),
-              std::string::npos);
+    const nlohmann::json brokenEntry = nlohmann::json::parse(summaryJsonEntry(broken, true));
+    EXPECT_EQ(brokenEntry["verdict"], "error");
+    EXPECT_EQ(brokenEntry["error"], "not a WAV file");
 
     PhaseReport report;
     report.finish();
@@ -64,11 +67,37 @@ TEST(ReportSummary, CsvCellsAndRows) {
     verdict.failures.push_back({"passage", "1 passage, the first at 0:01.0"});
     EXPECT_EQ(summaryVerdict(ok), "fail");
     EXPECT_NE(summaryCsvRow(ok).find("passage (1 passage"), std::string::npos);
-    EXPECT_NE(summaryJsonEntry(ok, false).find("\"failed_rules\": [{\"rule\": \"passage\""),
-              std::string::npos);
-    EXPECT_EQ(
-        summaryJsonStart() + summaryJsonEnd(0, 0, 0, 0),
-        "{\n  \"files\": [],\n  \"count\": 0,\n  \"passed\": 0,\n  \"failed\": 0,\n  \"errors\": 0\n}\n");
+    const nlohmann::json okEntry = nlohmann::json::parse(summaryJsonEntry(ok, true));
+    EXPECT_EQ(okEntry["failed_rules"][0]["rule"], "passage");
+    EXPECT_EQ(summaryCsvRow(summaryEntryJson(ok)), summaryCsvRow(ok))
+        << "a merged summary's rows are the same";
+}
+
+TEST(ReportSummary, CountsEveryVerdictApart) {
+    SummaryCounts counts;
+    for (const char* verdict : {"pass", "fail", "fail", "error", "checked", "checked", "checked"})
+        counts.add(verdict);
+    const nlohmann::json end = nlohmann::json::parse(summaryJsonStart() + summaryJsonEnd(SummaryCounts()));
+    EXPECT_EQ(end["files"], nlohmann::json::array());
+    EXPECT_EQ(end["count"], 0);
+    const nlohmann::json json = nlohmann::json::parse(
+        summaryJsonStart() + summaryJsonEntry(nlohmann::ordered_json{{"verdict", "pass"}}, true) +
+        summaryJsonEnd(counts));
+    EXPECT_EQ(json["count"], 7);
+    EXPECT_EQ(json["passed"], 1);
+    EXPECT_EQ(json["failed"], 2);
+    EXPECT_EQ(json["errors"], 1);
+    EXPECT_EQ(json["checked_without_rules"], 3);
+    EXPECT_EQ(summaryCountsText(counts),
+              "7 files: 1 passed, 2 failed a rule, 1 errors, 3 checked without rules");
+    EXPECT_EQ(summaryExitCode(counts), 1);
+    SummaryCounts ruled;
+    ruled.add("pass");
+    ruled.add("fail");
+    EXPECT_EQ(summaryExitCode(ruled), 3);
+    SummaryCounts plain;
+    plain.add("checked");
+    EXPECT_EQ(summaryExitCode(plain), 0) << "no rule given: no rule failed";
 }
 
 } // namespace

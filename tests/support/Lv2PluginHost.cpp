@@ -1,4 +1,4 @@
-#include "tests/lv2/support/PluginHost.h"
+#include "Lv2PluginHost.h"
 
 #include <chrono>
 #include <cstring>

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# run.sh tells an option's value from a recording by the host's own list of its options: the
+# value of every option that takes one goes to the host as it is, even where a file of that
+# name is there, and a file after a flag is still the recording.
+set -uo pipefail
+repo_root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+source "$repo_root/tests/scripts/support/wav.sh"
+export LUMI_WINE_PREFIX="$repo_root/build/wineprefix-script-test"
+cd "$work" || fail "no folder"
+write_wav short.wav 1
+echo "not audio" >3 # a file named like the value
+bash "$repo_root/scripts/run.sh" --report set --passage-charts 3 short.wav >out.txt 2>&1 ||
+    fail "--passage-charts 3 beside a file named 3: $(cat out.txt)"
+[ -s set/phase-report.json ] || fail "no report: $(cat out.txt)"
+grep -q '"file": "short.wav"' set/phase-report.json || fail "the report is not of short.wav: $(head -5 set/phase-report.json)"
+echo "PASS"
