@@ -57,7 +57,7 @@ bool parseChartOptions(int argc, char** argv, ChartOptions& o, std::string& text
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        exitCode = e.get_exit_code();
+        exitCode = e.get_exit_code() == 0 ? 0 : 2;
         text = exitCode == 0 ? app.help() : std::string("lumivector-chart: ") + e.what() + "\n";
         return false;
     }
