@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
         } else if (option == "--idle") {
             host.idleFor(std::atof(value));
         } else if (option == "--shot") {
-            host.idleFor(100);
+            host.idleFor(250); // past a refresh: the latest picture is on the screen
             if (!host.shot(value)) status = 1;
         } else if (option == "--play") {
             char name[32] = {0};

@@ -3,15 +3,17 @@
 # its own, with a private HOME, so that parallel runs never meet. A JACK client plays the scope
 # host's test signals into jalv's inputs; for each signal and chart, the chart is chosen by
 # clicking the UI's own list, the UI window is grabbed, and its chart is compared with the
-# module's picture of the same signal (docs/pictures/SIGNAL/, taken by the scope host under Wine):
+# module's picture of the same signal (LUMI_UI_REFERENCES/SIGNAL/, see module-pictures.sh):
 # ink (frame, grid, ticks, labels, captions) within 2 pixels, dots within 3 (see ChartCheck.cpp).
-# Also: a chart type given to jalv at start reaches the UI (port_event), and jalv is asked for
-# nothing it cannot give.
+# Also: a chart type given to jalv at start reaches the UI (port_event), and the console jalv
+# shows the UI in a window of its own.
 #   tests/lv2/ui/jalv-ui.sh BUILD_DIR [OUT_DIR]
 # BUILD_DIR holds lumivector.lv2/ (with both binaries) and the test tools; OUT_DIR keeps the
 # screenshots (a temporary folder by default).
 set -euo pipefail
 repo_root=$(cd "$(dirname "$0")/../../.." && pwd)
+# The module's pictures of the signals (module-pictures.sh makes them); the README's by default.
+references=${LUMI_UI_REFERENCES:-$repo_root/docs/pictures}
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
 out=${2:-$work/shots}
@@ -112,7 +114,7 @@ exec 4<>"$work/stdin"
 if start_jalv console -c chart_type=1; then
     sleep 1
     "$check" grab "$ui_window" "$out/console-chart-type-1.png"
-    "$check" compare "$repo_root/docs/pictures/centre/lissajous-mid-side.png" "$out/console-chart-type-1.png" \
+    "$check" compare "$references/centre/lissajous-mid-side.png" "$out/console-chart-type-1.png" \
         488 429 >"$work/compare.txt" 2>&1 || true
     grep -q '^ink: 9[7-9]\|^ink: 100' "$work/compare.txt" || fail "the console jalv's UI window is not the chart set"
     stop "$jalv_pid"
@@ -124,7 +126,7 @@ fi
 start_jalv -c chart_type=2 || { echo "jalv-ui: the UI did not open in jalv" >&2; exit 1; }
 sleep 1
 "$check" grab "$ui_window" "$out/start-chart-type-2.png"
-"$check" compare "$repo_root/docs/pictures/centre/polar-linear.png" "$out/start-chart-type-2.png" 488 429 \
+"$check" compare "$references/centre/polar-linear.png" "$out/start-chart-type-2.png" 488 429 \
     >"$work/compare.txt" 2>&1 || true
 grep -q '^ink: 9[7-9]\|^ink: 100' "$work/compare.txt" || fail "a chart type set at start did not reach the UI"
 stop "$jalv_pid"
@@ -142,7 +144,7 @@ for signal in centre antiphase; do
         shot=$out/jalv-$signal-${charts[$i]}.png
         "$check" grab "$ui_window" "$shot" || { fail "no screenshot of $signal ${charts[$i]}"; continue; }
         echo "$signal ${charts[$i]}:"
-        if ! "$check" compare "$repo_root/docs/pictures/$signal/${charts[$i]}.png" "$shot" 488 429 | sed 's/^/  /'; then
+        if ! "$check" compare "$references/$signal/${charts[$i]}.png" "$shot" 488 429 | sed 's/^/  /'; then
             fail "$signal ${charts[$i]}: the UI's chart differs from the module's"
         fi
     done
@@ -153,7 +155,7 @@ done
 # The comparison tells charts and signals apart: the centre's Left/Right chart is neither the
 # antiphase's nor the centre's Polar Linear.
 for ref in antiphase/lissajous-left-right centre/polar-linear; do
-    if "$check" compare "$repo_root/docs/pictures/$ref.png" "$out/jalv-centre-lissajous-left-right.png" 488 429 \
+    if "$check" compare "$references/$ref.png" "$out/jalv-centre-lissajous-left-right.png" 488 429 \
         >/dev/null 2>&1; then
         fail "the centre's Left/Right chart passed for $ref"
     fi
