@@ -82,5 +82,9 @@ got=$("$check" pixel "$work/600x500.png" 515 400)
 got=$("$check" pixel "$work/small.png" 0 0)
 [ "${got%% *}" = "424x390" ] || fail "the UI went below its minimum: ${got%% *}"
 
+# A host that destroys its window before it cleans the UI up keeps running.
+"$harness" "$ui" --play centre,0.5 --close-parent 1 --idle 300 >/dev/null 2>&1 ||
+    fail "the UI's cleanup after its window was gone ended the host"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "harness-ui: pictures from block messages as the module's; the panel writes the ports"
