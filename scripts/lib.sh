@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by every script: the opening they share (usage, set-up, build, Wine, running a program
 # that a signal stops) and the build lock.
 #   source "$(dirname "$0")/lib.sh"; lumi_help "$@"
@@ -87,7 +88,7 @@ lumi_exit_if_stopped() { [ -z "$lumi_stopped" ] || exit $((128 + lumi_stopped));
 
 # A Linux program may have the terminal as it is: lumi_own_terminal=1.
 lumi_run_child() { # command...: its exit code (the script exits instead when it was stopped)
-    local status pipes= readers=()
+    local status pipes='' readers=()
     lumi_exit_if_stopped
     lumi_stoppable
     if [ "${lumi_own_terminal:-0}" != 1 ] && { [ -t 1 ] || [ -t 2 ]; }; then

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: a Wine prefix and a running server with Wine's services already started, so that test
 # processes neither hang nor pay the start-up cost.
 # Usage: source scripts/wine-env.sh; wine_start || exit 1; ...; wine_stop
