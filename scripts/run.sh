@@ -101,7 +101,8 @@ run_host() { # LIVE(0|1) host arguments...
 }
 
 # The host's options that take a value, from its own list (--list-options: one "name<TAB>value"
-# or "name<TAB>flag" a line), kept beside the host until it is built anew.
+# or "name<TAB>flag" a line), kept beside the host until it is built anew. Asked in the prefix
+# the run itself goes on to use: a LUMI_WINE_PREFIX set up for live runs takes no headless one.
 host_value_options() {
     local cache=$host.options key list
     key=$(stat -c '%s %Y' "$host")
@@ -109,7 +110,7 @@ host_value_options() {
         tail -n +2 "$cache"
         return
     fi
-    start_wine headless
+    start_wine "$([ $live = 1 ] && echo live || echo headless)"
     if ! list=$(wine "$host" --list-options </dev/null 2>/dev/null | lumi_clean) || [ -z "$list" ] ||
         printf '%s\n' "$list" | grep -qvP '^--?[a-z][a-z-]*\t(value|flag)$'; then
         lumi_fail "the host does not list its options (--list-options)"
