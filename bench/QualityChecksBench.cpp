@@ -62,6 +62,23 @@ void BM_ChannelDelay(benchmark::State& state) {
 }
 BENCHMARK(BM_ChannelDelay);
 
+// The right channel 1 ms late: every window names its delay and checks it band by band.
+void BM_ChannelDelayLate(benchmark::State& state) {
+    const Signal s;
+    std::vector<double> late(block);
+    for (size_t i = 0; i < block; ++i)
+        late[i] = s.left[(i + block - 44) % block];
+    ChannelDelay delay(44100);
+    std::vector<DelayWindow> done;
+    for (auto _ : state) {
+        done.clear();
+        delay.feed(s.left.data(), late.data(), block, done);
+        benchmark::DoNotOptimize(done.data());
+    }
+    realTime(state);
+}
+BENCHMARK(BM_ChannelDelayLate);
+
 void BM_BandCorrelation(benchmark::State& state) {
     const Signal s;
     BandCorrelation bands(44100);

@@ -119,6 +119,8 @@ int runReportBatch(const ReportRequest& base, const std::vector<std::string>& gi
         }
         printText(stdout, "%s\n", line.c_str());
         std::fflush(stdout);
+        // Stopped: the previous summary stays as it was.
+        if (tools.stopped && tools.stopped()) return failRun(program, "stopped before the end: no summary");
         if (!summary.add(entry, error)) return failRun(program, error);
     }
     if (!summary.commit(error)) return failRun(program, error);

@@ -70,6 +70,10 @@ bool measureRecording(const ReportRequest& request, const ReportTools& tools, Op
             timeline.add(w.phase, w.diagnosis.hasBands ? &w.diagnosis.bands : nullptr);
         }
         if (!csv.write(rows, why)) return false;
+        if (tools.stopped && tools.stopped()) {
+            why = "stopped before the end: no report";
+            return false;
+        }
         const double t = now();
         if (tools.progress && t - lastProgress >= progressSeconds) {
             lastProgress = t;
@@ -279,7 +283,8 @@ ReportOutcome runReportJob(const ReportRequest& request, const ReportTools& tool
     outcome.summary.back() = charts.line;
     files.insert(files.end(), charts.files.begin(), charts.files.end());
 
-    // 6. The files.
+    // 6. The files: none of the set once the run is asked to stop.
+    if (tools.stopped && tools.stopped()) return failed("stopped before the end: no report");
     if (!writeReportSet(request.folder, measured, outcome.verdict, charts, files, outcome.wrote, error))
         return failed(error);
     for (const std::string& warning : measured.info.warnings)

@@ -75,6 +75,7 @@ struct ReportTools {
     PaintCharts charts;                            // null: the platform has none, as --no-charts
     std::function<int(double sampleRate)> threads; // measuring threads for a rate; null for one
     bool progress = true;                          // the progress line on stderr
+    std::function<bool()> stopped; // true once the run is asked to stop (a signal); null: never
 };
 
 // What a job leaves: its figures and verdict, or the error that ended it (the set's files then

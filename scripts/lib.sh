@@ -1,9 +1,14 @@
+# shellcheck shell=bash
 # Sourced by every script: the opening they share (usage, set-up, build, Wine, running a program
 # that a signal stops) and the build lock.
 #   source "$(dirname "$0")/lib.sh"; lumi_help "$@"
-lumi_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# (Parameter expansions rather than dirname and basename: every script starts with these lines.)
+lumi_here=${BASH_SOURCE[0]%/*}
+[ "$lumi_here" != "${BASH_SOURCE[0]}" ] || lumi_here=.
+lumi_root=$(cd "$lumi_here/.." && pwd)
 lumi_script=${BASH_SOURCE[1]:-$0}
-lumi_name=$(basename "$lumi_script")
+lumi_name=${lumi_script##*/}
+[ "${lumi_script:0:1}" = / ] || lumi_script=$PWD/$lumi_script
 
 # The script's opening comment is its usage.
 lumi_usage() { sed -n '2,$ { /^#/!q; s/^# \{0,1\}//p }' "$lumi_script"; }
@@ -72,15 +77,21 @@ lumi_on_signal() { # NAME NUMBER
     (sleep "${LUMI_STOP_SECONDS:-10}"; kill -KILL "$lumi_child" 2>/dev/null) >/dev/null 2>&1 &
     lumi_killer=$!
 }
-lumi_exit_if_stopped() { [ -z "$lumi_stopped" ] || exit $((128 + lumi_stopped)); }
-
-lumi_run_child() { # command...: its exit code (the script exits instead when it was stopped)
-    local status pipes= readers=()
-    lumi_exit_if_stopped
+# From here on a signal stops the script at the next step, whatever runs in the foreground (bash
+# itself lets an INT pass while a foreground command that ignores it runs).
+lumi_stoppable() {
     trap 'lumi_on_signal INT 2' INT
     trap 'lumi_on_signal TERM 15' TERM
     trap 'lumi_on_signal HUP 1' HUP
-    if [ -t 1 ] || [ -t 2 ]; then
+}
+lumi_exit_if_stopped() { [ -z "$lumi_stopped" ] || exit $((128 + lumi_stopped)); }
+
+# A Linux program may have the terminal as it is: lumi_own_terminal=1.
+lumi_run_child() { # command...: its exit code (the script exits instead when it was stopped)
+    local status pipes='' readers=()
+    lumi_exit_if_stopped
+    lumi_stoppable
+    if [ "${lumi_own_terminal:-0}" != 1 ] && { [ -t 1 ] || [ -t 2 ]; }; then
         pipes=$(mktemp -d)
         mkfifo "$pipes/out" "$pipes/err"
         (trap '' INT TERM HUP; exec cat <"$pipes/out") & readers+=($!)

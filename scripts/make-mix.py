@@ -84,8 +84,12 @@ def main(path, fade=False, passages=None):
 if __name__ == "__main__":
     import argparse
 
+    class Formatter(argparse.RawDescriptionHelpFormatter):
+        def add_usage(self, usage, actions, groups, prefix=None):
+            super().add_usage(usage, actions, groups, "Usage: ")
+
     parser = argparse.ArgumentParser(
-        prog="make-mix.py", description=__doc__.split("\n\n")[0],
+        prog="scripts/make-mix.py", description=__doc__, formatter_class=Formatter,
         epilog="Options it does not know, and a second file name, are refused.")
     parser.add_argument("path", nargs="?", default="mix.wav", help="the WAV file to write (default mix.wav)")
     parser.add_argument("--fade", action="store_true", help="the mastered file's near-silence instead (100 s)")

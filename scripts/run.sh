@@ -14,6 +14,7 @@
 # 130, 143 or 129.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
+lumi_stoppable
 host=$lumi_root/build/windows/bin/lumivector-host.exe
 
 user_prefix=
@@ -41,7 +42,7 @@ report=0
 for a in "$@"; do
     case $a in
         --live) live=1 ;;
-        --report) report=1 ;;
+        --report | --merge) report=1 ;;
         --help | -h) lumi_usage; echo ;;
     esac
 done
@@ -55,7 +56,7 @@ lumi_setup
 # A report goes to the native program where the tree has it; else to the host under Wine.
 if [ $report = 1 ] && lumi_has_target native lumivector-report; then
     lumi_build native lumivector-report
-    lumi_run_child "$lumi_root/build/native/lumivector-report" "$@"
+    lumi_own_terminal=1 lumi_run_child "$lumi_root/build/native/lumivector-report" "$@"
     exit $?
 fi
 
@@ -99,10 +100,8 @@ run_host() { # LIVE(0|1) host arguments...
     return "$status"
 }
 
-# The host's options that take a value, one "name<TAB>value|flag" a line from its --list-options,
-# kept beside the host until it is built anew. A host without that option gives the list through
-# its --help; where neither answers, the list below stands in.
-fallback_values=" --signal --rate --set --snapshot --at --name --size --seconds --module --block-length --sample-format --report --phase-threshold --phase-min-seconds --gate --fail-if --source-name --passage-charts "
+# The host's options that take a value, from its own list (--list-options: one "name<TAB>value"
+# or "name<TAB>flag" a line), kept beside the host until it is built anew.
 host_value_options() {
     local cache=$host.options key list
     key=$(stat -c '%s %Y' "$host")
@@ -111,16 +110,11 @@ host_value_options() {
         return
     fi
     start_wine headless
-    if list=$(wine "$host" --list-options </dev/null 2>/dev/null | lumi_clean) && [ -n "$list" ] &&
-        ! printf '%s\n' "$list" | grep -qvP '^--[a-z][a-z-]*\t(value|flag)$'; then
-        list=$(printf '%s\n' "$list" | awk -F'\t' '$2 == "value" { printf " %s", $1 } END { print " " }')
-    elif list=$(wine "$host" --help </dev/null 2>/dev/null | lumi_clean |
-        sed -nE 's/^  (--[a-z][a-z-]*) +[A-Z][A-Za-z=|]*( .*)?$/\1/p' | paste -sd' ') && [ -n "$list" ]; then
-        list=" $list "
-    else
-        echo "run.sh: the host lists no options; taking run.sh's own list of the options with a value" >&2
-        list=$fallback_values
+    if ! list=$(wine "$host" --list-options </dev/null 2>/dev/null | lumi_clean) || [ -z "$list" ] ||
+        printf '%s\n' "$list" | grep -qvP '^--?[a-z][a-z-]*\t(value|flag)$'; then
+        lumi_fail "the host does not list its options (--list-options)"
     fi
+    list=$(printf '%s\n' "$list" | awk -F'\t' '$2 == "value" { printf " %s", $1 } END { print " " }')
     printf '%s\n%s\n' "$key" "$list" >"$cache.$$" && mv -f "$cache.$$" "$cache"
     printf '%s\n' "$list"
 }
@@ -158,7 +152,7 @@ add_recording() { # FILE: itself when WAV, else a decoded copy and its name
     decoded_args+=("$out" --source-name "$1")
 }
 if [ $# -gt 0 ]; then
-    takes_value=$(host_value_options)
+    takes_value=$(host_value_options) || exit 1
     args=("$@")
     i=0
     while [ $i -lt ${#args[@]} ]; do

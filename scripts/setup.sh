@@ -17,10 +17,6 @@ packages=(g++-mingw-w64-i686-posix wine wine32:i386 fonts-liberation cmake ninja
           lv2-dev sordi lilv-utils jalv jackd2 ardour x42-plugins libcairo2-dev libx11-dev pkg-config dpf-source
           libsndfile1-dev libavformat-dev libebur128-dev nlohmann-json3-dev libcli11-dev parallel libjack-jackd2-dev)
 
-stamp_file=$lumi_root/build/.setup-stamp
-stamp="$(printf '%s\n' "${packages[@]}" | sha256sum | cut -c1-16) $(stat -c %Y /var/lib/dpkg/status 2>/dev/null)"
-[ "$(cat "$stamp_file" 2>/dev/null)" = "$stamp" ] && exit 0
-
 # A deb-src entry for the system's own release, once; the package lists then need an update.
 src_list=/etc/apt/sources.list.d/lumivector-src.sources
 if ! grep -rqsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
@@ -31,6 +27,10 @@ if ! grep -rqsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' /etc/apt/sou
     as_root mv /etc/apt/lumivector-src.sources.tmp "$src_list"
     as_root apt-get update -qq
 fi
+
+stamp_file=$lumi_root/build/.setup-stamp
+stamp="$(printf '%s\n' "${packages[@]}" | sha256sum | cut -c1-16) $(stat -c %Y /var/lib/dpkg/status 2>/dev/null)"
+[ "$(cat "$stamp_file" 2>/dev/null)" = "$stamp" ] && exit 0
 
 # All in one question to the package database: "name[:arch] status" for each installed one.
 installed=$(dpkg-query -W -f='${Package} ${Package}:${Architecture} ${Status}\n' "${packages[@]}" 2>/dev/null |

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: a Wine prefix and a running server with Wine's services already started, so that test
 # processes neither hang nor pay the start-up cost.
 # Usage: source scripts/wine-env.sh; wine_start || exit 1; ...; wine_stop
@@ -187,6 +188,9 @@ wine_make_copy() { # USER-PREFIX COPY stamp
         ln -s "$target" "$2/dosdevices/$(basename "$link")" || return 1
     done
     [ -e "$2/dosdevices/c:" ] || ln -s "$(realpath "$1")/drive_c" "$2/dosdevices/c:"
+    # The host reaches the caller's files through Z:, the Unix root, also where the user's prefix
+    # has no Z: of its own.
+    [ -e "$2/dosdevices/z:" ] || ln -s / "$2/dosdevices/z:"
     printf '%s\n' "$3" >"$2/.lumivector-setup"
 }
 

@@ -5,6 +5,7 @@
 #include "effect/settings/ChartType.h"
 #include "effect/settings/SampleCounts.h"
 #include "effect/settings/SettingsRules.h"
+#include "lv2/ui/UiGeometry.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr PanelControl focusControls[4] = {NormalizeButton, ChartTypeCombo, Smoo
 } // namespace
 
 PanelModel::PanelModel() {
-    setClientSize(488, 459);
+    setClientSize(defaultUiWidth, defaultUiHeight);
     showSmoothing();
 }
 

@@ -98,8 +98,6 @@ class PanelModel {
     UiRect listRect() const;
     // A control's place; lists at their closed height.
     UiRect controlRect(PanelControl c) const;
-    // True when the open list covers a point of the chart above the strip.
-    bool listCoversChart() const { return open != FocusNone; }
 
   private:
     void applyText();

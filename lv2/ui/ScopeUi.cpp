@@ -117,8 +117,11 @@ void ScopeUi::controlEvent(uint32_t port, float value) {
     }
 }
 
+// A window closed by its user may be shown again: it is open from then on.
 void ScopeUi::setVisible(bool visible) {
     window.setVisible(visible);
+    if (visible) closed = false;
+    exposed = true;
 }
 
 // What a setting changes in the UI itself, whoever chose it.

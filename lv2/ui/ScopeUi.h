@@ -1,7 +1,7 @@
 #pragma once
 // One open UI: the window, the panel strip, the chart and the source of its pictures, driven by
 // the host's idle calls on its UI thread. Settings chosen on the panel go to the host's control
-// ports through the write function; the host's port values come back through portEvent.
+// ports through the write function; the host's port values come back through controlEvent.
 
 #include <cairo/cairo.h>
 #include <cstdint>

@@ -4,7 +4,47 @@
 #include <X11/Xutil.h>
 #include <cairo/cairo-xlib.h>
 
+#include <algorithm>
+#include <mutex>
+
 #include "lv2/ui/UiGeometry.h"
+
+namespace {
+
+// Xlib's error handler is one for the whole process, and its default ends the process. The host
+// may destroy its window, and ours with it, while we still draw into it or before it cleans us
+// up: errors on the UIs' own connections are then dropped, and every other goes to the handler
+// the host had. Installed while any UI window is open; UI threads only.
+std::mutex handlerLock;
+std::vector<Display*> ownDisplays;
+XErrorHandler hostHandler = nullptr;
+
+int onXError(Display* d, XErrorEvent* e) {
+    XErrorHandler host = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(handlerLock);
+        if (std::find(ownDisplays.begin(), ownDisplays.end(), d) != ownDisplays.end()) return 0;
+        host = hostHandler;
+    }
+    return host ? host(d, e) : 0;
+}
+
+void adoptDisplay(Display* d) {
+    std::lock_guard<std::mutex> hold(handlerLock);
+    if (ownDisplays.empty()) hostHandler = XSetErrorHandler(&onXError);
+    ownDisplays.push_back(d);
+}
+
+void releaseDisplay(Display* d) {
+    std::lock_guard<std::mutex> hold(handlerLock);
+    ownDisplays.erase(std::remove(ownDisplays.begin(), ownDisplays.end(), d), ownDisplays.end());
+    if (!ownDisplays.empty()) return;
+    // A handler set after ours is somebody's own: it stays.
+    const XErrorHandler current = XSetErrorHandler(hostHandler);
+    if (current != &onXError) XSetErrorHandler(current);
+}
+
+} // namespace
 
 X11Window::~X11Window() {
     close();
@@ -14,6 +54,7 @@ std::string X11Window::open(unsigned long parent, int width, int height, const c
     close();
     display = XOpenDisplay(nullptr);
     if (!display) return "no X display could be opened (DISPLAY unset or refused)";
+    adoptDisplay(display);
     const int screen = DefaultScreen(display);
     const Window owner = parent ? static_cast<Window>(parent) : RootWindow(display, screen);
     w = width;
@@ -72,18 +113,22 @@ void X11Window::close() {
     surface = nullptr;
     if (display && window) XDestroyWindow(display, window);
     window = 0;
-    if (display) XCloseDisplay(display);
+    if (display) {
+        XSync(display, False); // the errors of a window already gone arrive while they are dropped
+        XCloseDisplay(display);
+        releaseDisplay(display);
+    }
     display = nullptr;
 }
 
 void X11Window::resize(int width, int height) {
-    if (!display || width < 1 || height < 1 || (width == w && height == h)) return;
+    if (!display || !window || width < 1 || height < 1 || (width == w && height == h)) return;
     XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XFlush(display);
 }
 
 void X11Window::setVisible(bool visible) {
-    if (!display) return;
+    if (!display || !window) return;
     if (visible)
         XMapRaised(display, window);
     else
@@ -92,7 +137,7 @@ void X11Window::setVisible(bool visible) {
 }
 
 void X11Window::takeFocus() {
-    if (!display) return;
+    if (!display || !window) return;
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XFlush(display);
 }
@@ -153,6 +198,14 @@ void X11Window::readInput(std::vector<WindowInput>& out) {
                 in.text.assign(typed, static_cast<size_t>(n));
             break;
         }
+        case DestroyNotify:
+            // With the host's window: nothing more is drawn.
+            if (e.xdestroywindow.window != window) continue;
+            if (surface) cairo_surface_destroy(surface);
+            surface = nullptr;
+            window = 0;
+            in.kind = WindowInput::Closed;
+            break;
         case ClientMessage:
             if (!deleteMessage || static_cast<Atom>(e.xclient.data.l[0]) != deleteMessage) continue;
             in.kind = WindowInput::Closed;

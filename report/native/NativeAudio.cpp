@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -156,6 +157,22 @@ std::string sndfileFormat(const SF_INFO& info) {
     return name + bits + ", " + channelsText(info.channels) + ", " + std::to_string(info.samplerate) + " Hz";
 }
 
+// libsndfile's MP3 decoder prints notes on stderr while it probes a file that is no MP3: they
+// are kept out of the program's own lines. Files are opened on the main thread only.
+SNDFILE* openQuietly(const std::string& path, SF_INFO& info) {
+    std::fflush(stderr);
+    const int kept = dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (kept >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (kept >= 0) {
+        dup2(kept, STDERR_FILENO);
+        close(kept);
+    }
+    if (null >= 0) close(null);
+    return file;
+}
+
 class SndfileInput : public AudioInput {
   public:
     ~SndfileInput() override {
@@ -165,10 +182,14 @@ class SndfileInput : public AudioInput {
         path_ = path;
         notes_ = &notes;
         SF_INFO info = {};
-        file_ = sf_open(path.c_str(), SFM_READ, &info);
+        file_ = openQuietly(path, info);
         if (!file_) {
-            error = path + ": not a recording this program reads (" + decoderReason(nullptr) +
-                    "); it reads " + nativeFormatNames;
+            // libsndfile's reason for contents it cannot place speaks of pipes; the file was there.
+            std::string why = decoderReason(nullptr);
+            if (why.find("possibly a pipe") != std::string::npos || why.empty())
+                why = "its contents are none of them";
+            error =
+                path + ": not a recording this program reads (" + why + "); it reads " + nativeFormatNames;
             return false;
         }
         if (info.channels < 1 || info.samplerate < 1) {
@@ -254,6 +275,12 @@ std::unique_ptr<AudioInput> openNativeAudio(const std::string& path, DecoderNote
     }
     if (S_ISDIR(s.st_mode)) {
         error = path + ": a folder, not a recording";
+        return nullptr;
+    }
+    // Never waited on: a pipe or a device has no length and no place to seek to.
+    if (!S_ISREG(s.st_mode)) {
+        error = path + ": is " + (S_ISFIFO(s.st_mode) ? "a pipe" : "no plain file") +
+                ", not a recording (the report reads files on a disk)";
         return nullptr;
     }
     if (s.st_size == 0) {

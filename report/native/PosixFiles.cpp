@@ -216,6 +216,10 @@ void prepareStandardOutput() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 }
 
+bool standardErrorIsTerminal() {
+    return isatty(STDERR_FILENO) != 0;
+}
+
 bool readFileText(const std::string& path, std::string& text, std::string& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

@@ -2,8 +2,10 @@
 // options and output as its --report, the formats read through libsndfile, the timeline and the
 // charts painted with Cairo. Also --merge, one summary from the summaries of several runs.
 #include <sched.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -22,6 +24,22 @@
 namespace {
 
 const char* const program = "lumivector-report";
+
+// The signal that asked the run to stop (INT, TERM or HUP), 0 for none: the run removes its part
+// files, leaves the previous set as it was and exits 128 + the signal, as a shell counts it.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void askToStop(int signal) {
+    stopSignal = signal;
+}
+
+void catchStopSignals() {
+    struct sigaction action = {};
+    action.sa_handler = askToStop;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
 const int exitFailed = 1, exitUsage = 2;
 
 int fail(const std::string& message, int code = exitFailed) {
@@ -150,6 +168,8 @@ int reportMain(const std::vector<std::string>& args) {
     tools.timeline = paintCairoTimeline;
     tools.charts = nativeChartPainter();
     tools.threads = measuringThreads;
+    tools.stopped = [] { return stopSignal != 0; };
+    tools.progress = standardErrorIsTerminal();
 
     if (!options.moreFiles.empty() || isFolder(options.wavPath)) {
         std::vector<std::string> given = {options.wavPath}, labels = {options.wavLabel};
@@ -176,8 +196,9 @@ int reportMain(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     prepareStandardOutput();
+    catchStopSignals();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const int code = reportMain(args);
     std::fflush(stdout);
-    return code;
+    return stopSignal ? 128 + stopSignal : code;
 }

@@ -158,6 +158,7 @@ int runReport(const HostOptions& options) {
     tools.timeline = paintGdiTimeline;
     tools.charts = moduleCharts(options);
     tools.threads = measuringThreads;
+    tools.progress = standardErrorIsTerminal();
     if (!options.moreFiles.empty() || isFolder(options.wavPath)) {
         std::vector<std::string> given = {options.wavPath}, labels = {options.wavLabel};
         given.insert(given.end(), options.moreFiles.begin(), options.moreFiles.end());

@@ -60,6 +60,11 @@ bool underWine() {
 
 } // namespace
 
+bool standardErrorIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 void prepareStandardOutput() {
     if (!underWine()) return;
     const struct {

@@ -12,3 +12,7 @@ void printText(std::FILE* out, const char* format, ...) __attribute__((format(pr
 // a bare LF and written as they are printed, so that a reader sees each line at once. Elsewhere
 // (a console, or a pipe on Windows) they are left as they are.
 void prepareStandardOutput();
+
+// Whether standard error is a terminal or a console, where a progress line redrawn in place
+// (CR) shows as one line; a pipe or a file keeps every redraw, so it gets none.
+bool standardErrorIsTerminal();

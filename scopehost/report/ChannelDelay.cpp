@@ -58,7 +58,8 @@ inline void setLane(kiss_fft_scalar& v, size_t, float x) {
 struct ChannelDelay::Fft {
     Fft(int n, double rate)
         : size(n), x(static_cast<size_t>(n)), y(static_cast<size_t>(n)),
-          spectrumX(static_cast<size_t>(n / 2 + 1)), spectrumY(static_cast<size_t>(n / 2 + 1)) {
+          spectrumX(static_cast<size_t>(n / 2 + 1)), spectrumY(static_cast<size_t>(n / 2 + 1)),
+          spectrumXY(static_cast<size_t>(n / 2 + 1)) {
         forward = kiss_fftr_alloc(n, 0, nullptr, nullptr);
         inverse = kiss_fftr_alloc(n, 1, nullptr, nullptr);
         // The bins of each band, from the first above DC to the last below Nyquist.
@@ -103,7 +104,7 @@ struct ChannelDelay::Fft {
     };
     Samples x, y;
     Samples& out = x; // the left window's samples are spent once its spectrum is taken
-    Buffer<kiss_fft_cpx> spectrumX, spectrumY;
+    Buffer<kiss_fft_cpx> spectrumX, spectrumY, spectrumXY; // left, right, conj(left) right
 };
 
 void DelayCurve::add(const DelayCurve& more) {
@@ -170,37 +171,49 @@ double delayBandAgreement(double along, double across, double energyLeft, double
     return gain > 0 && level > 0 ? (along - std::fabs(across)) / level : 0.0;
 }
 
-void ChannelDelay::checkBands(DelayEstimate& e, const DelayCurve& c, size_t j, const double* bandLeft,
-                              const double* bandRight, double spanRight) const {
+void ChannelDelay::checkBands(DelayEstimate& e, const DelayCurve& c, size_t j) const {
     const Fft& f = *fft_;
     const int best = static_cast<int>(std::lround(e.bestLagFrames)) + c.maxLag;
     const double energyRight = c.energyRight[static_cast<size_t>(std::max(0, std::min(2 * c.maxLag, best)))];
-    if (c.energyLeft <= 0 || energyRight <= 0 || spanRight <= 0) return;
+    if (c.energyLeft <= 0 || energyRight <= 0) return;
     const double gain = std::sqrt(energyRight / c.energyLeft);
-    // Each band's cross sum at the refined lag, from the cross spectrum conj(X) Y turned by the
-    // lag: the part of the inverse transform that falls on the band's bins, at a position
-    // between frames, and the part a quarter turn from it.
+    // Each band's cross sum at the refined lag, from the cross spectrum turned by the lag: the
+    // part of the inverse transform that falls on the band's bins, at a position between frames,
+    // and the part a quarter turn from it. Its energies by Parseval, the right one over its span.
     const double position = e.bestLagFrames + c.maxLag;
     const double step = 2 * pi * position / f.size;
     const std::complex<double> turn(std::cos(step), std::sin(step));
     std::complex<double> at = std::polar(1.0, step * f.bandStart[0]);
+    double along[delayBandCount], across[delayBandCount], left[delayBandCount], right[delayBandCount];
+    double spanRight = 0;
+    for (int b = 0; b < delayBandCount; ++b) {
+        double sa = 0, sq = 0, el = 0, er = 0;
+        for (int k = f.bandStart[b]; k < f.bandStart[b + 1]; ++k) {
+            const kiss_fft_cpx &s = f.spectrumXY.p[k], &x = f.spectrumX.p[k], &y = f.spectrumY.p[k];
+            const double re = lane(s.r, j), im = lane(s.i, j);
+            sa += re * at.real() - im * at.imag();
+            sq += re * at.imag() + im * at.real();
+            const double xr = lane(x.r, j), xi = lane(x.i, j), yr = lane(y.r, j), yi = lane(y.i, j);
+            el += xr * xr + xi * xi;
+            er += yr * yr + yi * yi;
+            at *= turn;
+        }
+        const double scale = 2.0 / f.size;
+        along[b] = sa * scale;
+        across[b] = sq * scale;
+        left[b] = el * scale;
+        right[b] = er * scale;
+        spanRight += right[b];
+    }
+    if (spanRight <= 0) return;
     e.bandsChecked = true;
     e.weakestBandAgreement = 1;
     for (int b = 0; b < delayBandCount; ++b) {
-        double along = 0, across = 0;
-        for (int k = f.bandStart[b]; k < f.bandStart[b + 1]; ++k) {
-            const kiss_fft_cpx& s = f.spectrumY.p[k];
-            const double re = lane(s.r, j), im = lane(s.i, j);
-            along += re * at.real() - im * at.imag();
-            across += re * at.imag() + im * at.real();
-            at *= turn;
-        }
         // The right band's energy at the lag: its share of the right span's, of the lag's frames.
-        const double left = bandLeft[b], right = bandRight[b] / spanRight * energyRight;
-        if (std::max(left / c.energyLeft, right / energyRight) < delayMinBandShare) continue;
-        const double agreement =
-            delayBandAgreement(along * 2.0 / f.size, across * 2.0 / f.size, left, right, gain);
-        e.weakestBandAgreement = std::min(e.weakestBandAgreement, agreement);
+        const double bandRight = right[b] / spanRight * energyRight;
+        if (std::max(left[b] / c.energyLeft, bandRight / energyRight) < delayMinBandShare) continue;
+        e.weakestBandAgreement = std::min(e.weakestBandAgreement,
+                                          delayBandAgreement(along[b], across[b], left[b], bandRight, gain));
     }
     if (e.weakestBandAgreement < delayMinBandAgreement) {
         e.found = false;
@@ -314,31 +327,15 @@ void ChannelDelay::measureQueued(std::vector<DelayWindow>& done) {
     }
 
     // cross[k] = sum of x[i] * y[i + k]: the inverse of conj(X) * Y, without wrap for k <= 2 lag.
-    // Each band's energies on the way, for the check of a delay found.
+    // The spectra stay for the check of a delay found.
     kiss_fftr(f.forward, f.x.values(), f.spectrumX.p);
     kiss_fftr(f.forward, f.y.values(), f.spectrumY.p);
-    kiss_fft_scalar bandX[delayBandCount], bandY[delayBandCount];
-    auto product = [&f](size_t k) {
+    for (size_t k = 0; k < f.spectrumX.n; ++k) {
         const kiss_fft_cpx a = f.spectrumX[k], b = f.spectrumY[k];
-        f.spectrumY[k].r = a.r * b.r + a.i * b.i;
-        f.spectrumY[k].i = a.r * b.i - a.i * b.r;
-    };
-    for (int b = 0; b < delayBandCount; ++b) {
-        kiss_fft_scalar energyX{}, energyY{};
-        for (size_t k = static_cast<size_t>(f.bandStart[b]); k < static_cast<size_t>(f.bandStart[b + 1]);
-             ++k) {
-            const kiss_fft_cpx a = f.spectrumX[k], c = f.spectrumY[k];
-            energyX = energyX + a.r * a.r + a.i * a.i;
-            energyY = energyY + c.r * c.r + c.i * c.i;
-            product(k);
-        }
-        bandX[b] = energyX;
-        bandY[b] = energyY;
+        f.spectrumXY[k].r = a.r * b.r + a.i * b.i;
+        f.spectrumXY[k].i = a.r * b.i - a.i * b.r;
     }
-    product(0);
-    for (size_t k = static_cast<size_t>(f.bandStart[delayBandCount]); k < f.spectrumX.n; ++k)
-        product(k);
-    kiss_fftri(f.inverse, f.spectrumY.p, f.out.values());
+    kiss_fftri(f.inverse, f.spectrumXY.p, f.out.values());
 
     const double scale = 1.0 / f.size;
     for (size_t j = 0; j < queued_.size(); ++j) {
@@ -372,15 +369,7 @@ void ChannelDelay::measureQueued(std::vector<DelayWindow>& done) {
             }
         }
         w.estimate = estimateDelay(c, cut_.sampleRate());
-        if (w.estimate.found) {
-            double left[delayBandCount], right[delayBandCount], spanRight = 0;
-            for (int b = 0; b < delayBandCount; ++b) {
-                left[b] = 2.0 * scale * lane(bandX[b], j);
-                right[b] = 2.0 * scale * lane(bandY[b], j);
-                spanRight += right[b];
-            }
-            checkBands(w.estimate, c, j, left, right, spanRight);
-        }
+        if (w.estimate.found) checkBands(w.estimate, c, j);
         done.push_back(std::move(w));
     }
     queued_.clear();

@@ -97,8 +97,7 @@ class ChannelDelay {
 
   private:
     struct Fft;
-    void checkBands(DelayEstimate& e, const DelayCurve& c, size_t j, const double* bandLeft,
-                    const double* bandRight, double spanRight) const;
+    void checkBands(DelayEstimate& e, const DelayCurve& c, size_t lane) const;
     void closeReady(std::vector<DelayWindow>& done, bool atEnd);
     void measureQueued(std::vector<DelayWindow>& done);
 

@@ -38,6 +38,9 @@ bool PassageFinder::windowBelow(int back, PhaseMeasures& m) const {
     const int count = static_cast<int>(std::min<int64_t>(phaseStepsPerWindow, steps_ - back));
     for (int k = 0; k < count; ++k)
         addSums(sums, recent(back + k).sums);
+    // Most windows are not below: their correlation alone says so, without the levels.
+    double correlation = 0;
+    if (!phaseCorrelation(sums, correlation) || correlation >= settings_.threshold) return false;
     m = measurePhase(sums);
     return phaseAudible(m, settings_.gateDbfs) && m.correlation < settings_.threshold;
 }

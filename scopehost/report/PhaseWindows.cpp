@@ -55,28 +55,55 @@ void addSums(PhaseSums& into, const PhaseSums& more) {
     into.peakR = std::max(into.peakR, more.peakR);
 }
 
+namespace {
+
+// Each channel's variance about its mean, and their covariance.
+struct Moments {
+    double varL, varR, cov;
+};
+
+Moments momentsOf(const PhaseSums& s) {
+    const double n = static_cast<double>(s.frames);
+    // Every level about each channel's mean: DC is inaudible, cancels nothing and makes no width.
+    const double meanL = s.sumL / n, meanR = s.sumR / n;
+    return {std::max(0.0, s.sumLL / n - meanL * meanL), std::max(0.0, s.sumRR / n - meanR * meanR),
+            s.sumLR / n - meanL * meanR};
+}
+
+bool silent(const Moments& m) {
+    return (m.varL + m.varR) / 2 < phaseSilenceRms * phaseSilenceRms;
+}
+
+double correlationOf(const Moments& m) {
+    const double flat = phaseFlatRatio * phaseFlatRatio;
+    if (!(m.varL > flat * m.varR && m.varR > flat * m.varL)) return 0;
+    return std::max(-1.0, std::min(1.0, m.cov / std::sqrt(m.varL * m.varR)));
+}
+
+} // namespace
+
+bool phaseCorrelation(const PhaseSums& s, double& correlation) {
+    if (s.frames <= 0) return false;
+    const Moments m = momentsOf(s);
+    if (silent(m)) return false;
+    correlation = correlationOf(m);
+    return true;
+}
+
 PhaseMeasures measurePhase(const PhaseSums& s) {
     PhaseMeasures m;
     m.peakLeftDbfs = levelDb(s.peakL);
     m.peakRightDbfs = levelDb(s.peakR);
     if (s.frames <= 0) return m;
-    const double n = static_cast<double>(s.frames);
-    // Every level about each channel's mean: DC is inaudible, cancels nothing and makes no width.
-    const double meanL = s.sumL / n, meanR = s.sumR / n;
-    const double varL = std::max(0.0, s.sumLL / n - meanL * meanL);
-    const double varR = std::max(0.0, s.sumRR / n - meanR * meanR);
-    const double cov = s.sumLR / n - meanL * meanR;
+    const Moments mo = momentsOf(s);
+    const double varL = mo.varL, varR = mo.varR, cov = mo.cov;
     m.meanSquare = (varL + varR) / 2;
     m.levelDbfs = levelDb(std::sqrt(m.meanSquare));
-    if (m.meanSquare < phaseSilenceRms * phaseSilenceRms) return m;
+    if (silent(mo)) return m;
 
     m.hasLevels = true;
     m.hasCorrelation = true;
-    const double flat = phaseFlatRatio * phaseFlatRatio;
-    if (varL > flat * varR && varR > flat * varL) {
-        const double r = cov / std::sqrt(varL * varR);
-        m.correlation = std::max(-1.0, std::min(1.0, r));
-    }
+    m.correlation = correlationOf(mo);
     const double rmsL = std::sqrt(varL), rmsR = std::sqrt(varR);
     m.balanceDb =
         rmsR > 0 ? (rmsL > 0 ? clampDb(20.0 * std::log10(rmsL / rmsR)) : -phaseDbLimit) : phaseDbLimit;

@@ -53,6 +53,8 @@ struct PhaseMeasures {
 };
 
 PhaseMeasures measurePhase(const PhaseSums& sums);
+// The correlation alone, as measurePhase gives it; false where it has none (silence).
+bool phaseCorrelation(const PhaseSums& sums, double& correlation);
 
 // A window loud enough for the headline figures and the timeline: not silence, and at or above
 // the gate (dBFS RMS).

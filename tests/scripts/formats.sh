@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# run.sh reads the common formats through ffmpeg: a chord whose second half is out of phase,
+# run.sh reads the common formats (the report through the native program's decoders, pictures
+# through ffmpeg): a chord whose second half is out of phase,
 # encoded by Debian's own encoders (flac, lame, oggenc, opusenc, sox), gives the same passage in
-# every format, under the file's own name, in one run over all of them; a file ffmpeg cannot
+# every format, under the file's own name, in one run over all of them; a file that cannot be
 # read is named; the decoded copies are gone afterwards.
 set -uo pipefail
 repo_root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -57,10 +58,12 @@ grep -q '"count": 6' "$work/all/summary.json" || fail "summary.json: $(cat "$wor
 grep -q '"sample_rate": 48000' "$work/all/chord.opus/phase-report.json" ||
     fail "the Opus file is not read at its own rate"
 
-# What ffmpeg cannot read is named, and the run fails.
+# What cannot be read is named, and the run fails.
 echo "not audio" >broken.mp3
 bash "$repo_root/scripts/run.sh" --wav broken.mp3 --report bad --no-charts >"$work/bad.txt" 2>&1 && fail "a broken file passed"
-grep -q "run.sh: cannot decode broken.mp3" "$work/bad.txt" || fail "the broken file is not named: $(cat "$work/bad.txt")"
+grep -qE "^(run.sh: cannot decode broken.mp3|lumivector-report: broken.mp3: not a recording)" "$work/bad.txt" ||
+    fail "the broken file is not named: $(cat "$work/bad.txt")"
+! grep -qi "pipe" "$work/bad.txt" || fail "a file on the disk is called a pipe: $(cat "$work/bad.txt")"
 
 [ -z "$(ls -A "$work/tmp" | grep lumivector-decoded)" ] || fail "decoded copies left: $(ls "$work/tmp")"
 echo "PASS: FLAC, MP3, Ogg, Opus, AIFF and WAV read, under their own names"

@@ -38,11 +38,12 @@ for room in 60000 20000 0; do
     bash "$run" --wav long.wav --report disk/set >full.txt 2>&1
     status=$?
     [ $status != 0 ] || fail "room $room: a report into a full disk exited 0: $(cat full.txt)"
-    grep -q "lumivector-host: cannot write .*disk/set/phase-report\.\(csv\|png\|json\)" full.txt ||
-        grep -q "lumivector-host: .*disk/set" full.txt || fail "room $room: no reason naming the file: $(cat full.txt)"
+    # run.sh hands a report to lumivector-report where the tree has it, else to the host.
+    grep -q "lumivector-\(host\|report\): cannot write .*disk/set/phase-report\.\(csv\|png\|json\)" full.txt ||
+        grep -q "lumivector-\(host\|report\): .*disk/set" full.txt || fail "room $room: no reason naming the file: $(cat full.txt)"
     grep -qi "space\|full" full.txt || fail "room $room: the reason is not the full disk: $(cat full.txt)"
     (cd disk/set && sha256sum -c --quiet "$work/before.sums") || fail "room $room: the previous set changed"
-    echo "room $room: $(grep lumivector-host: full.txt)"
+    echo "room $room: $(grep "lumivector-\(host\|report\):" full.txt)"
     [ "$(ls disk/set | wc -l)" = "$(wc -l <"$work/before.sums")" ] || fail "room $room: files beside the set: $(ls disk/set)"
     # A new set on the full disk: nothing at all under a report name.
     bash "$run" --wav long.wav --report disk/new >new.txt 2>&1 && fail "room $room: a new set on a full disk exited 0"

@@ -12,6 +12,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 source "$repo_root/tests/scripts/support/wav.sh"
 write_wav "$work/hour.wav" 3600 sparse
 write_wav "$work/short.wav" 3 noise
+write_wav "$work/long.wav" 10800 sparse # seconds of work also for the native report program
 export LUMI_WINE_PREFIX="$repo_root/build/wineprefix-script-test"
 cd "$work" || fail "no folder"
 run="$repo_root/scripts/run.sh"
@@ -32,12 +33,15 @@ for set in hour short; do
     [ "$(ls "$set" | grep -c 'polar-linear.png')" = 1 ] || fail "$set: not one set of charts: $(ls "$set")"
     ! ls "$set" | grep -q '\.part$' || fail "$set: parts left: $(ls "$set")"
 done
-grep -q '"length_s": 3600.000' hour/phase-report.json || fail "the hour's length: $(head -5 hour/phase-report.json)"
+[ "$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["length_s"])' hour/phase-report.json)" = 3600.0 ] ||
+    fail "the hour's length: $(head -5 hour/phase-report.json)"
 grep -q "^Lumivector 1.0.0.0" version.txt || fail "--version: $(cat version.txt)"
 [ "$(ls pictures/*.png | wc -l)" = 4 ] || fail "pictures: $(cat pictures.txt)"
 
-# Interrupted as Ctrl+C does it, the whole run's process group: a failing exit, no report.
-setsid bash "$run" --wav hour.wav --report stopped >stopped.txt 2>&1 & stopped=$!
+# Interrupted as Ctrl+C does it, the whole run's process group: a failing exit, no report. (A
+# background command, and a test under CTest, starts with INT ignored: the run gets it back.)
+setsid python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execvp(sys.argv[1], sys.argv[1:])' \
+    bash "$run" --wav long.wav --report stopped >stopped.txt 2>&1 & stopped=$!
 for _ in $(seq 100); do [ -e stopped ] && break; sleep 0.1; done
 sleep 0.5
 kill -INT -- -"$stopped"
@@ -45,13 +49,13 @@ wait "$stopped"
 status=$?
 [ $status != 0 ] || fail "an interrupted run exited 0: $(cat stopped.txt)"
 [ ! -e stopped/phase-report.csv ] && [ ! -e stopped/phase-report.json ] || fail "an interrupted run left a report: $(ls stopped)"
-# Killed outright (SIGKILL to the host's own process, no chance to clean up): a failing exit, and
+# Killed outright (SIGKILL to the host's or the report program's own process, no chance to clean up): a failing exit, and
 # the parts it left go with the next run of the same set, which leaves one whole set.
 descendants() { local c; for c in $(ps -o pid= --ppid "$1"); do echo "$c"; descendants "$c"; done; }
-bash "$run" --wav hour.wav --report killed >killed.txt 2>&1 & killed=$!
+bash "$run" --wav long.wav --report killed >killed.txt 2>&1 & killed=$!
 for _ in $(seq 100); do ls killed 2>/dev/null | grep -q '\.part$' && break; sleep 0.1; done
 for p in $(descendants "$killed"); do
-    grep -qa 'lumivector-host.exe' "/proc/$p/cmdline" 2>/dev/null && kill -KILL "$p"
+    grep -qaE 'lumivector-host.exe|lumivector-report' "/proc/$p/cmdline" 2>/dev/null && kill -KILL "$p"
 done
 wait "$killed"
 status=$?

@@ -33,13 +33,20 @@ for i in "${!cases[@]}"; do
     fi
     grep -qF "wrote $work/case$i/$folder/" out.txt || fail "'$folder' is not printed as it is: $(cat out.txt)"
 done
-# A fifo is no file on a disk: named as a pipe in one line, never waited on.
+# A fifo is no file on a disk: named as a pipe in one line, never waited on, by the host under
+# Wine and by the report program.
 mkdir -p "$work/fifo" && cd "$work/fifo" || fail "no folder fifo"
 mkfifo take.wav || fail "no fifo"
-timeout 120 bash "$repo_root/scripts/run.sh" --wav take.wav --report out >out.txt 2>&1
+timeout 120 bash "$repo_root/scripts/run.sh" --wav take.wav --snapshot out >out.txt 2>&1
 status=$?
 [ $status = 1 ] || fail "a fifo: exit $status: $(cat out.txt)"
 grep -qF "lumivector-host: take.wav: is a pipe, not a WAV file (the host reads files on a disk)" out.txt ||
     fail "a fifo is not named as a pipe: $(cat out.txt)"
+timeout 120 bash "$repo_root/scripts/run.sh" --wav take.wav --report out >out.txt 2>&1
+status=$?
+[ $status = 1 ] || fail "a fifo, reported: exit $status: $(cat out.txt)"
+[ "$(grep -c 'take.wav' out.txt)" = 1 ] || fail "a fifo, reported, is not named in one line: $(cat out.txt)"
+grep -qF "lumivector-report: take.wav: is a pipe, not a recording (the report reads files on a disk)" out.txt ||
+    fail "a fifo, reported, is not named as a pipe: $(cat out.txt)"
 [ ! -e out ] || fail "a fifo left a report folder"
 echo "PASS"

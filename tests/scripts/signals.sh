@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 source "$repo_root/tests/scripts/support/wav.sh"
 write_wav "$work/short.wav" 2
-write_wav "$work/hour.wav" 3600 sparse
+write_wav "$work/long.wav" 10800 sparse # three hours: seconds of work for the native program
 export LUMI_WINE_PREFIX="$repo_root/build/wineprefix-script-test"
 cd "$work" || fail "no folder"
 run="$repo_root/scripts/run.sh"
@@ -21,19 +21,21 @@ bash "$run" --wav short.wav --report set >first.txt 2>&1 || fail "the first repo
 # The programs the run started: a Wine process or the report program working in this folder.
 left_programs() {
     local p
-    for p in /proc/[0-9]*; do
-        [ "$(readlink "$p/cwd" 2>/dev/null)" = "$work" ] || continue
-        case $(readlink "$p/exe" 2>/dev/null) in */wine | */wine-preloader | */lumivector-report) echo "${p#/proc/}" ;; esac
+    for p in $(find /proc -mindepth 2 -maxdepth 2 -name cwd -lname "$work" 2>/dev/null | cut -d/ -f3); do
+        case $(readlink "/proc/$p/exe" 2>/dev/null) in */wine | */wine-preloader | */lumivector-report) echo "$p" ;; esac
     done
 }
 for case in "TERM 143" "HUP 129" "INT 130"; do
     read -r signal code <<<"$case"
-    # A background command of a script starts with INT ignored; run.sh gets it as a terminal's is.
-    (trap - INT; exec bash "$run" --wav hour.wav --report set) >"$signal.txt" 2>&1 &
+    # A background command of a script (and a test under CTest) starts with INT ignored, which a
+    # shell cannot undo: run.sh gets it back as it has it from a terminal.
+    python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execvp(sys.argv[1], sys.argv[1:])' \
+        bash "$run" --wav long.wav --report set >"$signal.txt" 2>&1 &
     pid=$!
-    # The host is at work once its first part file is there.
-    for _ in $(seq 600); do ls set | grep -q '\.part$' && break; kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-    ls set | grep -q '\.part$' || fail "$signal: the host did not start: $(cat "$signal.txt")"
+    # The host is at work once its process is there (the part files of a stopped run may stay,
+    # beside the set, until the next whole run).
+    for _ in $(seq 600); do [ -n "$(left_programs)" ] && break; kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    [ -n "$(left_programs)" ] || fail "$signal: the host did not start: $(cat "$signal.txt")"
     kill -"$signal" "$pid"
     wait "$pid"
     status=$?

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The host's lines copy as they were printed, in a terminal as through a pipe: in a terminal
 # narrower than the lines (40 columns, made by `script`), each line is whole, without cursor
-# codes, and the same as the pipe's.
+# codes, and the same as the pipe's. A report's progress line, redrawn in place, is for a terminal
+# only: a pipe gets whole lines without a CR.
 set -uo pipefail
 repo_root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -26,4 +27,13 @@ grep -qE '^fed [0-9]+ blocks of 512 .* peak memory [0-9.]+ MB$' terminal.txt ||
 # The prefix's one-time set-up note belongs to whichever run comes first.
 shape() { sed -e '/^wine: setting up the prefix/d' -e 's/[0-9][0-9.]*/N/g' -e '/^$/d' "$1"; }
 diff <(shape pipe.txt) <(shape terminal.txt) >diff.txt || fail "the terminal's lines are not the pipe's: $(cat diff.txt)"
-echo "PASS: $(wc -l <terminal.txt) lines, whole and alike in a 40-column terminal and a pipe"
+
+source "$repo_root/tests/scripts/support/wav.sh"
+write_wav long.wav 3600 sparse # seconds of reading: the progress line has its turn
+bash "$run" --report set long.wav --no-charts >report-pipe.txt 2>&1 || fail "a report through a pipe: $(cat -v report-pipe.txt)"
+if grep -q $'\r' report-pipe.txt; then fail "a report's lines through a pipe hold a CR: $(cat -v report-pipe.txt | head -5)"; fi
+grep -q '^read     1:00:00.0 of audio' report-pipe.txt || fail "the report's read line is not whole: $(cat -v report-pipe.txt)"
+SHELL=/bin/bash script -q -e -c "stty cols 40 rows 20; bash '$run' --report set2 long.wav --no-charts" report.raw </dev/null >/dev/null 2>&1 ||
+    fail "a report in a terminal: $(cat -v report.raw)"
+if grep -q $'\e' report.raw; then fail "cursor codes in a report in the terminal: $(cat -v report.raw | head -3)"; fi
+echo "PASS: $(wc -l <terminal.txt) lines, whole and alike in a 40-column terminal and a pipe; a report's lines whole through a pipe"

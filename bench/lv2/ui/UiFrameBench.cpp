@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "effect/dsp/ChartPicture.h"
 #include "lv2/ui/SampleIntake.h"
 #include "lv2/ui/ScopeUi.h"
 #include "scopehost/audio/TestSignals.h"
@@ -44,6 +45,35 @@ void uiFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(ui.frame());
     }
 }
+
+// The display maths of the frame alone (smoothing, peak, normalization, mid/side, polar), to tell
+// them from the chart's drawing.
+void pictureMaths(benchmark::State& state) {
+    const ChartType chart = static_cast<ChartType>(state.range(0));
+    const int n = static_cast<int>(state.range(1));
+    SampleIntake intake;
+    intake.setSampleCount(n);
+    TestSignal signal;
+    signal.kind = wideSignal;
+    std::vector<double> l(static_cast<size_t>(n)), r(static_cast<size_t>(n));
+    std::vector<float> lf(l.size()), rf(r.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        renderTestSignal(signal, l.data(), r.data(), n);
+        for (size_t i = 0; i < l.size(); ++i) {
+            lf[i] = static_cast<float>(l[i]);
+            rf[i] = static_cast<float>(r[i]);
+        }
+        intake.add(lf.data(), rf.data(), n);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(showLatestPicture(intake.path(), pictureStageFor(chart)));
+    }
+}
+
+BENCHMARK(pictureMaths)
+    ->ArgNames({"chart", "N"})
+    ->ArgsProduct({{0, 1, 3}, {8192, 32768}})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(uiFrame)
     ->ArgNames({"chart", "N"})

@@ -6,6 +6,8 @@
 //   --wheel N              N wheel notches (negative: down) over the panel strip
 //   --type TEXT            keys typed into the UI window ("\r" Return, "\t" Tab, "\s" space)
 //   --resize W,H           the host's new size for the UI (the UI's ui:resize interface)
+//   --close-parent 1       destroys the host's window (and the UI's with it) before the UI is
+//                          cleaned up, as a host closing its window first does
 //   --idle MS              idle calls for MS milliseconds
 //   --shot FILE.png        the UI window as it is on the screen
 //   --cpu MS               idle for MS milliseconds and print the process's CPU time meanwhile
@@ -260,10 +262,14 @@ int main(int argc, char** argv) {
             } else {
                 status = 2;
             }
+        } else if (option == "--close-parent") {
+            XDestroyWindow(host.display, host.parent);
+            XSync(host.display, False);
+            host.parent = 0;
         } else if (option == "--idle") {
             host.idleFor(std::atof(value));
         } else if (option == "--shot") {
-            host.idleFor(100);
+            host.idleFor(250); // past a refresh: the latest picture is on the screen
             if (!host.shot(value)) status = 1;
         } else if (option == "--play") {
             char name[32] = {0};
@@ -284,7 +290,7 @@ int main(int argc, char** argv) {
         host.idleFor(50);
     }
     host.ui->cleanup(host.handle);
-    XDestroyWindow(host.display, host.parent);
+    if (host.parent) XDestroyWindow(host.display, host.parent);
     XCloseDisplay(host.display);
     dlclose(library);
     return status;

@@ -7,6 +7,8 @@
 #   tests/lv2/ui/harness-ui.sh BUILD_DIR
 set -euo pipefail
 repo_root=$(cd "$(dirname "$0")/../../.." && pwd)
+# The module's pictures of the signals (module-pictures.sh makes them); the README's by default.
+references=${LUMI_UI_REFERENCES:-$repo_root/docs/pictures}
 build=$(cd "$1" && pwd)
 ui=$build/lumivector.lv2/lumivector_ui.so
 harness=$build/lv2-ui/lumivector_ui_harness
@@ -42,7 +44,7 @@ done
 for signal in centre antiphase; do
     for i in 0 1 2 3; do
         echo "$signal ${charts[$i]} from block messages:"
-        "$check" compare "$repo_root/docs/pictures/$signal/${charts[$i]}.png" "$work/$signal-$i.png" 488 429 |
+        "$check" compare "$references/$signal/${charts[$i]}.png" "$work/$signal-$i.png" 488 429 |
             sed 's/^/  /' || fail "$signal ${charts[$i]}: the UI's chart differs from the module's"
     done
 done
@@ -79,6 +81,10 @@ got=$("$check" pixel "$work/600x500.png" 515 400)
 [ "$got" != "600x500 ffffff" ] || fail "at 600 x 500 the chart does not reach down to the strip"
 got=$("$check" pixel "$work/small.png" 0 0)
 [ "${got%% *}" = "424x390" ] || fail "the UI went below its minimum: ${got%% *}"
+
+# A host that destroys its window before it cleans the UI up keeps running.
+"$harness" "$ui" --play centre,0.5 --close-parent 1 --idle 300 >/dev/null 2>&1 ||
+    fail "the UI's cleanup after its window was gone ended the host"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "harness-ui: pictures from block messages as the module's; the panel writes the ports"

@@ -3,15 +3,17 @@
 # its own, with a private HOME, so that parallel runs never meet. A JACK client plays the scope
 # host's test signals into jalv's inputs; for each signal and chart, the chart is chosen by
 # clicking the UI's own list, the UI window is grabbed, and its chart is compared with the
-# module's picture of the same signal (docs/pictures/SIGNAL/, taken by the scope host under Wine):
+# module's picture of the same signal (LUMI_UI_REFERENCES/SIGNAL/, see module-pictures.sh):
 # ink (frame, grid, ticks, labels, captions) within 2 pixels, dots within 3 (see ChartCheck.cpp).
-# Also: a chart type given to jalv at start reaches the UI (port_event), and jalv is asked for
-# nothing it cannot give.
+# Also: a chart type given to jalv at start reaches the UI (port_event), and the console jalv
+# shows the UI in a window of its own.
 #   tests/lv2/ui/jalv-ui.sh BUILD_DIR [OUT_DIR]
 # BUILD_DIR holds lumivector.lv2/ (with both binaries) and the test tools; OUT_DIR keeps the
 # screenshots (a temporary folder by default).
 set -euo pipefail
 repo_root=$(cd "$(dirname "$0")/../../.." && pwd)
+# The module's pictures of the signals (module-pictures.sh makes them); the README's by default.
+references=${LUMI_UI_REFERENCES:-$repo_root/docs/pictures}
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
 out=${2:-$work/shots}
@@ -60,9 +62,16 @@ jack_lsp >/dev/null 2>&1 || { echo "jalv-ui: JACK's dummy server did not start" 
 failures=0
 fail() { echo "jalv-ui: FAILED: $*" >&2; failures=$((failures + 1)); }
 
-# Starts jalv with the arguments given; sets jalv_pid and ui_window.
+# Starts jalv with the arguments given (jalv.gtk3 unless the first is "console": the console jalv,
+# which shows the UI in a window of its own through its show interface); sets jalv_pid and
+# ui_window.
 start_jalv() {
-    jalv.gtk3 --jack-name lumi-jalv "$@" "$uri" >"$work/jalv.log" 2>&1 &
+    if [ "${1:-}" = console ]; then
+        shift
+        jalv -s -n lumi-jalv "$@" "$uri" >"$work/jalv.log" 2>&1 <"$work/stdin" &
+    else
+        jalv.gtk3 --jack-name lumi-jalv "$@" "$uri" >"$work/jalv.log" 2>&1 &
+    fi
     jalv_pid=$!
     pids+=("$jalv_pid")
     ui_window=
@@ -74,7 +83,16 @@ start_jalv() {
     [ -n "$ui_window" ] || { cat "$work/jalv.log" >&2; return 1; }
 }
 
-stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
+# Ends a process of the test's own: the console jalv may miss its first SIGTERM, so once more, and
+# then for good.
+stop() {
+    local i
+    for i in 1 2 3; do
+        kill "$([ "$i" -lt 3 ] && echo -TERM || echo -KILL)" "$1" 2>/dev/null || break
+        for _ in $(seq 20); do kill -0 "$1" 2>/dev/null || break 2; sleep 0.1; done
+    done
+    wait "$1" 2>/dev/null || true
+}
 
 # The UI's chart list: its box and, opened upwards, the entry of a chart type.
 click() { xdotool mousemove --window "$ui_window" "$1" "$2" click 1; }
@@ -88,12 +106,27 @@ choose_chart() {
 }
 
 charts=(lissajous-left-right lissajous-mid-side polar-linear polar-circular)
+# The console jalv reads commands from its input: a pipe held open, which never ends.
+mkfifo "$work/stdin"
+exec 4<>"$work/stdin"
+
+# Without embedding: the console jalv shows the UI's own window, with the chart type it was given.
+if start_jalv console -c chart_type=1; then
+    sleep 1
+    "$check" grab "$ui_window" "$out/console-chart-type-1.png"
+    "$check" compare "$references/centre/lissajous-mid-side.png" "$out/console-chart-type-1.png" \
+        488 429 >"$work/compare.txt" 2>&1 || true
+    grep -q '^ink: 9[7-9]\|^ink: 100' "$work/compare.txt" || fail "the console jalv's UI window is not the chart set"
+    stop "$jalv_pid"
+else
+    fail "the UI did not open in the console jalv"
+fi
 
 # The chart type jalv is given at start reaches the UI's list and chart.
 start_jalv -c chart_type=2 || { echo "jalv-ui: the UI did not open in jalv" >&2; exit 1; }
 sleep 1
 "$check" grab "$ui_window" "$out/start-chart-type-2.png"
-"$check" compare "$repo_root/docs/pictures/centre/polar-linear.png" "$out/start-chart-type-2.png" 488 429 \
+"$check" compare "$references/centre/polar-linear.png" "$out/start-chart-type-2.png" 488 429 \
     >"$work/compare.txt" 2>&1 || true
 grep -q '^ink: 9[7-9]\|^ink: 100' "$work/compare.txt" || fail "a chart type set at start did not reach the UI"
 stop "$jalv_pid"
@@ -111,7 +144,7 @@ for signal in centre antiphase; do
         shot=$out/jalv-$signal-${charts[$i]}.png
         "$check" grab "$ui_window" "$shot" || { fail "no screenshot of $signal ${charts[$i]}"; continue; }
         echo "$signal ${charts[$i]}:"
-        if ! "$check" compare "$repo_root/docs/pictures/$signal/${charts[$i]}.png" "$shot" 488 429 | sed 's/^/  /'; then
+        if ! "$check" compare "$references/$signal/${charts[$i]}.png" "$shot" 488 429 | sed 's/^/  /'; then
             fail "$signal ${charts[$i]}: the UI's chart differs from the module's"
         fi
     done
@@ -122,7 +155,7 @@ done
 # The comparison tells charts and signals apart: the centre's Left/Right chart is neither the
 # antiphase's nor the centre's Polar Linear.
 for ref in antiphase/lissajous-left-right centre/polar-linear; do
-    if "$check" compare "$repo_root/docs/pictures/$ref.png" "$out/jalv-centre-lissajous-left-right.png" 488 429 \
+    if "$check" compare "$references/$ref.png" "$out/jalv-centre-lissajous-left-right.png" 488 429 \
         >/dev/null 2>&1; then
         fail "the centre's Left/Right chart passed for $ref"
     fi

@@ -4,6 +4,8 @@
 #include "graph/math/Angles.h"
 #include "scopehost/report/PhaseReportText.h"
 #include "scopehost/report/PhaseTimeline.h"
+#include "scopehost/report/QualityRules.h"
+#include "tests/native/scopehost/report/ReportSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +22,9 @@ const double silent = 99; // a window without correlation or levels
 // Windows of 0.1 s in a row with the given correlations; mono loss follows the correlation.
 std::vector<PhaseWindow> windowsOf(const std::vector<double>& correlations) {
     std::vector<PhaseWindow> out;
-    for (size_t i = 0; i < correlations.size(); ++i) {
-        PhaseWindow w;
-        w.index = static_cast<int64_t>(i);
-        w.startSeconds = 0.1 * static_cast<double>(i);
-        w.seconds = 0.1;
-        w.sums.frames = 4410;
-        if (correlations[i] != silent) {
-            w.measures.hasCorrelation = w.measures.hasLevels = true;
-            w.measures.correlation = correlations[i];
-            w.measures.monoLossDb = 10 * std::log10((1 + correlations[i]) / 2 + 1e-12);
-            w.measures.meanSquare = 0.1 + 0.01 * static_cast<double>(i % 7);
-            w.measures.levelDbfs = 10 * std::log10(w.measures.meanSquare);
-        }
-        out.push_back(w);
-    }
+    for (size_t i = 0; i < correlations.size(); ++i)
+        out.push_back(reportsignals::windowOf(static_cast<int64_t>(i), correlations[i],
+                                              0.1 + 0.01 * static_cast<double>(i % 7)));
     return out;
 }
 
@@ -57,7 +47,7 @@ TEST(PhaseReport, Passages) {
     const std::vector<PassageCase> cases = {
         {"five windows below make the minimum 0.5 s", {o, x, x, x, x, x, o}, {{0.1, 0.6}}},
         {"four windows are too short", {o, x, x, x, x, o}, {}},
-        {"a window at the threshold is not below it", {o, x, x, -0.3, x, x, x, o}, {}},
+        {"a window above the threshold ends it", {o, x, x, -0.29, x, x, x, o}, {}},
         {"silence ends a passage", {x, x, x, silent, x, x, x, x, x}, {{0.4, 0.9}}},
         {"a passage still open at the end counts", {o, o, x, x, x, x, x}, {{0.2, 0.7}}},
         {"passages in time order", {x, x, x, x, x, o, o, x, x, x, x, x, x}, {{0.0, 0.5}, {0.7, 1.3}}},
@@ -166,6 +156,98 @@ TEST(PhaseReport, SectionsOfAMix) {
     }
 }
 
+// A mix with the right channel inverted for a while, through the windows and the report as the
+// host runs them.
+PhaseReport flippedReport(double rate, double seconds, double flipFrom, double flipSeconds, bool wide,
+                          std::vector<PhaseWindow>* windows = nullptr) {
+    using namespace reportsignals;
+    const size_t n = static_cast<size_t>(seconds * rate);
+    const std::vector<double> mix = musicLike(rate, n, 3), other = musicLike(rate, n, 8);
+    std::vector<double> left(n), right(n);
+    const auto from = static_cast<size_t>(std::llround(flipFrom * rate)),
+               to = static_cast<size_t>(std::llround((flipFrom + flipSeconds) * rate));
+    for (size_t i = 0; i < n; ++i) {
+        left[i] = mix[i] + (wide ? 0.5 * other[i] : 0.0);
+        right[i] = (i >= from && i < to ? -1 : 1) * (mix[i] - (wide ? 0.5 * other[i] : 0.0));
+    }
+    PhaseWindowing windowing(rate);
+    PhaseReport report;
+    std::vector<PhaseWindow> done;
+    for (size_t at = 0; at < n; at += 3000)
+        windowing.feed(left.data() + at, right.data() + at, std::min<size_t>(3000, n - at), done);
+    windowing.finish(done);
+    for (const PhaseWindow& w : done)
+        report.add(w);
+    report.finish();
+    if (windows) *windows = done;
+    return report;
+}
+
+TEST(PhaseReport, AFlipOfTheMinimumLengthIsAPassageWhateverItsPhaseAgainstTheWindows) {
+    // 0.5 s with the right channel inverted, from 2 s and some milliseconds on: the windows of
+    // 100 ms hold four whole windows of it, or five; the passage is there either way, its edges
+    // within a step of the flip's.
+    for (double rate : {44100.0, 48000.0})
+        for (bool wide : {false, true})
+            for (double offsetMs : {0.0, 10.0, 30.0, 50.0, 70.0, 5.0, 97.0}) {
+                SCOPED_TRACE(testing::Message() << rate << " Hz, " << (wide ? "a wide mix" : "mono")
+                                                << ", the flip " << offsetMs << " ms into a window");
+                const double from = 2.0 + offsetMs / 1000;
+                std::vector<PhaseWindow> windows;
+                const PhaseReport report = flippedReport(rate, 4.0, from, 0.5, wide, &windows);
+                ASSERT_EQ(report.passages().size(), 1u);
+                const PhasePassage& p = report.passages()[0];
+                EXPECT_NEAR(p.startSeconds, from, 0.01);
+                EXPECT_NEAR(p.endSeconds, from + 0.5, 0.01);
+                EXPECT_LT(p.lowestCorrelation, wide ? -0.4 : -0.9);
+                // The windows are the report's 100 ms ones as before, with their steps.
+                ASSERT_EQ(windows.size(), 40u);
+                for (const PhaseWindow& w : windows) {
+                    ASSERT_EQ(w.stepCount, phaseStepsPerWindow);
+                    EXPECT_EQ(w.steps[0].startSeconds, w.startSeconds);
+                    PhaseSums steps;
+                    for (int k = 0; k < w.stepCount; ++k)
+                        addSums(steps, w.steps[static_cast<size_t>(k)].sums);
+                    EXPECT_EQ(steps.frames, w.sums.frames);
+                }
+                QualityRule rule;
+                std::string error;
+                ASSERT_TRUE(parseQualityRule("passage", rule, error));
+                EXPECT_EQ(checkQualityRules({rule}, report).size(), 1u) << "--fail-if passage fails it";
+            }
+}
+
+TEST(PhaseReport, AFlipShorterThanTheMinimumIsNone) {
+    for (double offsetMs : {0.0, 50.0})
+        for (double flip : {0.45, 0.3}) {
+            SCOPED_TRACE(testing::Message() << flip << " s from " << offsetMs << " ms into a window");
+            EXPECT_TRUE(flippedReport(44100, 3.0, 1.0 + offsetMs / 1000, flip, false).passages().empty());
+        }
+    // Two flips 50 ms apart are two passages, in order, each its own length.
+    using namespace reportsignals;
+    const double rate = 44100;
+    const size_t n = static_cast<size_t>(4 * rate);
+    const std::vector<double> mix = musicLike(rate, n, 3);
+    std::vector<double> right = mix;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        if ((t >= 1.03 && t < 1.63) || (t >= 1.68 && t < 2.38)) right[i] = -mix[i];
+    }
+    PhaseWindowing windowing(rate);
+    PhaseReport report;
+    std::vector<PhaseWindow> done;
+    windowing.feed(mix.data(), right.data(), n, done);
+    windowing.finish(done);
+    for (const PhaseWindow& w : done)
+        report.add(w);
+    report.finish();
+    ASSERT_EQ(report.passages().size(), 2u);
+    EXPECT_NEAR(report.passages()[0].startSeconds, 1.03, 0.01);
+    EXPECT_NEAR(report.passages()[0].endSeconds, 1.63, 0.01);
+    EXPECT_NEAR(report.passages()[1].startSeconds, 1.68, 0.01);
+    EXPECT_NEAR(report.passages()[1].endSeconds, 2.38, 0.01);
+}
+
 TEST(PhaseReportText, CsvRows) {
     EXPECT_EQ(phaseCsvHeader(),
               "time_s,correlation,balance_db,width,peak_left_dbfs,peak_right_dbfs,mono_loss_db,"
@@ -204,8 +286,8 @@ TEST(PhaseReportText, JsonOfTheWholeFile) {
     EXPECT_EQ(passage["end_s"], 0.6);
     EXPECT_EQ(passage["lowest_correlation"], -0.5);
     EXPECT_EQ(passage["mono_loss_db"], -6.02);
-    // The windows made here carry no samples: the whole-file measures are null, not NaN.
-    EXPECT_TRUE(json["correlation"].is_null()) << text;
+    // The whole file's from the sums of every window.
+    EXPECT_EQ(json["correlation"], -0.1) << text;
     EXPECT_EQ(text.back(), '\n');
 
     EXPECT_EQ(nlohmann::json::parse(phaseReportJson(info, reportOf({0.9}), 0.0, {}))["passages"],

@@ -17,6 +17,7 @@
 #include "scopehost/report/PhaseReportText.h"
 #include "scopehost/report/QualityRules.h"
 #include "scopehost/report/ReportAnalysis.h"
+#include "tests/native/scopehost/report/ReportSignals.h"
 
 namespace {
 
@@ -306,6 +307,44 @@ TEST(QualityRules, EachFailsOnTheFileThatBreaksIt) {
         if (!b.empty()) {
             EXPECT_EQ(b[0].rule, c.rule);
             EXPECT_NE(b[0].reason.find(c.reason), std::string::npos) << c.rule << ": " << b[0].reason;
+        }
+    }
+}
+
+TEST(QualityRules, ABandInvertedOrFilteredOnOneChannelIsNoDelay) {
+    using namespace reportsignals;
+    const size_t n = static_cast<size_t>(10 * rate);
+    struct Case {
+        const char* what;
+        Mix mix;
+        bool late;
+    };
+    const std::vector<double> bass = bassHeavy(rate, n), music = musicLike(rate, n + 800, 3);
+    Mix inverted{bass, highPassed(bass, 200, rate)};
+    const std::vector<double> low = lowPassed(bass, 200, rate);
+    for (size_t i = 0; i < n; ++i)
+        inverted.right[i] -= low[i];
+    const std::vector<double> left(music.begin() + 400, music.begin() + 400 + static_cast<long>(n));
+    const std::vector<Case> cases = {
+        {"the bass inverted below 200 Hz on the right", inverted, false},
+        {"the right a copy low-passed at 200 Hz", {left, lowPassed(left, 200, rate)}, false},
+        {"the right through an all-pass at 1 kHz", {left, allPassSecond(left, 1000, rate)}, false},
+        {"the right 1 ms late", {left, delayed(music, 400, n, rate / 1000)}, true},
+    };
+    QualityRule rule;
+    std::string error;
+    ASSERT_TRUE(parseQualityRule("delay>0.5", rule, error)) << error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Analysed a = analyse(c.mix);
+        const PhaseTotals& t = a.report.totals();
+        EXPECT_EQ(t.whole.delay.found, c.late) << delayText(t.whole.delay);
+        EXPECT_EQ(checkQualityRules({rule}, a.report).size(), c.late ? 1u : 0u);
+        if (c.late) {
+            EXPECT_NEAR(t.whole.delay.milliseconds, 1.0, 0.01);
+            EXPECT_GT(t.delayedSeconds, 9.5);
+        } else {
+            EXPECT_EQ(secondsDelayedBeyond(t, 0.0), 0.0);
         }
     }
 }
