@@ -12,6 +12,8 @@
 
 namespace {
 
+void drawFrame(DrawingSurface& surface, const ChartScene& scene, GpPath* outline);
+
 void setGridDash(PenHolder& pen, const GraphStyle& style) {
     pen.note(GdipSetPenDashStyle(pen.pen, static_cast<Gdiplus::DashStyle>(style.gridDashStyle)));
 }
@@ -89,6 +91,7 @@ void ZRGraph2D::renderPlot(bool present) {
     plotRect = IRect{box.left, box.top, box.right, box.bottom};
     const int w = plotRect.right - plotRect.left;
     const int h = plotRect.bottom - plotRect.top;
+    const ChartScene scene = describePlot();
 
     // 3. Polar: ring radii for this plot, then the sector outline.
     PolarGeometry geometry;
@@ -105,18 +108,21 @@ void ZRGraph2D::renderPlot(bool present) {
         flush(surface);
         BitBlt(backBufferDC, plotRect.left, plotRect.top, w, h, gridCacheDC, plotRect.left, plotRect.top,
                SRCCOPY);
-    } else if (!polar) {
-        BrushHolder back(style->plotBackColor);
-        if (plot.region) surface.note(GdipFillRegion(graphics, back.brush, plot.region));
     } else {
-        BrushHolder margin(style->marginBackColor);
-        if (plot.region) surface.note(GdipFillRegion(graphics, margin.brush, plot.region));
-        GpRegion* sector = nullptr;
-        polarOutline.note(GdipCreateRegionPath(polarOutline.path, &sector));
-        if (sector) {
-            BrushHolder back(style->plotBackColor);
-            surface.note(GdipFillRegion(graphics, back.brush, sector));
-            GdipDeleteRegion(sector);
+        // The plot's region, then the sector, in the description's colours.
+        for (const SceneItem& item : scene.items) {
+            if (item.shape == SceneShape::FillRect && item.band == PlotRegion) {
+                BrushHolder back(item.color);
+                if (plot.region) surface.note(GdipFillRegion(graphics, back.brush, plot.region));
+            } else if (item.shape == SceneShape::FillSector) {
+                GpRegion* sector = nullptr;
+                polarOutline.note(GdipCreateRegionPath(polarOutline.path, &sector));
+                if (sector) {
+                    BrushHolder back(item.color);
+                    surface.note(GdipFillRegion(graphics, back.brush, sector));
+                    GdipDeleteRegion(sector);
+                }
+            }
         }
     }
 
@@ -175,11 +181,7 @@ void ZRGraph2D::renderPlot(bool present) {
         for (size_t i = 0; i < plotOverlay.offsets.size(); ++i)
             bits[plotOverlay.offsets[i]] = plotOverlay.values[i];
     } else {
-        PenHolder frame(style->frameColor, style->frameWidth);
-        if (polar)
-            surface.note(GdipDrawPath(graphics, frame.pen, polarOutline.path));
-        else
-            surface.note(GdipDrawRectangleI(graphics, frame.pen, plotRect.left, plotRect.top, w - 1, h - 1));
+        drawFrame(surface, scene, polarOutline.path);
     }
 
     // 12. Show it; without a window there is nothing to invalidate (a null window would mean all of them).
@@ -209,6 +211,21 @@ void drawSceneLines(DrawingSurface& surface, const ChartScene& scene, SceneLayer
             const float r = item.radius;
             surface.note(GdipDrawArc(surface.graphics, pen, item.centre.X - r, item.centre.Y - r, 2 * r,
                                      2 * r, item.startDeg, item.sweepDeg));
+        }
+    }
+}
+
+// The frame on the plot's outermost pixels, or the sector's outline.
+void drawFrame(DrawingSurface& surface, const ChartScene& scene, GpPath* outline) {
+    for (const SceneItem& item : scene.items) {
+        if (item.shape != SceneShape::OutlineRect && item.shape != SceneShape::OutlineSector) continue;
+        PenHolder frame(item.pen.color, item.pen.width);
+        if (item.shape == SceneShape::OutlineSector) {
+            surface.note(GdipDrawPath(surface.graphics, frame.pen, outline));
+        } else {
+            const IRect& r = item.rect;
+            surface.note(GdipDrawRectangleI(surface.graphics, frame.pen, r.left, r.top, r.right - r.left - 1,
+                                            r.bottom - r.top - 1));
         }
     }
 }
@@ -289,6 +306,7 @@ bool ZRGraph2D::preparePlotOverlay(GpPath* outline) {
     // same on both depends on what lies beneath it.
     const int width = backBufferPixels.width, height = backBufferPixels.height;
     const int w = plotRect.right - plotRect.left, h = plotRect.bottom - plotRect.top;
+    const ChartScene scene = describePlot();
     DibSurface black(width, height, 0x00000000u), white(width, height, 0x00FFFFFFu);
     if (!black.usable() || !white.usable()) return false;
     for (DibSurface* scratch : {&black, &white}) {
@@ -305,12 +323,7 @@ bool ZRGraph2D::preparePlotOverlay(GpPath* outline) {
             drawAxisTicks(surface, dataToPixel.matrix);
         }
         surface.note(GdipEndContainer(surface.graphics, container));
-        PenHolder frame(style->frameColor, style->frameWidth);
-        if (polar)
-            surface.note(GdipDrawPath(surface.graphics, frame.pen, outline));
-        else
-            surface.note(
-                GdipDrawRectangleI(surface.graphics, frame.pen, plotRect.left, plotRect.top, w - 1, h - 1));
+        drawFrame(surface, scene, outline);
         flush(surface);
     }
     GdiFlush();

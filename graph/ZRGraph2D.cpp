@@ -2,6 +2,7 @@
 // operations the owner calls. Window thread only: no locks.
 #include "graph/ZRGraph2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "graph/Caption.h"
@@ -59,6 +60,16 @@ void fillRegion(DrawingSurface& surface, GraphRegion& region, uint32_t color) {
 constexpr LayoutRegion innerBands[] = {TopAxisRegion, BottomAxisRegion, LeftAxisRegion, RightAxisRegion};
 constexpr LayoutRegion outerBands[] = {TopMarginRegion, BottomMarginRegion, LeftMarginRegion,
                                        RightMarginRegion};
+
+// The description's fills of the bands among which, each on the graph's own region of that band.
+template <size_t N>
+void fillBands(DrawingSurface& surface, const ChartScene& scene, const LayoutRegion (&which)[N],
+               GraphRegion* regions) {
+    for (const SceneItem& item : scene.items)
+        if (item.shape == SceneShape::FillPolygon && item.band >= 0 && item.band < LayoutRegionCount &&
+            std::find(which, which + N, item.band) != which + N)
+            fillRegion(surface, regions[item.band], item.color);
+}
 
 } // namespace
 
@@ -277,8 +288,7 @@ void ZRGraph2D::rebuildDrawOrder() {
 void ZRGraph2D::drawMargins() {
     {
         DrawingSurface surface(backBufferDC);
-        for (LayoutRegion r : outerBands)
-            fillRegion(surface, regions[r], style->marginBackColor);
+        fillBands(surface, describePlot(), outerBands, regions);
     }
     // Captions draw on their own graphics object; created after the first layout.
     for (Caption* caption : {titleCaption, xCaption, yCaption})
@@ -294,9 +304,7 @@ void ZRGraph2D::redraw(bool present) {
         innerHandles[i] = regionHandle(regions[innerBands[i]], surface.graphics);
     HRGN plotHandle = regionHandle(regions[PlotRegion], surface.graphics);
 
-    if (!polar)
-        for (LayoutRegion r : innerBands)
-            fillRegion(surface, regions[r], style->axisBackColor); // erases the previous tick labels
+    fillBands(surface, describePlot(), innerBands, regions); // erases the previous tick labels
     if (!fastDrawing && surface.graphics)
         surface.note(GdipSetSmoothingMode(surface.graphics, Gdiplus::SmoothingModeAntiAlias));
 

@@ -29,7 +29,8 @@ class CairoChart {
     CairoChart(const CairoChart&) = delete;
     CairoChart& operator=(const CairoChart&) = delete;
 
-    // A new size or chart drops the cached background; the next draw builds it again.
+    // A new size or chart drops the cached background; the next draw builds it again. Tick lists
+    // a config may point to must outlive the chart (chartConfig gives none).
     void setSize(int width, int height);
     void setChart(const ChartConfig& config);
     int width() const { return chartWidth; }

@@ -49,15 +49,17 @@ struct SceneWriter {
         item.clip = clip;
         return item;
     }
-    void polygon(const IPoint corners[4], uint32_t color) {
+    void polygon(const IPoint corners[LayoutRegionCount][4], LayoutRegion band, uint32_t color) {
         SceneItem& item = add(SceneShape::FillPolygon, SceneClip::None);
-        std::copy(corners, corners + 4, item.corners);
+        std::copy(corners[band], corners[band] + 4, item.corners);
         item.color = color;
+        item.band = band;
     }
-    void fill(const IRect& rect, uint32_t color) {
+    void fill(const IRect& rect, uint32_t color) { // the plot
         SceneItem& item = add(SceneShape::FillRect, SceneClip::None);
         item.rect = rect;
         item.color = color;
+        item.band = PlotRegion;
     }
     void line(FPoint a, FPoint b, const ScenePen& pen, SceneClip clip) {
         SceneItem& item = add(SceneShape::Line, clip);
@@ -107,7 +109,7 @@ SceneText makeText(TextPurpose purpose, const std::string& text, const TextFont&
 void addMargins(SceneWriter& out, const ChartConfig& c, const IPoint corners[LayoutRegionCount][4],
                 const TextMeasurer& measure) {
     for (LayoutRegion r : {TopMarginRegion, BottomMarginRegion, LeftMarginRegion, RightMarginRegion})
-        out.polygon(corners[r], c.style.marginBackColor);
+        out.polygon(corners, r, c.style.marginBackColor);
     struct CaptionSpec {
         TextPurpose purpose;
         const std::string& text;
@@ -338,7 +340,15 @@ ChartScene buildChartScene(const ChartConfig& c, int width, int height, const Te
 
     SceneWriter out{s};
     addMargins(out, c, corners, measure);
-    if (w <= 0 || h <= 0) return s;
+    const auto addInnerBands = [&] {
+        if (!c.polar)
+            for (LayoutRegion r : {TopAxisRegion, BottomAxisRegion, LeftAxisRegion, RightAxisRegion})
+                out.polygon(corners, r, c.style.axisBackColor);
+    };
+    if (w <= 0 || h <= 0) {
+        addInnerBands(); // the bands still fill the window's rest
+        return s;
+    }
 
     // 2. The plot's background, then the grid within the plot or the sector.
     const ScenePen gridPen{c.style.gridColor, c.style.gridWidth, c.style.gridDashStyle};
@@ -348,7 +358,7 @@ ChartScene buildChartScene(const ChartConfig& c, int width, int height, const Te
     if (!c.polar) {
         out.fill(s.plotRect, c.style.plotBackColor);
     } else {
-        out.fill(s.plotRect, c.style.marginBackColor);
+        out.fill(s.plotRect, c.style.marginBackColor); // outside the sector
         out.add(SceneShape::FillSector, SceneClip::None).color = c.style.plotBackColor;
     }
     if (c.showGrid) {
@@ -373,9 +383,7 @@ ChartScene buildChartScene(const ChartConfig& c, int width, int height, const Te
     }
 
     // 6. The inner bands, erasing the labels of a previous frame, and the labels.
-    if (!c.polar)
-        for (LayoutRegion r : {TopAxisRegion, BottomAxisRegion, LeftAxisRegion, RightAxisRegion})
-            out.polygon(corners[r], c.style.axisBackColor);
+    addInnerBands();
     if (c.showXLabels || c.showYLabels) {
         if (c.polar)
             addPolarLabels(out, c, measure);

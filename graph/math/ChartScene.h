@@ -114,6 +114,7 @@ struct SceneItem {
     SceneLayer layer = SceneLayer::UnderMarkers;
     SceneClip clip = SceneClip::None;
     uint32_t color = 0; // fills, ARGB
+    int band = -1;      // FillPolygon, and FillRect of the plot: the LayoutRegion it fills
     ScenePen pen;
     IPoint corners[4] = {};
     IRect rect = {0, 0, 0, 0};
