@@ -2,7 +2,8 @@
 # What the UI's five refreshes a second cost jalv: jalv.gtk3 with the UI open on a JACK server and
 # an Xvfb of its own, the wide test signal playing, its CPU time read from /proc/PID/stat over a
 # stretch of seconds, by sample count; beside it jalv without a UI (the console jalv) on the same
-# signal, which is what the plug-in alone costs.
+# signal, which is what the plug-in alone costs, and jalv.gtk3 with its own generic controls
+# instead of the UI.
 #   bench/lv2/ui/jalv-cpu.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -77,4 +78,5 @@ for n in 1024 8192 32768; do
             jalv.gtk3 --jack-name lumi-cpu -c samples=$n -c chart_type=$chart urn:lumivector:scope
     done
 done
+measure "jalv.gtk3, its generic controls, N=8192" jalv.gtk3 --jack-name lumi-cpu -g -c samples=8192 urn:lumivector:scope
 measure "jalv (console, no UI), N=8192" jalv -n lumi-cpu -c samples=8192 urn:lumivector:scope
