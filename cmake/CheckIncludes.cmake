@@ -7,7 +7,7 @@
 include(${ROOT}/cmake/Sources.cmake)
 set(faults "")
 file(GLOB_RECURSE product RELATIVE ${ROOT}
-  ${ROOT}/abi/* ${ROOT}/effect/* ${ROOT}/graph/* ${ROOT}/resources/* ${ROOT}/scopehost/*)
+  ${ROOT}/abi/* ${ROOT}/effect/* ${ROOT}/graph/* ${ROOT}/report/* ${ROOT}/resources/* ${ROOT}/scopehost/*)
 file(GLOB_RECURSE bench RELATIVE ${ROOT} ${ROOT}/bench/*)
 foreach(file IN LISTS product bench)
   if(NOT file MATCHES "\\.(cpp|h|rc)$")

@@ -20,6 +20,18 @@ double now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Windows of a part: each part reads 0.2 s before its own to settle its filters, a twentieth of
+// the work at 4 s. Longer parts cost less where the file has enough of them to keep every thread
+// busy to the end (four rounds), up to 16 s; short files keep 4 s, and so do rates above 48 kHz,
+// whose parts waiting their turn would take the memory the threads need.
+int64_t partWindowsFor(int64_t frames, double rate, int threads) {
+    const double windows = static_cast<double>(frames) / rate * 10.0;
+    int64_t part = 40;
+    while (rate <= 48000 && part < 160 && windows >= 2.0 * static_cast<double>(part) * 4 * threads)
+        part *= 2;
+    return part;
+}
+
 } // namespace
 
 bool openRecording(const ReportRequest& request, const ReportTools& tools, OpenedRecording& out,
@@ -55,6 +67,7 @@ bool measureRecording(const ReportRequest& request, const ReportTools& tools, Op
     parts.sampleRate = rate;
     parts.frames = facts.frames;
     parts.threads = std::max(1, tools.threads ? tools.threads(rate) : 1);
+    parts.partWindows = partWindowsFor(parts.frames, rate, parts.threads);
     SegmentedAnalysis analysis(parts);
     const double started = now();
     double lastProgress = started;

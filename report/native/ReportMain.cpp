@@ -83,9 +83,19 @@ std::string usage() {
         "Many files or folders: a report each in DIR/<name>/, and DIR/summary.csv and summary.json.\n"
         "--merge: one summary in INTO (default: the current folder) from the summaries of runs\n"
         "that each checked a share of the files (on several machines, say).\n";
+    // The options shared with the scope host mean for a report what these say; the report's own
+    // are the table's.
+    static const std::pair<const char*, const char*> meanings[] = {
+        {"--wav", "the recording (or just FILE); with --report several, or folders of them"},
+        {"--source-name", "the name to show for the file just given, in its lines, JSON and charts"},
+        {"--at", "the four charts at this moment only"},
+        {"--name", "the charts' names begin with PREFIX"},
+        {"--size", "each chart WxH pixels (default 488x429), the caption strip under it"}};
     const size_t column = 22;
-    for (const OptionSpec& spec : optionTable()) {
+    for (OptionSpec spec : optionTable()) {
         if (!reportTakes(spec)) continue;
+        for (const auto& m : meanings)
+            if (std::string(spec.name) == m.first) spec.help = m.second;
         std::string head = "  " + std::string(spec.name) + (spec.value ? " " + std::string(spec.value) : "");
         head +=
             head.size() < column ? std::string(column - head.size(), ' ') : "\n" + std::string(column, ' ');
