@@ -55,7 +55,7 @@ descendants() { local c; for c in $(ps -o pid= --ppid "$1"); do echo "$c"; desce
 bash "$run" --wav long.wav --report killed >killed.txt 2>&1 & killed=$!
 for _ in $(seq 500); do ls killed 2>/dev/null | grep -q '\.part$' && break; sleep 0.02; done
 for p in $(descendants "$killed"); do
-    grep -qaE 'lumivector-host.exe|lumivector-report' "/proc/$p/cmdline" 2>/dev/null && kill -KILL "$p"
+    grep -qa 'lumivector-host.exe\|lumivector-report' "/proc/$p/cmdline" 2>/dev/null && kill -KILL "$p"
 done
 wait "$killed"
 status=$?
