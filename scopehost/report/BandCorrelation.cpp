@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -162,6 +165,111 @@ struct PairSums {
     }
 };
 
+// Where the processor has AVX, the two filters that take the input (low pass and high pass) run
+// side by side in one 256-bit register, and so do the two that split the rest: half the
+// operations, each lane's the same as above (no fused multiply-add), so the same figures. The
+// 32-bit Windows build keeps to SSE2.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+#define LUMI_BAND_AVX 1
+#pragma GCC push_options
+#pragma GCC target("avx")
+struct Quad { // [left, right] of filter A, then of filter B
+    __m256d v;
+};
+inline Quad quadOf(Pair a, Pair b) {
+    return {_mm256_insertf128_pd(_mm256_castpd128_pd256(a.v), b.v, 1)};
+}
+inline Quad quadSplat(double a, double b) {
+    return {_mm256_set_pd(b, b, a, a)};
+}
+inline Pair lowerOf(Quad a) {
+    return {_mm256_castpd256_pd128(a.v)};
+}
+inline Pair upperOf(Quad a) {
+    return {_mm256_extractf128_pd(a.v, 1)};
+}
+inline Quad operator+(Quad a, Quad b) {
+    return {_mm256_add_pd(a.v, b.v)};
+}
+inline Quad operator-(Quad a, Quad b) {
+    return {_mm256_sub_pd(a.v, b.v)};
+}
+inline Quad operator*(Quad a, Quad b) {
+    return {_mm256_mul_pd(a.v, b.v)};
+}
+
+// Two crossover filters of the same input, each as Filter.
+struct FilterPair {
+    Quad b0, b1, b2, a1, a2;
+    Quad z[2][2];
+    FilterPair(const BiquadCoefficients& a, const double (&sa)[2][2][2], const BiquadCoefficients& b,
+               const double (&sb)[2][2][2])
+        : b0(quadSplat(a.b0, b.b0)), b1(quadSplat(a.b1, b.b1)), b2(quadSplat(a.b2, b.b2)),
+          a1(quadSplat(a.a1, b.a1)), a2(quadSplat(a.a2, b.a2)) {
+        for (int k = 0; k < 2; ++k)
+            for (int j = 0; j < 2; ++j)
+                z[k][j] = quadOf(load(sa[k][j]), load(sb[k][j]));
+    }
+    void keep(double (&sa)[2][2][2], double (&sb)[2][2][2]) const {
+        for (int k = 0; k < 2; ++k)
+            for (int j = 0; j < 2; ++j) {
+                store(sa[k][j], lowerOf(z[k][j]));
+                store(sb[k][j], upperOf(z[k][j]));
+            }
+    }
+    Quad step(Quad x) {
+        for (int k = 0; k < 2; ++k) {
+            const Quad y = b0 * x + z[k][0];
+            z[k][0] = b1 * x - a1 * y + z[k][1];
+            z[k][1] = b2 * x - a2 * y;
+            x = y;
+        }
+        return x;
+    }
+};
+
+struct QuadSums {
+    Quad sum = quadSplat(0, 0), squares = quadSplat(0, 0), cross = quadSplat(0, 0), peak = quadSplat(0, 0);
+    void add(Quad v) {
+        sum = sum + v;
+        squares = squares + v * v;
+        cross = cross + v * Quad{_mm256_permute_pd(v.v, 5)}; // left and right swapped in each half
+        peak = {_mm256_max_pd(peak.v, _mm256_andnot_pd(_mm256_set1_pd(-0.0), v.v))};
+    }
+    PairSums lower() const { return {lowerOf(sum), lowerOf(squares), lowerOf(cross), lowerOf(peak)}; }
+    PairSums upper() const { return {upperOf(sum), upperOf(squares), upperOf(cross), upperOf(peak)}; }
+};
+
+// One run of samples through all four filters, into the three bands' sums.
+void splitWide(const double* left, const double* right, size_t n, BandFilters& f, PairSums& low,
+               PairSums& mid, PairSums& high) {
+    FilterPair input(f.lowPass.c, f.lowPass.s, f.highPass.c, f.highPass.s),
+        rest(f.midLowPass.c, f.midLowPass.s, f.midHighPass.c, f.midHighPass.s);
+    QuadSums lowRest, midHigh;
+    for (size_t i = 0; i < n; ++i) {
+        const Pair x = pairOf(finiteOrZero(left[i]), finiteOrZero(right[i]));
+        const Quad a = input.step(quadOf(x, x));
+        lowRest.add(a);
+        midHigh.add(rest.step(Quad{_mm256_permute2f128_pd(a.v, a.v, 0x11)}));
+    }
+    input.keep(f.lowPass.s, f.highPass.s);
+    rest.keep(f.midLowPass.s, f.midHighPass.s);
+    low = lowRest.lower();
+    mid = midHigh.lower();
+    high = midHigh.upper();
+}
+#pragma GCC pop_options
+#endif
+
+bool wideFilters() {
+#ifdef LUMI_BAND_AVX
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx;
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 const char* bandName(int band) {
@@ -195,34 +303,41 @@ BandCorrelation::BandCorrelation(double sampleRate, int64_t firstIndex) : cut_(s
     const double rate = cut_.sampleRate();
     for (int b = 0; b < bandCount; ++b)
         available_[b] = bandAvailable(b, rate);
-    lowPass_.c = butterworthLowPass(bandLowEdgeHz, rate);
-    highPass_.c = butterworthHighPass(bandLowEdgeHz, rate);
-    midLowPass_.c = butterworthLowPass(bandHighEdgeHz, rate);
-    midHighPass_.c = butterworthHighPass(bandHighEdgeHz, rate);
+    filters_.lowPass.c = butterworthLowPass(bandLowEdgeHz, rate);
+    filters_.highPass.c = butterworthHighPass(bandLowEdgeHz, rate);
+    filters_.midLowPass.c = butterworthLowPass(bandHighEdgeHz, rate);
+    filters_.midHighPass.c = butterworthHighPass(bandHighEdgeHz, rate);
+    wide_ = wideFilters();
 }
 
 void BandCorrelation::feed(const double* left, const double* right, size_t n, std::vector<BandWindow>& done) {
     const bool split = available_[bandHigh];
     while (n > 0) {
         const size_t take = cut_.room(n);
-        Filter lowPass(lowPass_.c, lowPass_.s), highPass(highPass_.c, highPass_.s),
-            midLowPass(midLowPass_.c, midLowPass_.s), midHighPass(midHighPass_.c, midHighPass_.s);
         PairSums low, mid, high;
-        for (size_t i = 0; i < take; ++i) {
-            const Pair x = pairOf(finiteOrZero(left[i]), finiteOrZero(right[i]));
-            low.add(lowPass.step(x));
-            const Pair rest = highPass.step(x);
-            if (split) {
-                mid.add(midLowPass.step(rest));
-                high.add(midHighPass.step(rest));
-            } else {
-                mid.add(rest);
+        if (split && wide_) {
+            splitWide(left, right, take, filters_, low, mid, high);
+        } else {
+            Filter lowPass(filters_.lowPass.c, filters_.lowPass.s),
+                highPass(filters_.highPass.c, filters_.highPass.s),
+                midLowPass(filters_.midLowPass.c, filters_.midLowPass.s),
+                midHighPass(filters_.midHighPass.c, filters_.midHighPass.s);
+            for (size_t i = 0; i < take; ++i) {
+                const Pair x = pairOf(finiteOrZero(left[i]), finiteOrZero(right[i]));
+                low.add(lowPass.step(x));
+                const Pair rest = highPass.step(x);
+                if (split) {
+                    mid.add(midLowPass.step(rest));
+                    high.add(midHighPass.step(rest));
+                } else {
+                    mid.add(rest);
+                }
             }
+            lowPass.keep(filters_.lowPass.s);
+            highPass.keep(filters_.highPass.s);
+            midLowPass.keep(filters_.midLowPass.s);
+            midHighPass.keep(filters_.midHighPass.s);
         }
-        lowPass.keep(lowPass_.s);
-        highPass.keep(highPass_.s);
-        midLowPass.keep(midLowPass_.s);
-        midHighPass.keep(midHighPass_.s);
         low.into(sums_[bandLow], take);
         mid.into(sums_[bandMid], take);
         high.into(sums_[bandHigh], take);

@@ -41,6 +41,15 @@ struct BiquadCoefficients {
 BiquadCoefficients butterworthLowPass(double edgeHz, double sampleRate);
 BiquadCoefficients butterworthHighPass(double edgeHz, double sampleRate);
 
+// Two sections of one crossover filter, for both channels: transposed direct form II.
+struct CrossoverFilter {
+    BiquadCoefficients c;
+    double s[2][2][2] = {}; // [section][state][channel]
+};
+struct BandFilters {
+    CrossoverFilter lowPass, highPass, midLowPass, midHighPass;
+};
+
 class BandCorrelation {
   public:
     // From window `firstIndex` on, as ReportWindowCut.
@@ -50,15 +59,11 @@ class BandCorrelation {
     void finish(std::vector<BandWindow>& done);
 
   private:
-    // Two sections of one crossover filter, for both channels: transposed direct form II.
-    struct Lr4 {
-        BiquadCoefficients c;
-        double s[2][2][2] = {}; // [section][state][channel]
-    };
     void close(std::vector<BandWindow>& done);
 
     ReportWindowCut cut_;
     std::array<bool, bandCount> available_{};
-    Lr4 lowPass_, highPass_, midLowPass_, midHighPass_;
+    bool wide_ = false; // the processor runs two filters in one register
+    BandFilters filters_;
     std::array<PhaseSums, bandCount> sums_;
 };
