@@ -90,7 +90,10 @@ struct ChannelDelay::Fft {
         Buffer(const Buffer&) = delete;
         Buffer& operator=(const Buffer&) = delete;
         T& operator[](size_t i) { return p[i]; }
-        void clear() { std::memset(static_cast<void*>(p), 0, n * sizeof(T)); }
+        void clear() { clearFrom(0); }
+        void clearFrom(size_t i) {
+            if (i < n) std::memset(static_cast<void*>(p + i), 0, (n - i) * sizeof(T));
+        }
         size_t n;
         T* p;
     };
@@ -301,29 +304,83 @@ void ChannelDelay::closeReady(std::vector<DelayWindow>& done, bool atEnd) {
     }
 }
 
+void ChannelDelay::prepareOne(size_t j, WindowSums& s) {
+    Fft& f = *fft_;
+    const Queued& q = queued_[j];
+    const size_t n = static_cast<size_t>(q.end - q.start), span = n + 2 * static_cast<size_t>(maxLag_);
+    const float* x = left_.data() + (q.start - base_);
+    const float* y = right_.data() + (q.start - maxLag_ - base_);
+    double mean = 0;
+    for (size_t i = 0; i < n; ++i)
+        mean += x[i];
+    mean /= static_cast<double>(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double v = x[i] - mean;
+        setLane(f.x[i], j, static_cast<float>(v));
+        s.energyLeft += v * v;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        s.sumRight += y[i];
+        s.squaresRight += static_cast<double>(y[i]) * y[i];
+    }
+    for (size_t i = 0; i < span; ++i)
+        setLane(f.y[i], j, y[i]);
+}
+
+// A full batch of windows of one length, as prepareOne lane by lane but side by side: each
+// window's sums in their own order, the lanes' chains of additions overlapping.
+bool ChannelDelay::prepareTogether(std::vector<WindowSums>& sums) {
+    if (queued_.size() != fftLanes) return false;
+    const int64_t length = queued_.front().end - queued_.front().start;
+    for (const Queued& q : queued_)
+        if (q.end - q.start != length) return false;
+    Fft& f = *fft_;
+    const size_t n = static_cast<size_t>(length), span = n + 2 * static_cast<size_t>(maxLag_);
+    const float *x[fftLanes], *y[fftLanes];
+    double mean[fftLanes], energyLeft[fftLanes], sumRight[fftLanes], squaresRight[fftLanes];
+    for (size_t j = 0; j < fftLanes; ++j) {
+        x[j] = left_.data() + (queued_[j].start - base_);
+        y[j] = right_.data() + (queued_[j].start - maxLag_ - base_);
+        mean[j] = energyLeft[j] = sumRight[j] = squaresRight[j] = 0;
+    }
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < fftLanes; ++j)
+            mean[j] += x[j][i];
+    for (size_t j = 0; j < fftLanes; ++j)
+        mean[j] /= static_cast<double>(n);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < fftLanes; ++j) {
+            const double v = x[j][i] - mean[j];
+            setLane(f.x[i], j, static_cast<float>(v));
+            energyLeft[j] += v * v;
+        }
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < fftLanes; ++j) {
+            const float v = y[j][i];
+            setLane(f.y[i], j, v);
+            sumRight[j] += v;
+            squaresRight[j] += static_cast<double>(v) * v;
+        }
+    for (size_t i = n; i < span; ++i)
+        for (size_t j = 0; j < fftLanes; ++j)
+            setLane(f.y[i], j, y[j][i]);
+    f.x.clearFrom(n);
+    f.y.clearFrom(span);
+    for (size_t j = 0; j < fftLanes; ++j)
+        sums[j] = {energyLeft[j], sumRight[j], squaresRight[j]};
+    return true;
+}
+
 void ChannelDelay::measureQueued(std::vector<DelayWindow>& done) {
     if (queued_.empty()) return;
     Fft& f = *fft_;
     const int lag = maxLag_, lags = 2 * lag + 1;
-    f.x.clear();
-    f.y.clear();
-    std::vector<double> energyLeft(queued_.size(), 0.0);
-    for (size_t j = 0; j < queued_.size(); ++j) {
-        const Queued& q = queued_[j];
-        const size_t n = static_cast<size_t>(q.end - q.start), span = n + 2 * static_cast<size_t>(lag);
-        const float* x = left_.data() + (q.start - base_);
-        const float* y = right_.data() + (q.start - lag - base_);
-        double mean = 0;
-        for (size_t i = 0; i < n; ++i)
-            mean += x[i];
-        mean /= static_cast<double>(n);
-        for (size_t i = 0; i < n; ++i) {
-            const double v = x[i] - mean;
-            setLane(f.x[i], j, static_cast<float>(v));
-            energyLeft[j] += v * v;
-        }
-        for (size_t i = 0; i < span; ++i)
-            setLane(f.y[i], j, y[i]);
+    std::vector<WindowSums> sums(queued_.size());
+    if (!prepareTogether(sums)) {
+        f.x.clear();
+        f.y.clear();
+        for (size_t j = 0; j < queued_.size(); ++j)
+            prepareOne(j, sums[j]);
     }
 
     // cross[k] = sum of x[i] * y[i + k]: the inverse of conj(X) * Y, without wrap for k <= 2 lag.
@@ -348,16 +405,12 @@ void ChannelDelay::measureQueued(std::vector<DelayWindow>& done) {
         DelayCurve& c = w.curve;
         c.maxLag = lag;
         c.frames = static_cast<int64_t>(n);
-        c.energyLeft = energyLeft[j];
+        c.energyLeft = sums[j].energyLeft;
         c.cross.resize(static_cast<size_t>(lags));
         c.energyRight.resize(static_cast<size_t>(lags));
         const double frames = static_cast<double>(n);
         // The right channel's sums over each lag's frames, slid along one frame per lag.
-        double sum = 0, sumSquares = 0;
-        for (size_t i = 0; i < n; ++i) {
-            sum += y[i];
-            sumSquares += static_cast<double>(y[i]) * y[i];
-        }
+        double sum = sums[j].sumRight, sumSquares = sums[j].squaresRight;
         for (int k = 0; k < lags; ++k) {
             const size_t a = static_cast<size_t>(k);
             c.cross[a] = static_cast<float>(lane(f.out[a], j) * scale);

@@ -104,6 +104,13 @@ class ChannelDelay {
     struct Queued {
         int64_t index, start, end;
     };
+    struct WindowSums {        // of a queued window's frames
+        double energyLeft = 0; // about its mean
+        double sumRight = 0, squaresRight = 0;
+    };
+    // The FFTs' input and the sums of the queued windows: each by itself, or all at once.
+    void prepareOne(size_t lane, WindowSums& s);
+    bool prepareTogether(std::vector<WindowSums>& sums);
 
     ReportWindowCut cut_;
     int maxLag_;
