@@ -344,17 +344,20 @@ bool ChannelDelay::prepareTogether(std::vector<WindowSums>& sums) {
         mean[j] = energyLeft[j] = sumRight[j] = squaresRight[j] = 0;
     }
     for (size_t i = 0; i < n; ++i)
+#pragma GCC unroll 4
         for (size_t j = 0; j < fftLanes; ++j)
             mean[j] += x[j][i];
     for (size_t j = 0; j < fftLanes; ++j)
         mean[j] /= static_cast<double>(n);
     for (size_t i = 0; i < n; ++i)
+#pragma GCC unroll 4
         for (size_t j = 0; j < fftLanes; ++j) {
             const double v = x[j][i] - mean[j];
             setLane(f.x[i], j, static_cast<float>(v));
             energyLeft[j] += v * v;
         }
     for (size_t i = 0; i < n; ++i)
+#pragma GCC unroll 4
         for (size_t j = 0; j < fftLanes; ++j) {
             const float v = y[j][i];
             setLane(f.y[i], j, v);
@@ -362,6 +365,7 @@ bool ChannelDelay::prepareTogether(std::vector<WindowSums>& sums) {
             squaresRight[j] += static_cast<double>(v) * v;
         }
     for (size_t i = n; i < span; ++i)
+#pragma GCC unroll 4
         for (size_t j = 0; j < fftLanes; ++j)
             setLane(f.y[i], j, y[j][i]);
     f.x.clearFrom(n);
