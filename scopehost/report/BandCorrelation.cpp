@@ -171,30 +171,29 @@ struct PairSums {
 // 32-bit Windows build keeps to SSE2.
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
 #define LUMI_BAND_AVX 1
-#pragma GCC push_options
-#pragma GCC target("avx")
+#define LUMI_AVX __attribute__((target("avx")))
 struct Quad { // [left, right] of filter A, then of filter B
     __m256d v;
 };
-inline Quad quadOf(Pair a, Pair b) {
+LUMI_AVX inline Quad quadOf(Pair a, Pair b) {
     return {_mm256_insertf128_pd(_mm256_castpd128_pd256(a.v), b.v, 1)};
 }
-inline Quad quadSplat(double a, double b) {
+LUMI_AVX inline Quad quadSplat(double a, double b) {
     return {_mm256_set_pd(b, b, a, a)};
 }
-inline Pair lowerOf(Quad a) {
+LUMI_AVX inline Pair lowerOf(Quad a) {
     return {_mm256_castpd256_pd128(a.v)};
 }
-inline Pair upperOf(Quad a) {
+LUMI_AVX inline Pair upperOf(Quad a) {
     return {_mm256_extractf128_pd(a.v, 1)};
 }
-inline Quad operator+(Quad a, Quad b) {
+LUMI_AVX inline Quad operator+(Quad a, Quad b) {
     return {_mm256_add_pd(a.v, b.v)};
 }
-inline Quad operator-(Quad a, Quad b) {
+LUMI_AVX inline Quad operator-(Quad a, Quad b) {
     return {_mm256_sub_pd(a.v, b.v)};
 }
-inline Quad operator*(Quad a, Quad b) {
+LUMI_AVX inline Quad operator*(Quad a, Quad b) {
     return {_mm256_mul_pd(a.v, b.v)};
 }
 
@@ -202,22 +201,22 @@ inline Quad operator*(Quad a, Quad b) {
 struct FilterPair {
     Quad b0, b1, b2, a1, a2;
     Quad z[2][2];
-    FilterPair(const BiquadCoefficients& a, const double (&sa)[2][2][2], const BiquadCoefficients& b,
-               const double (&sb)[2][2][2])
+    LUMI_AVX FilterPair(const BiquadCoefficients& a, const double (&sa)[2][2][2], const BiquadCoefficients& b,
+                        const double (&sb)[2][2][2])
         : b0(quadSplat(a.b0, b.b0)), b1(quadSplat(a.b1, b.b1)), b2(quadSplat(a.b2, b.b2)),
           a1(quadSplat(a.a1, b.a1)), a2(quadSplat(a.a2, b.a2)) {
         for (int k = 0; k < 2; ++k)
             for (int j = 0; j < 2; ++j)
                 z[k][j] = quadOf(load(sa[k][j]), load(sb[k][j]));
     }
-    void keep(double (&sa)[2][2][2], double (&sb)[2][2][2]) const {
+    LUMI_AVX void keep(double (&sa)[2][2][2], double (&sb)[2][2][2]) const {
         for (int k = 0; k < 2; ++k)
             for (int j = 0; j < 2; ++j) {
                 store(sa[k][j], lowerOf(z[k][j]));
                 store(sb[k][j], upperOf(z[k][j]));
             }
     }
-    Quad step(Quad x) {
+    LUMI_AVX Quad step(Quad x) {
         for (int k = 0; k < 2; ++k) {
             const Quad y = b0 * x + z[k][0];
             z[k][0] = b1 * x - a1 * y + z[k][1];
@@ -229,20 +228,25 @@ struct FilterPair {
 };
 
 struct QuadSums {
-    Quad sum = quadSplat(0, 0), squares = quadSplat(0, 0), cross = quadSplat(0, 0), peak = quadSplat(0, 0);
-    void add(Quad v) {
+    Quad sum, squares, cross, peak;
+    LUMI_AVX QuadSums() : sum(quadSplat(0, 0)), squares(sum), cross(sum), peak(sum) {}
+    LUMI_AVX void add(Quad v) {
         sum = sum + v;
         squares = squares + v * v;
         cross = cross + v * Quad{_mm256_permute_pd(v.v, 5)}; // left and right swapped in each half
         peak = {_mm256_max_pd(peak.v, _mm256_andnot_pd(_mm256_set1_pd(-0.0), v.v))};
     }
-    PairSums lower() const { return {lowerOf(sum), lowerOf(squares), lowerOf(cross), lowerOf(peak)}; }
-    PairSums upper() const { return {upperOf(sum), upperOf(squares), upperOf(cross), upperOf(peak)}; }
+    LUMI_AVX PairSums lower() const {
+        return {lowerOf(sum), lowerOf(squares), lowerOf(cross), lowerOf(peak)};
+    }
+    LUMI_AVX PairSums upper() const {
+        return {upperOf(sum), upperOf(squares), upperOf(cross), upperOf(peak)};
+    }
 };
 
 // One run of samples through all four filters, into the three bands' sums.
-void splitWide(const double* left, const double* right, size_t n, BandFilters& f, PairSums& low,
-               PairSums& mid, PairSums& high) {
+LUMI_AVX void splitWide(const double* left, const double* right, size_t n, BandFilters& f, PairSums& low,
+                        PairSums& mid, PairSums& high) {
     FilterPair input(f.lowPass.c, f.lowPass.s, f.highPass.c, f.highPass.s),
         rest(f.midLowPass.c, f.midLowPass.s, f.midHighPass.c, f.midHighPass.s);
     QuadSums lowRest, midHigh;
@@ -258,7 +262,6 @@ void splitWide(const double* left, const double* right, size_t n, BandFilters& f
     mid = midHigh.lower();
     high = midHigh.upper();
 }
-#pragma GCC pop_options
 #endif
 
 bool wideFilters() {
