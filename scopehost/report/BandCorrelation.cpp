@@ -318,9 +318,12 @@ void BandCorrelation::feed(const double* left, const double* right, size_t n, st
     while (n > 0) {
         const size_t take = cut_.room(n);
         PairSums low, mid, high;
+#ifdef LUMI_BAND_AVX
         if (split && wide_) {
             splitWide(left, right, take, filters_, low, mid, high);
-        } else {
+        } else
+#endif
+        {
             Filter lowPass(filters_.lowPass.c, filters_.lowPass.s),
                 highPass(filters_.highPass.c, filters_.highPass.s),
                 midLowPass(filters_.midLowPass.c, filters_.midLowPass.s),
