@@ -10,12 +10,32 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "graph/math/Angles.h"
 
 namespace {
 
 inline float finiteOrZero(double v) {
     return std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : 0.0f;
+}
+
+// finiteOrZero of each, two at a time where there is SSE2 (the same conversion, without a
+// branch per sample).
+void toFloats(const double* in, float* out, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128d limit = _mm_set1_pd(FLT_MAX), sign = _mm_set1_pd(-0.0);
+    for (; i + 2 <= n; i += 2) {
+        const __m128d v = _mm_loadu_pd(in + i);
+        const __m128d finite = _mm_cmple_pd(_mm_andnot_pd(sign, v), limit);
+        _mm_storel_pi(reinterpret_cast<__m64*>(out + i), _mm_cvtpd_ps(_mm_and_pd(v, finite)));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = finiteOrZero(in[i]);
 }
 
 // A mean square above -100 dBFS RMS, as the report's silence rule.
@@ -256,10 +276,8 @@ void ChannelDelay::feed(const double* left, const double* right, size_t n, std::
     const size_t at = left_.size();
     left_.resize(at + n);
     right_.resize(at + n);
-    for (size_t i = 0; i < n; ++i) {
-        left_[at + i] = finiteOrZero(left[i]);
-        right_[at + i] = finiteOrZero(right[i]);
-    }
+    toFloats(left, left_.data() + at, n);
+    toFloats(right, right_.data() + at, n);
     total_ += static_cast<int64_t>(n);
     closeReady(done, false);
 }
