@@ -69,9 +69,6 @@ inline Pair operator*(Pair a, Pair b) {
 inline Pair swapped(Pair a) {
     return {_mm_shuffle_pd(a.v, a.v, 1)};
 }
-inline Pair peakOf(Pair peak, Pair a) {
-    return {_mm_max_pd(peak.v, _mm_andnot_pd(_mm_set1_pd(-0.0), a.v))};
-}
 inline double left(Pair a) {
     return _mm_cvtsd_f64(a.v);
 }
@@ -107,9 +104,6 @@ inline Pair operator*(Pair a, Pair b) {
 inline Pair swapped(Pair a) {
     return {a.r, a.l};
 }
-inline Pair peakOf(Pair peak, Pair a) {
-    return {std::max(peak.l, std::fabs(a.l)), std::max(peak.r, std::fabs(a.r))};
-}
 inline double left(Pair a) {
     return a.l;
 }
@@ -144,14 +138,14 @@ struct Filter {
     }
 };
 
-// One band's sums over a run of samples, both channels at once.
+// One band's sums over a run of samples, both channels at once. Its peaks are not taken: only its
+// correlation is reported.
 struct PairSums {
-    Pair sum = splat(0), squares = splat(0), cross = splat(0), peak = splat(0);
+    Pair sum = splat(0), squares = splat(0), cross = splat(0);
     void add(Pair v) {
         sum = sum + v;
         squares = squares + v * v;
         cross = cross + v * swapped(v);
-        peak = peakOf(peak, v);
     }
     void into(PhaseSums& s, size_t frames) const {
         s.frames += static_cast<int64_t>(frames);
@@ -160,8 +154,6 @@ struct PairSums {
         s.sumLL += left(squares);
         s.sumRR += right(squares);
         s.sumLR += left(cross);
-        s.peakL = std::max(s.peakL, left(peak));
-        s.peakR = std::max(s.peakR, right(peak));
     }
 };
 
@@ -228,20 +220,15 @@ struct FilterPair {
 };
 
 struct QuadSums {
-    Quad sum, squares, cross, peak;
-    LUMI_AVX QuadSums() : sum(quadSplat(0, 0)), squares(sum), cross(sum), peak(sum) {}
+    Quad sum, squares, cross;
+    LUMI_AVX QuadSums() : sum(quadSplat(0, 0)), squares(sum), cross(sum) {}
     LUMI_AVX void add(Quad v) {
         sum = sum + v;
         squares = squares + v * v;
         cross = cross + v * Quad{_mm256_permute_pd(v.v, 5)}; // left and right swapped in each half
-        peak = {_mm256_max_pd(peak.v, _mm256_andnot_pd(_mm256_set1_pd(-0.0), v.v))};
     }
-    LUMI_AVX PairSums lower() const {
-        return {lowerOf(sum), lowerOf(squares), lowerOf(cross), lowerOf(peak)};
-    }
-    LUMI_AVX PairSums upper() const {
-        return {upperOf(sum), upperOf(squares), upperOf(cross), upperOf(peak)};
-    }
+    LUMI_AVX PairSums lower() const { return {lowerOf(sum), lowerOf(squares), lowerOf(cross)}; }
+    LUMI_AVX PairSums upper() const { return {upperOf(sum), upperOf(squares), upperOf(cross)}; }
 };
 
 // One run of samples through all four filters, into the three bands' sums.

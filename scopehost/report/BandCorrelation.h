@@ -27,7 +27,7 @@ struct BandWindow {
     int64_t index = 0;
     int64_t startFrame = 0;
     // Each band's sums: correlation by the report's own rules (measurePhase), and a span's
-    // correlation from the added sums.
+    // correlation from the added sums. The peaks stay 0: no band's level is reported.
     std::array<PhaseSums, bandCount> sums;
     std::array<bool, bandCount> hasCorrelation{};
     std::array<double, bandCount> correlation{};
