@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 inline double finiteOrZero(double v) {
@@ -35,6 +39,25 @@ void addInputSums(InputSums& into, const InputSums& more) {
 }
 
 void addInputFrames(InputSums& s, const double* left, const double* right, size_t n) {
+#if defined(__SSE2__)
+    // Left and right side by side, one operation for both, and the difference and the sum
+    // likewise (l + -r is l - r): each sum as below.
+    const __m128d limit = _mm_set1_pd(FLT_MAX), sign = _mm_set1_pd(-0.0), negateLow = _mm_set_pd(0.0, -0.0);
+    __m128d sum = _mm_setzero_pd(), squares = sum, diffSum = sum;
+    for (size_t i = 0; i < n; ++i) {
+        const __m128d raw = _mm_set_pd(right[i], left[i]);
+        const __m128d v = _mm_and_pd(raw, _mm_cmple_pd(_mm_andnot_pd(sign, raw), limit));
+        sum = _mm_add_pd(sum, v);
+        squares = _mm_add_pd(squares, _mm_mul_pd(v, v));
+        const __m128d d = _mm_add_pd(_mm_unpacklo_pd(v, v), _mm_xor_pd(_mm_unpackhi_pd(v, v), negateLow));
+        diffSum = _mm_add_pd(diffSum, _mm_mul_pd(d, d));
+    }
+    alignas(16) double sums[2], sq[2], ds[2];
+    _mm_store_pd(sums, sum);
+    _mm_store_pd(sq, squares);
+    _mm_store_pd(ds, diffSum);
+    const double sl = sums[0], sr = sums[1], sll = sq[0], srr = sq[1], sd = ds[0], ss = ds[1];
+#else
     double sl = 0, sr = 0, sll = 0, srr = 0, sd = 0, ss = 0;
     for (size_t i = 0; i < n; ++i) {
         const double l = finiteOrZero(left[i]), r = finiteOrZero(right[i]);
@@ -45,6 +68,7 @@ void addInputFrames(InputSums& s, const double* left, const double* right, size_
         sd += (l - r) * (l - r);
         ss += (l + r) * (l + r);
     }
+#endif
     s.frames += static_cast<int64_t>(n);
     s.sumL += sl;
     s.sumR += sr;

@@ -4,6 +4,10 @@
 #include <cfloat>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 double clampDb(double db) {
@@ -23,6 +27,25 @@ inline double finiteOrZero(double v) {
 } // namespace
 
 void addFrames(PhaseSums& s, const double* left, const double* right, size_t n) {
+#if defined(__SSE2__)
+    // Left and right side by side, one operation for both: each channel's sums as below.
+    const __m128d limit = _mm_set1_pd(FLT_MAX), sign = _mm_set1_pd(-0.0);
+    __m128d sum = _mm_setzero_pd(), squares = sum, cross = sum, peak = _mm_set_pd(s.peakR, s.peakL);
+    for (size_t i = 0; i < n; ++i) {
+        const __m128d raw = _mm_set_pd(right[i], left[i]), size = _mm_andnot_pd(sign, raw);
+        const __m128d finite = _mm_cmple_pd(size, limit), v = _mm_and_pd(raw, finite);
+        sum = _mm_add_pd(sum, v);
+        squares = _mm_add_pd(squares, _mm_mul_pd(v, v));
+        cross = _mm_add_pd(cross, _mm_mul_pd(v, _mm_shuffle_pd(v, v, 1)));
+        peak = _mm_max_pd(peak, _mm_and_pd(size, finite));
+    }
+    alignas(16) double sums[2], sq[2], lr[2], pk[2];
+    _mm_store_pd(sums, sum);
+    _mm_store_pd(sq, squares);
+    _mm_store_pd(lr, cross);
+    _mm_store_pd(pk, peak);
+    const double sl = sums[0], sr = sums[1], sll = sq[0], srr = sq[1], slr = lr[0], pl = pk[0], pr = pk[1];
+#else
     double sl = 0, sr = 0, sll = 0, srr = 0, slr = 0, pl = s.peakL, pr = s.peakR;
     for (size_t i = 0; i < n; ++i) {
         const double l = finiteOrZero(left[i]), r = finiteOrZero(right[i]);
@@ -34,6 +57,7 @@ void addFrames(PhaseSums& s, const double* left, const double* right, size_t n) 
         pl = std::max(pl, std::fabs(l));
         pr = std::max(pr, std::fabs(r));
     }
+#endif
     s.frames += static_cast<int64_t>(n);
     s.sumL += sl;
     s.sumR += sr;
