@@ -112,12 +112,13 @@ inline double right(Pair a) {
 }
 #endif
 
-// A crossover filter's coefficients and state, held in registers over a run of samples.
+// A crossover filter's coefficients and state, held in registers over a run of samples. Every
+// Butterworth section has b2 = b0: one product serves both.
 struct Filter {
-    Pair b0, b1, b2, a1, a2;
+    Pair b0, b1, a1, a2;
     Pair z[2][2]; // [section][state]
     Filter(const BiquadCoefficients& c, const double (&s)[2][2][2])
-        : b0(splat(c.b0)), b1(splat(c.b1)), b2(splat(c.b2)), a1(splat(c.a1)), a2(splat(c.a2)) {
+        : b0(splat(c.b0)), b1(splat(c.b1)), a1(splat(c.a1)), a2(splat(c.a2)) {
         for (int k = 0; k < 2; ++k)
             for (int j = 0; j < 2; ++j)
                 z[k][j] = load(s[k][j]);
@@ -129,9 +130,9 @@ struct Filter {
     }
     Pair step(Pair x) {
         for (int k = 0; k < 2; ++k) {
-            const Pair y = b0 * x + z[k][0];
+            const Pair b0x = b0 * x, y = b0x + z[k][0];
             z[k][0] = b1 * x - a1 * y + z[k][1];
-            z[k][1] = b2 * x - a2 * y;
+            z[k][1] = b0x - a2 * y;
             x = y;
         }
         return x;
@@ -191,12 +192,12 @@ LUMI_AVX inline Quad operator*(Quad a, Quad b) {
 
 // Two crossover filters of the same input, each as Filter.
 struct FilterPair {
-    Quad b0, b1, b2, a1, a2;
+    Quad b0, b1, a1, a2;
     Quad z[2][2];
     LUMI_AVX FilterPair(const BiquadCoefficients& a, const double (&sa)[2][2][2], const BiquadCoefficients& b,
                         const double (&sb)[2][2][2])
-        : b0(quadSplat(a.b0, b.b0)), b1(quadSplat(a.b1, b.b1)), b2(quadSplat(a.b2, b.b2)),
-          a1(quadSplat(a.a1, b.a1)), a2(quadSplat(a.a2, b.a2)) {
+        : b0(quadSplat(a.b0, b.b0)), b1(quadSplat(a.b1, b.b1)), a1(quadSplat(a.a1, b.a1)),
+          a2(quadSplat(a.a2, b.a2)) {
         for (int k = 0; k < 2; ++k)
             for (int j = 0; j < 2; ++j)
                 z[k][j] = quadOf(load(sa[k][j]), load(sb[k][j]));
@@ -210,9 +211,9 @@ struct FilterPair {
     }
     LUMI_AVX Quad step(Quad x) {
         for (int k = 0; k < 2; ++k) {
-            const Quad y = b0 * x + z[k][0];
+            const Quad b0x = b0 * x, y = b0x + z[k][0];
             z[k][0] = b1 * x - a1 * y + z[k][1];
-            z[k][1] = b2 * x - a2 * y;
+            z[k][1] = b0x - a2 * y;
             x = y;
         }
         return x;

@@ -11,9 +11,11 @@
 
 namespace {
 
+#if !defined(__SSE2__)
 inline double finiteOrZero(double v) {
     return std::fabs(v) <= FLT_MAX ? v : 0.0;
 }
+#endif
 
 double dbOf(double amplitude) {
     return amplitude > 0 ? std::max(-120.0, std::min(120.0, 20.0 * std::log10(amplitude))) : -120.0;

@@ -20,9 +20,11 @@ double levelDb(double amplitude) {
 
 // Non-finite samples, and any beyond the float range, count as silence, as the decoder makes
 // them; the sums of squares then stay finite.
+#if !defined(__SSE2__)
 inline double finiteOrZero(double v) {
     return std::fabs(v) <= FLT_MAX ? v : 0.0;
 }
+#endif
 
 } // namespace
 
