@@ -118,6 +118,8 @@ set(LUMI_PLATFORM_FREE_FILES
   report/FileAccess.h
   report/ReportBatchJob.cpp
   report/ReportBatchJob.h
+  report/ReportFromOptions.cpp
+  report/ReportFromOptions.h
   report/ReportJob.cpp
   report/ReportJob.h
   report/ReportSet.cpp
