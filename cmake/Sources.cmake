@@ -122,6 +122,8 @@ set(LUMI_PLATFORM_FREE_FILES
   report/ReportFromOptions.h
   report/ReportJob.cpp
   report/ReportJob.h
+  report/MomentFeed.cpp
+  report/MomentFeed.h
   report/ReportSet.cpp
   report/ReportSet.h
   report/TimelineDrawing.cpp
