@@ -141,6 +141,7 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/hostlib/PropertyList.cpp
   scopehost/hostlib/TextMatch.h
   scopehost/hostlib/TextMatch.cpp
+  scopehost/hostlib/WholeFile.cpp
 )
 
 # The ThreadSanitizer build runs only the threaded tests: the signal path, the display gate and
