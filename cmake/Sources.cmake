@@ -140,6 +140,8 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/hostlib/PropertyList.h
   scopehost/hostlib/PropertyList.cpp
   scopehost/hostlib/TextMatch.h
+  scopehost/hostlib/PictureNames.cpp
+  scopehost/hostlib/PictureNames.h
   scopehost/hostlib/TextMatch.cpp
   scopehost/hostlib/WholeFile.cpp
 )

@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -16,29 +15,13 @@
 #include "report/native/NativeAudio.h"
 #include "scopehost/hostlib/HostPaths.h"
 #include "scopehost/hostlib/OutputFile.h"
+#include "scopehost/hostlib/PictureNames.h"
 
 namespace {
 
 // The module's chart at its window's default size, as lumivector-chart draws it.
 const int defaultWidth = 488, defaultHeight = 429;
 const int stripHeight = 40;
-
-// "Lissajous Left/Right" gives "lissajous-left-right", as the scope host names its pictures.
-std::string chartFileName(const char* chartName) {
-    std::string name;
-    bool gap = false;
-    for (const char* c = chartName; *c; ++c) {
-        const unsigned char ch = static_cast<unsigned char>(*c);
-        if (std::isalnum(ch)) {
-            if (gap && !name.empty()) name += '-';
-            name += static_cast<char>(std::tolower(ch));
-            gap = false;
-        } else {
-            gap = true;
-        }
-    }
-    return name;
-}
 
 void stripText(cairo_t* cr, const std::string& text, double y, int width) {
     cairo_set_font_size(cr, 12.0);
@@ -128,8 +111,7 @@ bool paintNativeCharts(const ReportRequest& request, const std::vector<ChartMome
                 stripText(cr, lines[k], height + 16.0 + 16.0 * static_cast<double>(k), width);
             cairo_destroy(cr);
             cairo_surface_flush(picture);
-            const std::string name = (moments[m].prefix.empty() ? "" : moments[m].prefix + "-") +
-                                     chartFileName(chartTypeName(c)) + ".png";
+            const std::string name = pictureFileName(moments[m].prefix, chartTypeName(c));
             ReportFile file;
             file.name = name;
             file.moment = static_cast<int>(m);
