@@ -116,6 +116,10 @@ foreach(dir ${WINE_TEST_DIRS})
     set_tests_properties(wine_${group} PROPERTIES TIMEOUT 300 LABELS windows)
   endif()
 endforeach()
+# The soak bounds every process call's time: beside the other tests it would time the machine.
+if(LUMI_RUN_WINDOWS_TESTS)
+  set_tests_properties(wine_soak PROPERTIES RUN_SERIAL TRUE)
+endif()
 
 # The two user commands from the shell, each in a Wine prefix of its own (exit 77: skipped).
 if(LUMI_RUN_WINDOWS_TESTS)
