@@ -9,22 +9,14 @@ repo_root=$(cd "$(dirname "$0")/.." && pwd)
 source "$repo_root/scripts/lib.sh"
 lumi_help "$@"
 runs=${1:-5}
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$repo_root/tests/scripts/support/start.sh"
 
-command -v Xvfb >/dev/null || { echo "live-start: Xvfb is not installed"; exit 1; }
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "live-start: Xvfb does not start"; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb 1280x1024x24
+case $? in
+1) echo "live-start: Xvfb is not installed"; exit 1 ;;
+2) echo "live-start: Xvfb does not start"; exit 1 ;;
+esac
+export DISPLAY=$display
 export LUMI_WINE_PREFIX="$repo_root/build/wineprefix-live-bench"
 
 now_ms() { date +%s%3N; }

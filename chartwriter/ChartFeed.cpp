@@ -1,11 +1,9 @@
 #include "chartwriter/ChartFeed.h"
 
-#include <cmath>
 #include <cstdio>
 #include <sys/types.h>
-#include <vector>
 
-#include "effect/dsp/ChartPicture.h"
+#include "report/MomentFeed.h"
 
 // A file read with stdio, for the WAV stream.
 struct FileReader : ByteReader {
@@ -28,17 +26,20 @@ struct FileReader : ByteReader {
 
 namespace {
 
-constexpr int hostBlock = 512;       // frames per process call, as a host sends them
-constexpr double minimumLead = 1.0;  // seconds fed before a moment: the smoothing forgets
-constexpr double maximumLead = 30.0; // what came before (0.6 to the 10th is 0.6 %)
-
-double leadSeconds(const SignalPath& path, double rate) {
-    const double smooth = path.smoothing.load();
-    if (!(smooth < 1)) return maximumLead;
-    const double count = smooth > 0.6 ? std::ceil(10.0 * std::log(0.6) / std::log(smooth)) : 10.0;
-    const double seconds = count * path.sampleCount.load() / rate;
-    return seconds < minimumLead ? minimumLead : seconds > maximumLead ? maximumLead : seconds;
-}
+// The source as the moment feed reads it: every block whole, the file wrapping round.
+struct SampleFrames : FrameSource {
+    SampleSource& source;
+    explicit SampleFrames(SampleSource& s) : source(s) {}
+    bool seek(int64_t frame, std::string&) override {
+        seekSource(source, static_cast<double>(frame) / sourceRate(source));
+        return true;
+    }
+    bool read(double* left, double* right, size_t maxFrames, size_t& got, std::string&) override {
+        readSource(source, left, right, static_cast<int>(maxFrames));
+        got = maxFrames;
+        return true;
+    }
+};
 
 } // namespace
 
@@ -73,26 +74,9 @@ double chartMoment(const ChartOptions& options, ChartType chart) {
 }
 
 void feedToMoment(SignalPath& path, SampleSource& source, double seconds, ChartType chart) {
-    const double rate = sourceRate(source);
-    const double lead = leadSeconds(path, rate);
-    // At the very start the first whole picture is what the scope shows: its samples are fed.
-    const double until = std::fmax(seconds, path.sampleCount.load() / rate);
-    const double from = std::fmax(0.0, seconds - lead);
-    seekSource(source, from);
-    const double fullScale = 1.0 / path.inverseFullScale;
-    std::vector<double> left(hostBlock), right(hostBlock), outL(hostBlock), outR(hostBlock);
-    double *in[2] = {left.data(), right.data()}, *out[2] = {outL.data(), outR.data()};
-    double** inputs[2] = {&in[0], &in[1]};
-    double** outputs[2] = {&out[0], &out[1]};
-    const int64_t frames = static_cast<int64_t>(std::llround((until - from) * rate));
-    for (int64_t fed = 0; fed < frames; fed += hostBlock) {
-        const int n = static_cast<int>(frames - fed < hostBlock ? frames - fed : hostBlock);
-        readSource(source, left.data(), right.data(), n);
-        for (int i = 0; i < n; ++i) {
-            left[i] *= fullScale;
-            right[i] *= fullScale;
-        }
-        processHostBlock(path, inputs, outputs, n);
-    }
-    showLatestPicture(path, pictureStageFor(chart));
+    const MomentSpan span = momentSpan(path, sourceRate(source), seconds);
+    seekSource(source, span.from);
+    SampleFrames frames(source);
+    std::string error;
+    feedMoment(path, frames, span.frames, chart, error);
 }

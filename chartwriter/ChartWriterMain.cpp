@@ -3,7 +3,6 @@
 // renamed).
 #include <cairo.h>
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -14,25 +13,9 @@
 #include "effect/dsp/ChartPicture.h"
 #include "effect/settings/ChartConfigs.h"
 #include "graph/cairo/CairoChart.h"
+#include "scopehost/hostlib/PictureNames.h"
 
 namespace {
-
-// "Polar Linear" gives "polar-linear.png", as the scope host names its pictures.
-std::string chartFileName(const char* chartName) {
-    std::string name;
-    bool gap = false;
-    for (const char* c = chartName; *c; ++c) {
-        const unsigned char ch = static_cast<unsigned char>(*c);
-        if (std::isalnum(ch)) {
-            if (gap && !name.empty()) name += '-';
-            name += static_cast<char>(std::tolower(ch));
-            gap = false;
-        } else {
-            gap = true;
-        }
-    }
-    return name + ".png";
-}
 
 bool writePng(cairo_surface_t* surface, const std::string& path, std::string& error) {
     const std::string part = path + "." + std::to_string(getpid()) + ".part";

@@ -118,8 +118,12 @@ set(LUMI_PLATFORM_FREE_FILES
   report/FileAccess.h
   report/ReportBatchJob.cpp
   report/ReportBatchJob.h
+  report/ReportFromOptions.cpp
+  report/ReportFromOptions.h
   report/ReportJob.cpp
   report/ReportJob.h
+  report/MomentFeed.cpp
+  report/MomentFeed.h
   report/ReportSet.cpp
   report/ReportSet.h
   report/TimelineDrawing.cpp
@@ -136,7 +140,10 @@ set(LUMI_PLATFORM_FREE_FILES
   scopehost/hostlib/PropertyList.h
   scopehost/hostlib/PropertyList.cpp
   scopehost/hostlib/TextMatch.h
+  scopehost/hostlib/PictureNames.cpp
+  scopehost/hostlib/PictureNames.h
   scopehost/hostlib/TextMatch.cpp
+  scopehost/hostlib/WholeFile.cpp
 )
 
 # The ThreadSanitizer build runs only the threaded tests: the signal path, the display gate and

@@ -112,10 +112,21 @@ foreach(dir ${WINE_TEST_DIRS})
   endif()
   add_dependencies(lumi_windows_tests wine_${group})
   if(LUMI_RUN_WINDOWS_TESTS)
-    add_test(NAME wine_${group} COMMAND wine_${group} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    if(CMAKE_CROSSCOMPILING)
+      add_test(NAME wine_${group}
+               COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/in-prefix.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+                       $<TARGET_FILE:wine_${group}>
+               WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    else()
+      add_test(NAME wine_${group} COMMAND wine_${group} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    endif()
     set_tests_properties(wine_${group} PROPERTIES TIMEOUT 300 LABELS windows)
   endif()
 endforeach()
+# The soak bounds every process call's time: beside the other tests it would time the machine.
+if(LUMI_RUN_WINDOWS_TESTS)
+  set_tests_properties(wine_soak PROPERTIES RUN_SERIAL TRUE)
+endif()
 
 # The two user commands from the shell, each in a Wine prefix of its own (exit 77: skipped).
 if(LUMI_RUN_WINDOWS_TESTS)

@@ -5,6 +5,7 @@
 #include "effect/ComboEntries.h"
 #include "effect/ModuleInstance.h"
 #include "effect/PlugIn.h"
+#include "effect/dsp/ChartPicture.h"
 #include "effect/settings/PanelGeometry.h"
 #include "effect/settings/SettingsRules.h"
 #include "graph/ZRGraph2D.h"
@@ -49,13 +50,12 @@ void PlugIn::allocateDisplay() {
     if (!allocated) return;
     const int n = signal.bufferLength;
     // The shown picture's buffers are the display's own: their zeros until a picture completes.
-    const double* xs[4] = {signal.rightBuffer, signal.sideBuffer, signal.angleBuffer, signal.angleBuffer};
-    const double* ys[4] = {signal.leftBuffer, signal.midBuffer, signal.radiusBuffer, signal.radiusBuffer};
     for (int i = 0; i < 4; ++i) {
         LumivectorGraph* g = graphOf(i);
         if (!g) continue;
         g->addSeries(chartSetups[i].seriesName, n, 1.0f, chartSetups[i].markerShape);
-        if (g->seriesCount() > 0) g->setSeriesData(g->series[0], n, xs[i], ys[i]);
+        const ChartPicture shown = chartPicture(signal, static_cast<ChartType>(i));
+        if (g->seriesCount() > 0) g->setSeriesData(g->series[0], n, shown.x, shown.y);
     }
 }
 
@@ -65,22 +65,6 @@ void PlugIn::releaseDisplay() {
         if (LumivectorGraph* g = graphOf(type)) g->removeSeries(0);
 }
 
-namespace {
-
-// How far the display works a picture for a chart: the polar charts need every stage.
-PictureStage stageFor(ChartType chart) {
-    switch (chart) {
-    case LissajousLR:
-        return lissajousStage;
-    case LissajousMS:
-        return midSideStage;
-    default:
-        return polarStage;
-    }
-}
-
-} // namespace
-
 void PlugIn::refreshDisplay() {
     RECT client = {0, 0, 0, 0};
     if (dialog) GetClientRect(dialog, &client);
@@ -88,7 +72,7 @@ void PlugIn::refreshDisplay() {
 
     // The latest whole picture, worked for this chart on the display's own buffers: no lock the
     // audio thread takes, so process never misses a block for it.
-    showLatestPicture(signal, stageFor(chartType));
+    showLatestPicture(signal, pictureStageFor(chartType));
     callHost(displayBegin, 0, 0);
     const int n = signal.bufferLength;
     if (currentGraph && n > 0) {

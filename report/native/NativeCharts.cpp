@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -12,72 +11,17 @@
 #include "effect/settings/ChartConfigs.h"
 #include "effect/settings/ChartType.h"
 #include "graph/cairo/CairoChart.h"
+#include "report/MomentFeed.h"
 #include "report/native/NativeAudio.h"
 #include "scopehost/hostlib/HostPaths.h"
 #include "scopehost/hostlib/OutputFile.h"
+#include "scopehost/hostlib/PictureNames.h"
 
 namespace {
 
 // The module's chart at its window's default size, as lumivector-chart draws it.
 const int defaultWidth = 488, defaultHeight = 429;
 const int stripHeight = 40;
-const int hostBlock = 512;       // frames per process call, as a host sends them
-const double minimumLead = 1.0;  // seconds fed before a moment: the smoothing forgets
-const double maximumLead = 30.0; // what came before (0.6 to the 10th is 0.6 %)
-
-double leadSeconds(const SignalPath& path, double rate) {
-    const double smooth = path.smoothing.load();
-    if (!(smooth < 1)) return maximumLead;
-    const double count = smooth > 0.6 ? std::ceil(10.0 * std::log(0.6) / std::log(smooth)) : 10.0;
-    return std::clamp(count * path.sampleCount / rate, minimumLead, maximumLead);
-}
-
-// "Lissajous Left/Right" gives "lissajous-left-right", as the scope host names its pictures.
-std::string chartFileName(const char* chartName) {
-    std::string name;
-    bool gap = false;
-    for (const char* c = chartName; *c; ++c) {
-        const unsigned char ch = static_cast<unsigned char>(*c);
-        if (std::isalnum(ch)) {
-            if (gap && !name.empty()) name += '-';
-            name += static_cast<char>(std::tolower(ch));
-            gap = false;
-        } else {
-            gap = true;
-        }
-    }
-    return name;
-}
-
-// Feeds the path from `from` to `until` seconds of the input in host blocks; past the end, silence.
-bool feed(SignalPath& path, AudioInput& input, double from, double until, std::string& error) {
-    const double rate = input.facts().sampleRate;
-    const int64_t first = static_cast<int64_t>(std::llround(from * rate));
-    const int64_t frames = static_cast<int64_t>(std::llround((until - from) * rate));
-    if (!input.seek(std::min(first, input.facts().frames), error)) return false;
-    const double fullScale = 1.0 / path.inverseFullScale;
-    std::vector<double> left(hostBlock), right(hostBlock), outL(hostBlock), outR(hostBlock);
-    double *in[2] = {left.data(), right.data()}, *out[2] = {outL.data(), outR.data()};
-    double** inputs[2] = {&in[0], &in[1]};
-    double** outputs[2] = {&out[0], &out[1]};
-    for (int64_t fed = 0; fed < frames; fed += hostBlock) {
-        const int n = static_cast<int>(std::min<int64_t>(frames - fed, hostBlock));
-        size_t got = 0;
-        while (got < static_cast<size_t>(n)) {
-            size_t more = 0;
-            if (!input.read(left.data() + got, right.data() + got, static_cast<size_t>(n) - got, more, error))
-                return false;
-            if (more == 0) break;
-            got += more;
-        }
-        for (int i = 0; i < n; ++i) {
-            left[i] = i < static_cast<int>(got) ? left[i] * fullScale : 0.0;
-            right[i] = i < static_cast<int>(got) ? right[i] * fullScale : 0.0;
-        }
-        processHostBlock(path, inputs, outputs, n);
-    }
-    return true;
-}
 
 void stripText(cairo_t* cr, const std::string& text, double y, int width) {
     cairo_set_font_size(cr, 12.0);
@@ -143,11 +87,11 @@ bool paintNativeCharts(const ReportRequest& request, const std::vector<ChartMome
                 ok = false;
                 break;
             }
-            const double at = moments[m].seconds;
-            const double until = std::max(at, path.sampleCount / rate);
-            ok = feed(path, *input, std::max(0.0, at - leadSeconds(path, rate)), until, error);
+            const MomentSpan span = momentSpan(path, rate, moments[m].seconds);
+            const int64_t first = static_cast<int64_t>(std::llround(span.from * rate));
+            ok = input->seek(std::min(first, input->facts().frames), error) &&
+                 feedMoment(path, *input, span.frames, type, error);
             if (ok) {
-                showLatestPicture(path, pictureStageFor(type));
                 chart.setChart(chartConfig(type));
                 const ChartPicture shown = chartPicture(path, type);
                 ok = chart.draw(plot, shown.x, shown.y, shown.count);
@@ -167,8 +111,7 @@ bool paintNativeCharts(const ReportRequest& request, const std::vector<ChartMome
                 stripText(cr, lines[k], height + 16.0 + 16.0 * static_cast<double>(k), width);
             cairo_destroy(cr);
             cairo_surface_flush(picture);
-            const std::string name = (moments[m].prefix.empty() ? "" : moments[m].prefix + "-") +
-                                     chartFileName(chartTypeName(c)) + ".png";
+            const std::string name = pictureFileName(moments[m].prefix, chartTypeName(c));
             ReportFile file;
             file.name = name;
             file.moment = static_cast<int>(m);

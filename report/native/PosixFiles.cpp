@@ -193,18 +193,6 @@ bool PartFile::finish(std::string& error) {
     return true;
 }
 
-bool PartFile::commit(std::string& error) {
-    if (!finish(error)) return false;
-    const bool done = commitPart(part_, path_, error);
-    part_.clear();
-    return done;
-}
-
-bool writeWholeFile(const std::string& path, const std::string& text, std::string& error) {
-    PartFile file;
-    return file.open(path, error) && file.write(text, error) && file.commit(error);
-}
-
 void printText(std::FILE* out, const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -13,7 +13,7 @@
 
 #include "report/FileAccess.h"
 #include "report/ReportBatchJob.h"
-#include "report/ReportJob.h"
+#include "report/ReportFromOptions.h"
 #include "report/native/CairoTimeline.h"
 #include "report/native/NativeAudio.h"
 #include "report/native/NativeCharts.h"
@@ -163,16 +163,6 @@ int reportMain(const std::vector<std::string>& args) {
     if (options.report.folder.empty())
         return fail("this program makes reports: --report DIR FILE... (try --help)", exitUsage);
 
-    ReportRequest request;
-    request.path = options.wavPath;
-    request.label = options.wavLabel;
-    request.folder = options.report.folder;
-    request.settings = options.report;
-    request.at = options.at;
-    request.namePrefix = options.namePrefix;
-    request.pictureWidth = options.pictureWidth;
-    request.pictureHeight = options.pictureHeight;
-
     ReportTools tools;
     tools.open = openNativeAudio;
     tools.timeline = paintCairoTimeline;
@@ -180,26 +170,12 @@ int reportMain(const std::vector<std::string>& args) {
     tools.threads = measuringThreads;
     tools.stopped = [] { return stopSignal != 0; };
     tools.progress = standardErrorIsTerminal();
-
-    if (!options.moreFiles.empty() || isFolder(options.wavPath)) {
-        std::vector<std::string> given = {options.wavPath}, labels = {options.wavLabel};
-        given.insert(given.end(), options.moreFiles.begin(), options.moreFiles.end());
-        labels.insert(labels.end(), options.moreLabels.begin(), options.moreLabels.end());
-        BatchFormats formats;
-        formats.isRecording = nativeRecordingName;
-        formats.names = nativeFormatNames;
-        tools.progress = false;
-        return runReportBatch(request, given, labels, tools, formats, program);
-    }
-    const ReportOutcome outcome = runReportJob(request, tools);
-    if (!outcome.ok) {
-        for (const std::string& warning : outcome.info.warnings)
-            printText(stderr, "%s: warning: %s\n", program, warning.c_str());
-        return fail(outcome.error);
-    }
-    for (const std::string& line : reportEndLines(outcome))
-        printText(stdout, "%s\n", line.c_str());
-    return outcome.verdict.passed() ? 0 : exitRuleFailed;
+    ReportShell shell;
+    shell.program = program;
+    shell.formats.isRecording = nativeRecordingName;
+    shell.formats.names = nativeFormatNames;
+    shell.warnOnFailure = true;
+    return runReportOptions(options, tools, shell);
 }
 
 } // namespace

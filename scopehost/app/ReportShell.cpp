@@ -7,8 +7,7 @@
 #include <thread>
 
 #include "report/FileAccess.h"
-#include "report/ReportBatchJob.h"
-#include "report/ReportJob.h"
+#include "report/ReportFromOptions.h"
 #include "scopehost/app/HostSession.h"
 #include "scopehost/app/ReportInput.h"
 #include "scopehost/app/SnapshotRun.h"
@@ -144,37 +143,15 @@ bool listFolderFiles(const std::string& folder, std::vector<std::string>& names,
 }
 
 int runReport(const HostOptions& options) {
-    ReportRequest request;
-    request.path = options.wavPath;
-    request.label = options.wavLabel;
-    request.folder = options.report.folder;
-    request.settings = options.report;
-    request.at = options.at;
-    request.namePrefix = options.namePrefix;
-    request.pictureWidth = options.pictureWidth;
-    request.pictureHeight = options.pictureHeight;
     ReportTools tools;
     tools.open = openReportInput;
     tools.timeline = paintGdiTimeline;
     tools.charts = moduleCharts(options);
     tools.threads = measuringThreads;
     tools.progress = standardErrorIsTerminal();
-    if (!options.moreFiles.empty() || isFolder(options.wavPath)) {
-        std::vector<std::string> given = {options.wavPath}, labels = {options.wavLabel};
-        given.insert(given.end(), options.moreFiles.begin(), options.moreFiles.end());
-        labels.insert(labels.end(), options.moreLabels.begin(), options.moreLabels.end());
-        BatchFormats formats;
-        formats.isRecording = wavName;
-        formats.names = formatNames;
-        tools.progress = false;
-        return runReportBatch(request, given, labels, tools, formats, program);
-    }
-    const ReportOutcome outcome = runReportJob(request, tools);
-    if (!outcome.ok) {
-        printText(stderr, "%s: %s\n", program, outcome.error.c_str());
-        return 1;
-    }
-    for (const std::string& line : reportEndLines(outcome))
-        printText(stdout, "%s\n", line.c_str());
-    return outcome.verdict.passed() ? 0 : exitRuleFailed;
+    ReportShell shell;
+    shell.program = program;
+    shell.formats.isRecording = wavName;
+    shell.formats.names = formatNames;
+    return runReportOptions(options, tools, shell);
 }

@@ -1,7 +1,6 @@
 #include "scopehost/app/SnapshotRun.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -11,6 +10,7 @@
 #include "scopehost/audio/TestSignals.h"
 #include "scopehost/hostlib/ConsoleText.h"
 #include "scopehost/hostlib/HostPaths.h"
+#include "scopehost/hostlib/PictureNames.h"
 #include "scopehost/hostlib/SlotCall.h"
 #include "scopehost/hostlib/Snapshot.h"
 
@@ -161,25 +161,6 @@ std::vector<PropertyChoice> chartChoices(const std::vector<HostProperty>& proper
     std::stable_sort(charts.begin(), charts.end(),
                      [](const PropertyChoice& a, const PropertyChoice& b) { return a.value < b.value; });
     return charts;
-}
-
-std::string chartFileName(const std::string& chartName) {
-    std::string name;
-    bool gap = false;
-    for (unsigned char c : chartName) {
-        if (std::isalnum(c)) {
-            if (gap && !name.empty()) name += '-';
-            name += static_cast<char>(std::tolower(c));
-            gap = false;
-        } else {
-            gap = true;
-        }
-    }
-    return (name.empty() ? "chart" : name) + ".png";
-}
-
-std::string pictureFileName(const std::string& prefix, const std::string& chartName) {
-    return prefix.empty() ? chartFileName(chartName) : prefix + "-" + chartFileName(chartName);
 }
 
 SIZE windowSizeForClient(HWND window, int width, int height) {

@@ -38,10 +38,6 @@ const double defaultMomentSeconds = 0.5;
 
 // The charts the effect registers as the "Chart Type" choices, by value.
 std::vector<PropertyChoice> chartChoices(const std::vector<HostProperty>& properties);
-// A chart's picture is named after its choice text: "Lissajous Left/Right" is
-// `<snapshotDir>/lissajous-left-right.png`, or with --name P `<snapshotDir>/P-lissajous-left-right.png`.
-std::string chartFileName(const std::string& chartName);
-std::string pictureFileName(const std::string& prefix, const std::string& chartName);
 
 // The window size whose client area is width x height, for the effect's window.
 SIZE windowSizeForClient(HWND window, int width, int height);

@@ -144,15 +144,3 @@ bool PartFile::finish(std::string& error) {
     if (!flushed || !closed) return fail(flushed ? GetLastError() : code, error);
     return true;
 }
-
-bool PartFile::commit(std::string& error) {
-    if (!finish(error)) return false;
-    const std::string part = part_;
-    part_.clear();
-    return commitPart(part, path_, error);
-}
-
-bool writeWholeFile(const std::string& path, const std::string& text, std::string& error) {
-    PartFile f;
-    return f.open(path, error) && f.write(text, error) && f.commit(error);
-}

@@ -4,10 +4,7 @@
 # on the cartesian charts, within 1 px on the polar ones; markers within 1 px; text centres within
 # 2 px, since the two font rasterisers differ (tests/scripts/support/ChartCompare.cpp).
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/support/start.sh"
 
 host=$repo_root/build/windows/bin/lumivector-host.exe
 [ -f "$host" ] || { echo "SKIP: no $host"; exit 77; }

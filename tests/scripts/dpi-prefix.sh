@@ -6,27 +6,12 @@
 # charts. LUMI_DPI_PICTURES=DIR keeps the pictures there, by DPI. Skips (exit 77) only where the
 # Windows build or Xvfb is missing.
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/support/start.sh"
 bin=$repo_root/build/windows/bin
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 [ -f "$bin/wine_effect.exe" ] && [ -f "$bin/lumivector-host.exe" ] || { echo "SKIP: no Windows build"; exit 77; }
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
 # Wine's headless driver has a 1024 x 768 screen, smaller than the window at 192 DPI.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; kill -0 "$xvfb_pid" 2>/dev/null || break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "SKIP: Xvfb does not start: $(head -c 300 "$work/xvfb.log")"; exit 77; }
-display=":$(head -n 1 "$work/display")"
+start_xvfb_or_skip 2560x1600x24
 
 check_dpi() { # dpi
     local dpi=$1 out=$work/$1

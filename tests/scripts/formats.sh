@@ -5,10 +5,7 @@
 # every format, under the file's own name, in one run over all of them; a file that cannot be
 # read is named; the decoded copies are gone afterwards.
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/support/start.sh"
 for tool in ffmpeg flac lame oggenc opusenc sox; do
     command -v $tool >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done

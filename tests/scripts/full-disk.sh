@@ -3,12 +3,9 @@
 # is left cut under a report name, and the set that was there before stays whole. Needs a small
 # disk of its own (a tmpfs mount, as root); exit 77 where it cannot make one.
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
+source "$(dirname "$0")/support/start.sh"
 disk=$work/disk
-cleanup() { mountpoint -q "$disk" && umount "$disk"; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+before_cleanup() { mountpoint -q "$disk" && umount "$disk"; }
 
 mkdir -p "$disk"
 if [ "$(id -u)" != 0 ]; then echo "SKIP: mounting a small disk needs root"; exit 77; fi

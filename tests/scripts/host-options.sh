@@ -3,10 +3,7 @@
 # value of every option that takes one goes to the host as it is, even where a file of that
 # name is there, and a file after a flag is still the recording.
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/support/start.sh"
 
 source "$repo_root/tests/scripts/support/wav.sh"
 export LUMI_WINE_PREFIX="$repo_root/build/wineprefix-script-test"

@@ -5,31 +5,11 @@
 # ended by Ctrl+C (the summary line, exit code 130). Skips (exit 77) only where Xvfb itself cannot
 # run.
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-xvfb_pid=
+source "$(dirname "$0")/support/start.sh"
 wm_pid=
-cleanup() {
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+before_cleanup() { [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; }
 
-if ! command -v Xvfb >/dev/null; then
-    echo "SKIP: Xvfb is not installed"
-    exit 77
-fi
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; kill -0 "$xvfb_pid" 2>/dev/null || break; sleep 0.1; done
-if [ ! -s "$work/display" ]; then
-    echo "SKIP: Xvfb does not start: $(head -c 300 "$work/xvfb.log")"
-    exit 77
-fi
-display=":$(head -n 1 "$work/display")"
+start_xvfb_or_skip 1280x1024x24
 
 # Its own live prefix: the host's headless tests run beside it in the shared one.
 export LUMI_WINE_PREFIX="$repo_root/build/wineprefix-live-test"

@@ -4,10 +4,7 @@
 # whatever the others do; and a run that is interrupted or killed exits non-zero, leaving no
 # report, and the next run of that set clears what a killed one left.
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/support/start.sh"
 
 source "$repo_root/tests/scripts/support/wav.sh"
 write_wav "$work/hour.wav" 3600 sparse

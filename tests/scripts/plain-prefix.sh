@@ -7,11 +7,8 @@
 # /usr/share/wine/fonts), once more in a prefix that has them. LUMI_PLAIN_PICTURES=DIR keeps the
 # pictures there. Skips (exit 77) only where the Windows build is missing.
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/support/start.sh"
 bin=$repo_root/build/windows/bin
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 [ -f "$bin/wine_effect.exe" ] && [ -f "$bin/lumivector-host.exe" ] || { echo "SKIP: no Windows build"; exit 77; }
 # A prefix of its own, set up and started as every run does (scripts/wine-env.sh): headless and

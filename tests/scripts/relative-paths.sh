@@ -2,10 +2,7 @@
 # run.sh as a user runs it from a folder of their own, whose name is not ASCII: relative --wav and
 # --snapshot names, a lone file argument, and --live without a display.
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/support/start.sh"
 
 source "$repo_root/tests/scripts/support/wav.sh"
 

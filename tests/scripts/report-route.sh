@@ -3,10 +3,7 @@
 # wine and wineserver on the PATH replaced by stand-ins that note every call, the report is
 # written and nothing was called. Skips (exit 77) while the tree has no native report program.
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/support/start.sh"
 
 source "$repo_root/scripts/lib.sh"
 lumi_has_target native lumivector-report || { echo "SKIP: no lumivector-report target in this tree"; exit 77; }

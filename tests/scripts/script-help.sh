@@ -2,10 +2,7 @@
 # Every command in scripts/ and bench/ answers --help (and -h) with its usage, exit 0, at once: nothing
 # run or written. run.sh adds the host's own options.
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/support/start.sh"
 mkdir -p "$work/here" && cd "$work/here" || fail "no folder"
 
 checked=0

@@ -3,10 +3,7 @@
 # note their calls: the package database is asked once for the whole list, a stamp then spares
 # the next runs even that, and a package that is missing is still installed, alone.
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/support/start.sh"
 grep -rqsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/ ||
     { echo "SKIP: no deb-src entry yet (scripts/setup.sh adds it)"; exit 77; }
 

@@ -2,10 +2,7 @@
 # Names as the Linux shell takes them, through run.sh: device names of Windows, wildcards, a
 # trailing dot or backslash, for the WAV file and for the folders the host makes; a fifo.
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/support/start.sh"
 
 source "$repo_root/tests/scripts/support/wav.sh"
 export LUMI_WINE_PREFIX="$repo_root/build/wineprefix-script-test"

@@ -3,10 +3,7 @@
 # closed terminal sends them) end the host as well. The report set that was there stays as it
 # was, no program of the run is left, and the exit code is 128 + the signal's number.
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/support/start.sh"
 
 source "$repo_root/tests/scripts/support/wav.sh"
 write_wav "$work/short.wav" 2

@@ -4,10 +4,7 @@
 # codes, and the same as the pipe's. A report's progress line, redrawn in place, is for a terminal
 # only: a pipe gets whole lines without a CR.
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/support/start.sh"
 command -v script >/dev/null || fail "script (util-linux) is missing"
 
 export LUMI_WINE_PREFIX="$repo_root/build/wineprefix-script-test"

@@ -5,11 +5,9 @@
 # headless run takes the project's own prefix. A program open in it changes nothing. Skips
 # (exit 77) only where Xvfb itself cannot run.
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-xvfb_pid=
+source "$(dirname "$0")/support/start.sh"
 notepad=
-cleanup() {
+before_cleanup() {
     [ -n "$notepad" ] && kill "$notepad" 2>/dev/null
     # The scratch prefix's server is the test's own: ended before its folder goes.
     [ -d "$work/user-prefix" ] && WINEPREFIX=$work/user-prefix timeout 30 wineserver -k >/dev/null 2>&1
@@ -17,20 +15,10 @@ cleanup() {
     local copy
     copy=$(sed -n 's/.* (in \(.*\)); nothing is written into .*/\1/p' "$work/live1.txt" 2>/dev/null | head -n 1)
     [ -n "$copy" ] && [ -d "$copy" ] && { WINEPREFIX=$copy timeout 30 wineserver -k >/dev/null 2>&1; rm -rf "$copy" "$copy.lock"; }
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
 }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; kill -0 "$xvfb_pid" 2>/dev/null || break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "SKIP: Xvfb does not start: $(head -c 300 "$work/xvfb.log")"; exit 77; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb_or_skip 1280x1024x24
+export DISPLAY=$display
 
 # The user's prefix, as Wine makes it, with a setting of the user's own.
 user=$work/user-prefix

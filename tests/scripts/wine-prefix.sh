@@ -5,18 +5,14 @@
 # and a prefix that must be set up again while a program runs in it says so, naming the program,
 # instead of waiting for it.
 set -uo pipefail
-repo_root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
+source "$(dirname "$0")/support/start.sh"
 notepad=
-cleanup() {
+before_cleanup() {
     [ -n "$notepad" ] && kill "$notepad" 2>/dev/null
     # The servers of the test's own prefixes, ended before their folders go.
     local p
     for p in "$work"/repo/build/wineprefix*/; do [ -f "$p/system.reg" ] && WINEPREFIX=$p timeout 30 wineserver -k >/dev/null 2>&1; done
-    rm -rf "$work"
 }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 copy=$work/repo
 mkdir -p "$copy" && cp -r "$repo_root/scripts" "$copy/" || fail "no copy of the scripts"

@@ -9,8 +9,6 @@
 
 #include "scopehost/hostlib/HostPaths.h"
 
-namespace {
-
 void removeTree(const std::wstring& folder) {
     WIN32_FIND_DATAW found;
     HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &found);
@@ -28,8 +26,6 @@ void removeTree(const std::wstring& folder) {
     }
     RemoveDirectoryW(folder.c_str());
 }
-
-} // namespace
 
 ScratchFolder::ScratchFolder(const char* tag) {
     char temp[MAX_PATH] = {0};

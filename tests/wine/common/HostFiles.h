@@ -19,6 +19,9 @@ class ScratchFolder {
     std::string path;
 };
 
+// A folder and everything in it, by its wide name.
+void removeTree(const std::wstring& folder);
+
 // Paths in UTF-8, through the wide functions.
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 bool fileExists(const std::string& path);

@@ -31,23 +31,6 @@ bool writeUnixFile(const std::string& unixName, const std::vector<uint8_t>& byte
 bool unixFileExists(const std::string& unixName) {
     return fileExists(narrow(systemPath(unixName)));
 }
-void removeTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW found;
-    HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring full = folder + L"\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                removeTree(full);
-            else
-                DeleteFileW(full.c_str());
-        } while (FindNextFileW(h, &found));
-        FindClose(h);
-    }
-    RemoveDirectoryW(folder.c_str());
-}
 
 // A scratch folder known by its Unix name, emptied through that name (names with control
 // characters have no Windows name to delete them by).
