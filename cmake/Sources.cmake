@@ -66,7 +66,7 @@ set(LUMI_PLATFORM_FREE_FILES
   graph/math/TextCut.h
   graph/math/TickGeneration.cpp
   graph/math/TickGeneration.h
-  scopehost/app/OptionSpec.h
+  scopehost/app/OptionRecord.h
   scopehost/app/Options.cpp
   scopehost/app/Options.h
   scopehost/app/ReportOptions.cpp

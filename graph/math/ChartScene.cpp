@@ -110,7 +110,7 @@ void addMargins(SceneWriter& out, const ChartConfig& c, const IPoint corners[Lay
                 const TextMeasurer& measure) {
     for (LayoutRegion r : {TopMarginRegion, BottomMarginRegion, LeftMarginRegion, RightMarginRegion})
         out.polygon(corners, r, c.style.marginBackColor);
-    struct CaptionSpec {
+    struct CaptionPlace {
         TextPurpose purpose;
         const std::string& text;
         LayoutRegion band;
@@ -120,7 +120,7 @@ void addMargins(SceneWriter& out, const ChartConfig& c, const IPoint corners[Lay
         uint32_t color;
         bool vertical;
     };
-    const CaptionSpec captions[] = {
+    const CaptionPlace captions[] = {
         {TextPurpose::Title, c.title, TopMarginRegion, FontRole::Title, c.style.titleFontName,
          c.style.titleFontSize, c.style.titleColor, false},
         {TextPurpose::XCaption, c.xCaption, BottomMarginRegion, FontRole::Caption, c.style.captionFontName,
@@ -128,7 +128,7 @@ void addMargins(SceneWriter& out, const ChartConfig& c, const IPoint corners[Lay
         {TextPurpose::YCaption, c.yCaption, LeftMarginRegion, FontRole::Caption, c.style.captionFontName,
          c.style.captionFontSize, c.style.yCaptionColor, true},
     };
-    for (const CaptionSpec& cap : captions) {
+    for (const CaptionPlace& cap : captions) {
         const IRect box = out.scene.bandBoxes[cap.band];
         if (cap.text.empty() || box.right <= box.left || box.bottom <= box.top) continue;
         const TextFont font{cap.role, cap.family, static_cast<float>(cap.size), c.dpi};

@@ -63,13 +63,13 @@ int measuringThreads(double rate) {
 
 // The scope host's options that a report takes too; the rest of its table drives its module or
 // its window.
-bool reportTakes(const OptionSpec& spec) {
+bool reportTakes(const OptionRecord& entry) {
     static const char* const shared[] = {"--help", "--list-options", "--wav", "--source-name",
                                          "--at",   "--name",         "--size"};
     for (const char* name : shared)
-        if (std::string(spec.name) == name) return true;
-    for (const OptionSpec& report : reportOptionSpecs())
-        if (std::string(spec.name) == report.name) return true;
+        if (std::string(entry.name) == name) return true;
+    for (const OptionRecord& report : reportOptionRecords())
+        if (std::string(entry.name) == report.name) return true;
     return false;
 }
 
@@ -92,18 +92,19 @@ std::string usage() {
         {"--name", "the charts' names begin with PREFIX"},
         {"--size", "each chart WxH pixels (default 488x429), the caption strip under it"}};
     const size_t column = 22;
-    for (OptionSpec spec : optionTable()) {
-        if (!reportTakes(spec)) continue;
+    for (OptionRecord entry : optionTable()) {
+        if (!reportTakes(entry)) continue;
         for (const auto& m : meanings)
-            if (std::string(spec.name) == m.first) spec.help = m.second;
-        std::string head = "  " + std::string(spec.name) + (spec.value ? " " + std::string(spec.value) : "");
+            if (std::string(entry.name) == m.first) entry.help = m.second;
+        std::string head =
+            "  " + std::string(entry.name) + (entry.value ? " " + std::string(entry.value) : "");
         head +=
             head.size() < column ? std::string(column - head.size(), ' ') : "\n" + std::string(column, ' ');
         size_t from = 0;
-        while (from <= spec.help.size()) {
-            size_t to = spec.help.find('\n', from);
-            if (to == std::string::npos) to = spec.help.size();
-            text += (from == 0 ? head : std::string(column, ' ')) + spec.help.substr(from, to - from) + "\n";
+        while (from <= entry.help.size()) {
+            size_t to = entry.help.find('\n', from);
+            if (to == std::string::npos) to = entry.help.size();
+            text += (from == 0 ? head : std::string(column, ' ')) + entry.help.substr(from, to - from) + "\n";
             from = to + 1;
         }
     }
@@ -114,11 +115,11 @@ std::string usage() {
 
 std::string optionLines() {
     std::string text = "--merge\tflag\n";
-    for (const OptionSpec& spec : optionTable()) {
-        if (!reportTakes(spec)) continue;
-        const char* kind = spec.value ? "value" : "flag";
-        text += std::string(spec.name) + "\t" + kind + "\n";
-        if (spec.alias) text += std::string(spec.alias) + "\t" + kind + "\n";
+    for (const OptionRecord& entry : optionTable()) {
+        if (!reportTakes(entry)) continue;
+        const char* kind = entry.value ? "value" : "flag";
+        text += std::string(entry.name) + "\t" + kind + "\n";
+        if (entry.alias) text += std::string(entry.alias) + "\t" + kind + "\n";
     }
     return text;
 }
@@ -148,8 +149,8 @@ int reportMain(const std::vector<std::string>& args) {
         return mergeSummaries(folders, into, program);
     }
     for (const std::string& a : args)
-        if (const OptionSpec* spec = findOption(a))
-            if (!reportTakes(*spec))
+        if (const OptionRecord* entry = findOption(a))
+            if (!reportTakes(*entry))
                 return fail(a + " is the scope host's (lumivector-host.exe); this program makes reports: " +
                                 "--report DIR FILE...",
                             exitUsage);

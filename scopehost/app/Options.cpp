@@ -95,7 +95,7 @@ bool takeWav(const std::string& v, HostOptions& o, OptionsSeen&, std::string&) {
     return true;
 }
 
-std::vector<OptionSpec> hostOptionSpecs() {
+std::vector<OptionRecord> hostOptionRecords() {
     return {
         {"--live", nullptr, nullptr,
          "What it does:\n"
@@ -314,16 +314,16 @@ size_t editDistance(const std::string& a, const std::string& b) {
 
 // The option an argument was meant to be: its word spelled with other dashes, another case, a
 // "=VALUE" glued on, or a letter or two amiss. nullptr where nothing is close.
-const OptionSpec* meantOption(const std::string& arg, bool closeOnly) {
+const OptionRecord* meantOption(const std::string& arg, bool closeOnly) {
     bool otherDash = false;
     const std::string word = lowered(wordAfterDashes(arg, otherDash));
     if (word.empty()) return nullptr;
-    const OptionSpec* best = nullptr;
+    const OptionRecord* best = nullptr;
     size_t bestDistance = closeOnly ? 1 : (word.size() < 4 ? 1 : 3);
-    for (const OptionSpec& spec : optionTable()) {
-        const size_t d = editDistance(word, std::string(spec.name).substr(2));
+    for (const OptionRecord& entry : optionTable()) {
+        const size_t d = editDistance(word, std::string(entry.name).substr(2));
         if (d < bestDistance) {
-            best = &spec;
+            best = &entry;
             bestDistance = d;
         }
     }
@@ -340,7 +340,7 @@ bool writtenAsOption(const std::string& arg) {
 }
 
 std::string unknownArgument(const std::string& arg) {
-    const OptionSpec* meant = meantOption(arg, false);
+    const OptionRecord* meant = meantOption(arg, false);
     bool otherDash = false;
     wordAfterDashes(arg, otherDash);
     std::string text = "unknown argument '" + arg + "'";
@@ -390,19 +390,19 @@ bool checkWholeLine(HostOptions& options, const OptionsSeen& seen, std::string& 
 
 } // namespace
 
-const std::vector<OptionSpec>& optionTable() {
-    static const std::vector<OptionSpec> table = [] {
-        std::vector<OptionSpec> all = hostOptionSpecs();
-        const std::vector<OptionSpec>& report = reportOptionSpecs();
+const std::vector<OptionRecord>& optionTable() {
+    static const std::vector<OptionRecord> table = [] {
+        std::vector<OptionRecord> all = hostOptionRecords();
+        const std::vector<OptionRecord>& report = reportOptionRecords();
         all.insert(all.end(), report.begin(), report.end());
         return all;
     }();
     return table;
 }
 
-const OptionSpec* findOption(const std::string& name) {
-    for (const OptionSpec& spec : optionTable())
-        if (name == spec.name || (spec.alias && name == spec.alias)) return &spec;
+const OptionRecord* findOption(const std::string& name) {
+    for (const OptionRecord& entry : optionTable())
+        if (name == entry.name || (entry.alias && name == entry.alias)) return &entry;
     return nullptr;
 }
 
@@ -411,15 +411,16 @@ std::string hostUsage() {
                        "Loads the effect module, feeds it audio in real time on its own thread and shows its "
                        "charts.\n";
     const std::string indent(helpColumn, ' ');
-    for (const OptionSpec& spec : optionTable()) {
-        if (spec.heading) text += "\n" + std::string(spec.heading) + "\n";
-        std::string head = "  " + std::string(spec.name) + (spec.value ? " " + std::string(spec.value) : "");
+    for (const OptionRecord& entry : optionTable()) {
+        if (entry.heading) text += "\n" + std::string(entry.heading) + "\n";
+        std::string head =
+            "  " + std::string(entry.name) + (entry.value ? " " + std::string(entry.value) : "");
         head += head.size() < helpColumn ? std::string(helpColumn - head.size(), ' ') : "\n" + indent;
         size_t from = 0;
-        while (from <= spec.help.size()) {
-            size_t to = spec.help.find('\n', from);
-            if (to == std::string::npos) to = spec.help.size();
-            text += (from == 0 ? head : indent) + spec.help.substr(from, to - from) + "\n";
+        while (from <= entry.help.size()) {
+            size_t to = entry.help.find('\n', from);
+            if (to == std::string::npos) to = entry.help.size();
+            text += (from == 0 ? head : indent) + entry.help.substr(from, to - from) + "\n";
             from = to + 1;
         }
     }
@@ -428,9 +429,9 @@ std::string hostUsage() {
 
 std::string optionList() {
     std::string text;
-    for (const OptionSpec& spec : optionTable()) {
-        const char* kind = spec.value ? "value" : "flag";
-        text += std::string(spec.name) + "\t" + kind + "\n";
+    for (const OptionRecord& entry : optionTable()) {
+        const char* kind = entry.value ? "value" : "flag";
+        text += std::string(entry.name) + "\t" + kind + "\n";
     }
     return text;
 }
@@ -439,9 +440,9 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
     OptionsSeen seen;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const OptionSpec* spec = findOption(a);
+        const OptionRecord* entry = findOption(a);
         std::string value;
-        if (!spec) {
+        if (!entry) {
             if (a.empty()) {
                 error = "an empty argument, where a file name or an option was expected";
                 return false;
@@ -450,27 +451,27 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                 error = unknownArgument(a);
                 return false;
             }
-            spec = findOption("--wav"); // a lone FILE
+            entry = findOption("--wav"); // a lone FILE
             value = a;
-        } else if (spec->value) {
+        } else if (entry->value) {
             if (i + 1 >= args.size()) {
-                error = a + " needs a value (" + spec->value + ")";
+                error = a + " needs a value (" + entry->value + ")";
                 return false;
             }
             value = args[++i];
             if (value.empty()) {
-                error = a + " needs a value (" + spec->value + "), and '' is empty";
+                error = a + " needs a value (" + entry->value + "), and '' is empty";
                 return false;
             }
             if (writtenAsOption(value)) {
-                const std::string kind = spec->value;
+                const std::string kind = entry->value;
                 error = a + " needs a value (" + kind + "), not the option '" + value + "'";
                 if (kind == "FILE" || kind == "DIR" || kind == "PATH")
                     error += " (a name that starts with a dash goes as ./" + value + ")";
                 return false;
             }
         }
-        if (!spec->take(value, options, seen, error)) return false;
+        if (!entry->take(value, options, seen, error)) return false;
     }
     if (options.help || options.listOptions) return true;
     return checkWholeLine(options, seen, error);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "scopehost/app/OptionSpec.h"
+#include "scopehost/app/OptionRecord.h"
 #include "scopehost/app/ReportOptions.h"
 #include "scopehost/audio/TestSignals.h"
 
@@ -47,9 +47,9 @@ inline const std::string& shownWavName(const HostOptions& o) {
 }
 
 // Every option the host takes, the report's included, in the order --help shows them.
-const std::vector<OptionSpec>& optionTable();
+const std::vector<OptionRecord>& optionTable();
 // The option table's entry for a name or alias as typed ("--at", "-h"); nullptr for none.
-const OptionSpec* findOption(const std::string& name);
+const OptionRecord* findOption(const std::string& name);
 
 // false with a one-line message for an unknown, malformed or contradictory argument. Leaves
 // modulePath empty where none is given.

@@ -3,8 +3,8 @@
 #include "scopehost/app/Options.h"
 #include "scopehost/hostlib/NumberText.h"
 
-const std::vector<OptionSpec>& reportOptionSpecs() {
-    static const std::vector<OptionSpec> specs = {
+const std::vector<OptionRecord>& reportOptionRecords() {
+    static const std::vector<OptionRecord> records = {
         {"--report", nullptr, "DIR",
          "Phase report (reads the whole --wav file as fast as it can, not in real time):",
          "writes phase-report.csv (per 100 ms: correlation, balance, width, peaks,\n"
@@ -78,7 +78,7 @@ const std::vector<OptionSpec>& reportOptionSpecs() {
              return true;
          }},
     };
-    return specs;
+    return records;
 }
 
 bool checkReportOptions(const HostOptions& options, bool snapshotGiven, std::string& error) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scopehost/app/OptionSpec.h"
+#include "scopehost/app/OptionRecord.h"
 #include "scopehost/report/ChartMoments.h"
 #include "scopehost/report/PhaseWindows.h"
 #include "scopehost/report/QualityRules.h"
@@ -27,6 +27,6 @@ const int exitRuleFailed = 3;
 struct HostOptions;
 
 // The report's options, in the order --help shows them (the option table's last section).
-const std::vector<OptionSpec>& reportOptionSpecs();
+const std::vector<OptionRecord>& reportOptionRecords();
 // After the whole line: the report needs --wav and the headless run, and brings its own folder.
 bool checkReportOptions(const HostOptions& options, bool snapshotGiven, std::string& error);

@@ -27,10 +27,10 @@ TEST(HostOptions, EveryOptionIsListedOnceWithItsKindAndExplainedInTheHelp) {
         const std::string name = line.substr(0, tab), kind = line.substr(tab + 1);
         EXPECT_TRUE(names.insert(name).second) << name;
         EXPECT_EQ(0u, name.find("--")) << name;
-        const OptionSpec* spec = findOption(name);
-        ASSERT_NE(nullptr, spec) << name;
-        EXPECT_EQ(spec->value ? "value" : "flag", kind) << name;
-        EXPECT_NE(std::string::npos, help.find("  " + std::string(spec->name) + " ")) << name;
+        const OptionRecord* entry = findOption(name);
+        ASSERT_NE(nullptr, entry) << name;
+        EXPECT_EQ(entry->value ? "value" : "flag", kind) << name;
+        EXPECT_NE(std::string::npos, help.find("  " + std::string(entry->name) + " ")) << name;
     }
     EXPECT_EQ(optionTable().size(), names.size());
     for (const char* name : {"--at", "--report", "--no-charts", "--list-options", "--help", "--fail-if"})

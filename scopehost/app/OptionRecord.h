@@ -20,7 +20,7 @@ struct OptionsSeen {
 typedef bool (*TakeOption)(const std::string& value, HostOptions& options, OptionsSeen& seen,
                            std::string& error);
 
-struct OptionSpec {
+struct OptionRecord {
     const char* name;    // "--at"
     const char* alias;   // "-h", or nullptr
     const char* value;   // the value's name in --help ("SECONDS"); nullptr for a flag
