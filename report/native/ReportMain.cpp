@@ -91,22 +91,11 @@ std::string usage() {
         {"--at", "the four charts at this moment only"},
         {"--name", "the charts' names begin with PREFIX"},
         {"--size", "each chart WxH pixels (default 488x429), the caption strip under it"}};
-    const size_t column = 22;
     for (OptionRecord entry : optionTable()) {
         if (!reportTakes(entry)) continue;
         for (const auto& m : meanings)
             if (std::string(entry.name) == m.first) entry.help = m.second;
-        std::string head =
-            "  " + std::string(entry.name) + (entry.value ? " " + std::string(entry.value) : "");
-        head +=
-            head.size() < column ? std::string(column - head.size(), ' ') : "\n" + std::string(column, ' ');
-        size_t from = 0;
-        while (from <= entry.help.size()) {
-            size_t to = entry.help.find('\n', from);
-            if (to == std::string::npos) to = entry.help.size();
-            text += (from == 0 ? head : std::string(column, ' ')) + entry.help.substr(from, to - from) + "\n";
-            from = to + 1;
-        }
+        text += optionHelp(entry);
     }
     return text +
            "\nExit codes: 0 every file checked (and passed its rules), 3 a file failed a rule, 1 a file\n"

@@ -14,8 +14,6 @@ const int maxPictureSide = 8192;
 // A moment that doubles still step by single samples at the highest rate (2^53 / 768000 s is
 // some 370 years): beyond it a moment is no moment.
 const double maxMomentSeconds = 1e9;
-// The column where --help's explanations start.
-const size_t helpColumn = 22;
 
 bool parseSeconds(const std::string& text, double& out) {
     double v = 0.0;
@@ -406,23 +404,28 @@ const OptionRecord* findOption(const std::string& name) {
     return nullptr;
 }
 
+std::string optionHelp(const OptionRecord& entry, size_t column) {
+    const std::string indent(column, ' ');
+    std::string head = "  " + std::string(entry.name) + (entry.value ? " " + std::string(entry.value) : "");
+    head += head.size() < column ? std::string(column - head.size(), ' ') : "\n" + indent;
+    std::string text;
+    size_t from = 0;
+    while (from <= entry.help.size()) {
+        size_t to = entry.help.find('\n', from);
+        if (to == std::string::npos) to = entry.help.size();
+        text += (from == 0 ? head : indent) + entry.help.substr(from, to - from) + "\n";
+        from = to + 1;
+    }
+    return text;
+}
+
 std::string hostUsage() {
     std::string text = "usage: lumivector-host [options] [FILE.wav]\n"
                        "Loads the effect module, feeds it audio in real time on its own thread and shows its "
                        "charts.\n";
-    const std::string indent(helpColumn, ' ');
     for (const OptionRecord& entry : optionTable()) {
         if (entry.heading) text += "\n" + std::string(entry.heading) + "\n";
-        std::string head =
-            "  " + std::string(entry.name) + (entry.value ? " " + std::string(entry.value) : "");
-        head += head.size() < helpColumn ? std::string(helpColumn - head.size(), ' ') : "\n" + indent;
-        size_t from = 0;
-        while (from <= entry.help.size()) {
-            size_t to = entry.help.find('\n', from);
-            if (to == std::string::npos) to = entry.help.size();
-            text += (from == 0 ? head : indent) + entry.help.substr(from, to - from) + "\n";
-            from = to + 1;
-        }
+        text += optionHelp(entry, helpColumn);
     }
     return text;
 }

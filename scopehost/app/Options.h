@@ -1,6 +1,7 @@
 // Command line of the scope host.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ const OptionRecord* findOption(const std::string& name);
 // modulePath empty where none is given.
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error);
 std::string hostUsage();
+// The column where --help's explanations start.
+const size_t helpColumn = 22;
+// One option's lines in a usage text: its name and value, then its help from column on.
+std::string optionHelp(const OptionRecord& entry, size_t column = helpColumn);
 // --list-options: one line per option, its name, a tab, then "value" or "flag" (no aliases:
 // every line starts with "--").
 std::string optionList();
