@@ -10,11 +10,11 @@ notepad=
 before_cleanup() {
     [ -n "$notepad" ] && kill "$notepad" 2>/dev/null
     # The scratch prefix's server is the test's own: ended before its folder goes.
-    [ -d "$work/user-prefix" ] && WINEPREFIX=$work/user-prefix timeout 30 wineserver -k >/dev/null 2>&1
+    [ -d "$work/user-prefix" ] && end_prefix_server "$work/user-prefix"
     # So is the copy run.sh made of it, which no later run will use.
     local copy
     copy=$(sed -n 's/.* (in \(.*\)); nothing is written into .*/\1/p' "$work/live1.txt" 2>/dev/null | head -n 1)
-    [ -n "$copy" ] && [ -d "$copy" ] && { WINEPREFIX=$copy timeout 30 wineserver -k >/dev/null 2>&1; rm -rf "$copy" "$copy.lock"; }
+    [ -n "$copy" ] && [ -d "$copy" ] && { end_prefix_server "$copy"; rm -rf "$copy" "$copy.lock"; }
 }
 
 start_xvfb_or_skip 1280x1024x24

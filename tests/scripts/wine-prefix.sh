@@ -11,7 +11,7 @@ before_cleanup() {
     [ -n "$notepad" ] && kill "$notepad" 2>/dev/null
     # The servers of the test's own prefixes, ended before their folders go.
     local p
-    for p in "$work"/repo/build/wineprefix*/; do [ -f "$p/system.reg" ] && WINEPREFIX=$p timeout 30 wineserver -k >/dev/null 2>&1; done
+    for p in "$work"/repo/build/wineprefix*/; do [ -f "$p/system.reg" ] && end_prefix_server "${p%/}"; done
 }
 
 copy=$work/repo

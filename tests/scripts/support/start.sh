@@ -14,6 +14,16 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
+# Ends the Wine server of a prefix the test made, by its process id, so that no other run's
+# server is touched; its programs end with it.
+end_prefix_server() { # PREFIX
+    local pid
+    pid=$( (source "$repo_root/scripts/wine-env.sh" && wine_server_pid "$1") 2>/dev/null) || return 0
+    kill "$pid" 2>/dev/null
+    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null
+}
+
 # An X display of its own with a screen of $1 (WxHxD), its name in $display (":N"): 1 where Xvfb is
 # not installed, 2 where it does not start (its words in $work/xvfb.log).
 start_xvfb() {
